@@ -1,0 +1,3 @@
+#include "Registration.h"
+
+void registerSubsystemForms() {}

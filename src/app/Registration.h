@@ -1,0 +1,5 @@
+#pragma once
+
+// Every subsystem registers its screens' factories here, so the program can create
+// each screen the first time it is touched.
+void registerSubsystemForms();

@@ -1,0 +1,467 @@
+#include "frame/toolkit/Controls.h"
+
+#include "frame/toolkit/Look.h"
+#include "platform/ContentPaths.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void Vb::setBackColor(QWidget* w, quint32 vb) {
+    QPalette p = w->palette();
+    const QColor c = Look::color(vb);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void Vb::setForeColor(QWidget* w, quint32 vb) {
+    QPalette p = w->palette();
+    const QColor c = Look::color(vb);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+quint32 Vb::backColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::Window)); }
+quint32 Vb::foreColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::WindowText)); }
+
+void Vb::place(QWidget* w, const char* name, const QRect& pixels) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(pixels);
+}
+
+namespace {
+void drawBorder(QWidget* w) {
+    QPainter p(w);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(w->rect().adjusted(0, 0, -1, -1));
+}
+} // namespace
+
+// --- VbLabel
+
+VbLabel::VbLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
+    : QLabel(caption, parent) {
+    Vb::place(this, name, geometry);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
+}
+
+void VbLabel::setBorder(bool on) {
+    m_border = on;
+    setContentsMargins(on ? 2 : 0, on ? 1 : 0, on ? 2 : 0, on ? 1 : 0);
+    update();
+}
+
+void VbLabel::setTransparent(bool on) {
+    m_transparent = on;
+    setAutoFillBackground(!on);
+    update();
+}
+
+void VbLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (m_border)
+        drawBorder(this);
+}
+
+void VbLabel::mousePressEvent(QMouseEvent* e) {
+    emit mousePressed(e->button());
+    QLabel::mousePressEvent(e);
+}
+
+void VbLabel::mouseReleaseEvent(QMouseEvent* e) {
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+// --- VbButton
+
+VbButton::VbButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
+    : QPushButton(caption, parent) {
+    Vb::place(this, name, geometry);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void VbButton::setPicture(const QPixmap& picture) {
+    setIcon(QIcon(picture));
+    setIconSize(picture.size().boundedTo(size() - QSize(6, 6)));
+}
+
+// --- VbCheckBox
+
+VbCheckBox::VbCheckBox(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
+                       bool graphical)
+    : QPushButton(caption, parent), m_graphical(graphical) {
+    Vb::place(this, name, geometry);
+    setCheckable(true);
+    connect(this, &QPushButton::toggled, this, [this](bool on) { emit valueClicked(on ? 1 : 0); });
+}
+
+void VbCheckBox::paintEvent(QPaintEvent* e) {
+    if (m_graphical) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // A plain check box: the tick square and the caption beside it.
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = text();
+    opt.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.drawControl(QStyle::CE_CheckBox, opt);
+}
+
+// --- VbOption
+
+VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
+                   QButtonGroup* group, int index)
+    : QPushButton(caption, parent), m_index(index) {
+    Vb::place(this, name, geometry);
+    setCheckable(true);
+    if (group)
+        group->addButton(this, index);
+    connect(this, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            emit selected(m_index);
+    });
+}
+
+// --- VbFrame
+
+VbFrame::VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption, bool border)
+    : QGroupBox(caption, parent), m_border(border) {
+    Vb::place(this, name, geometry);
+    setFlat(true);
+    setAutoFillBackground(true);
+}
+
+void VbFrame::paintEvent(QPaintEvent*) {
+    // The classic etched frame line with the caption cut into it.
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    if (!m_border)
+        return;
+    const QFontMetrics fm(font());
+    const int top = title().isEmpty() ? 1 : fm.height() / 2;
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    p.setPen(Qt::white);
+    p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    if (!title().isEmpty()) {
+        const QRect tr(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(tr, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(tr, Qt::AlignCenter, title());
+    }
+}
+
+// --- VbPicture
+
+VbPicture::VbPicture(QWidget* parent, const char* name, const QRect& geometry) : QWidget(parent) {
+    Vb::place(this, name, geometry);
+    setAutoFillBackground(true);
+}
+
+void VbPicture::setPicture(const QPixmap& p) {
+    m_picture = p;
+    update();
+}
+
+QPixmap& VbPicture::canvas() {
+    if (m_canvas.size() != size()) {
+        QPixmap grown(size());
+        grown.fill(Qt::transparent);
+        if (!m_canvas.isNull()) {
+            QPainter p(&grown);
+            p.drawPixmap(0, 0, m_canvas);
+        }
+        m_canvas = grown;
+    }
+    return m_canvas;
+}
+
+void VbPicture::clearCanvas() {
+    m_canvas = QPixmap();
+    update();
+}
+
+void VbPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture);
+    if (!m_canvas.isNull())
+        p.drawPixmap(0, 0, m_canvas);
+    if (m_border) {
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void VbPicture::mousePressEvent(QMouseEvent* e) {
+    emit mousePressed(e->button());
+    QWidget::mousePressEvent(e);
+}
+
+void VbPicture::mouseReleaseEvent(QMouseEvent* e) {
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
+        emit clicked();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void VbPicture::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!m_canvas.isNull())
+        canvas();
+}
+
+// --- VbImage
+
+VbImage::VbImage(QWidget* parent, const char* name, const QRect& geometry, bool stretch)
+    : QLabel(parent), m_stretch(stretch) {
+    Vb::place(this, name, geometry);
+}
+
+void VbImage::setPicture(const QPixmap& p) {
+    m_picture = p;
+    if (!m_stretch && !p.isNull())
+        resize(p.size());
+    update();
+}
+
+void VbImage::setBorder(bool on) {
+    m_border = on;
+    update();
+}
+
+void VbImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_picture.isNull()) {
+        if (m_stretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(rect(), m_picture);
+        } else {
+            p.drawPixmap(0, 0, m_picture);
+        }
+    }
+    if (m_border) {
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void VbImage::mousePressEvent(QMouseEvent* e) {
+    emit mousePressed(e->button());
+    QLabel::mousePressEvent(e);
+}
+
+void VbImage::mouseReleaseEvent(QMouseEvent* e) {
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+// --- VbShape
+
+VbShape::VbShape(QWidget* parent, const char* name, const QRect& geometry, quint32 fill, bool border)
+    : QWidget(parent), m_fill(fill), m_border(border) {
+    Vb::place(this, name, geometry);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void VbShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Look::color(m_fill));
+    if (m_border) {
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// --- VbTextBox
+
+VbTextBox::VbTextBox(QWidget* parent, const char* name, const QRect& geometry) : QLineEdit(parent) {
+    Vb::place(this, name, geometry);
+    setFrame(true);
+}
+
+void VbTextBox::setPasswordChar(const QString& c) {
+    m_passwordChar = c;
+    setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    if (!c.isEmpty())
+        setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(int(c.at(0).unicode())));
+    else
+        setStyleSheet({});
+}
+
+void VbTextBox::keyPressEvent(QKeyEvent* e) {
+    int code = 0;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        code = 13;
+    else if (!e->text().isEmpty())
+        code = e->text().at(0).unicode();
+    if (code != 0) {
+        bool handled = false;
+        emit keyPressed(code, handled);
+        if (handled)
+            return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// --- VbMemo
+
+VbMemo::VbMemo(QWidget* parent, const char* name, const QRect& geometry) : QPlainTextEdit(parent) {
+    Vb::place(this, name, geometry);
+}
+
+void VbMemo::setText(const QString& t) {
+    QString s = t;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(s);
+}
+
+// --- VbListBox
+
+VbListBox::VbListBox(QWidget* parent, const char* name, const QRect& geometry, bool sorted)
+    : QListWidget(parent), m_sorted(sorted) {
+    Vb::place(this, name, geometry);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit clicked();
+    });
+}
+
+void VbListBox::AddItem(const QString& text) {
+    if (!m_sorted) {
+        addItem(text);
+        return;
+    }
+    int at = count();
+    for (int i = 0; i < count(); ++i)
+        if (ContentPaths::nameLess(text, item(i)->text())) {
+            at = i;
+            break;
+        }
+    insertItem(at, text);
+}
+
+void VbListBox::setListIndex(int i) {
+    if (i < 0) {
+        setCurrentRow(-1);
+        clearSelection();
+        return;
+    }
+    setCurrentRow(i);
+}
+
+void VbListBox::keyPressEvent(QKeyEvent* e) {
+    const int key = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) ? 13 : e->key();
+    emit keyDown(key);
+    QListWidget::keyPressEvent(e);
+}
+
+// --- VbComboBox
+
+VbComboBox::VbComboBox(QWidget* parent, const char* name, const QRect& geometry, bool sorted)
+    : QComboBox(parent), m_sorted(sorted) {
+    Vb::place(this, name, geometry);
+    setEditable(false);
+    setMaxVisibleItems(16);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0)
+            return;
+        m_changed = true;
+        emit clicked();
+    });
+    connect(this, &QComboBox::activated, this, [this](int) {
+        // Picking the item that is already chosen is a choice too.
+        if (!m_changed)
+            emit clicked();
+        m_changed = false;
+    });
+}
+
+void VbComboBox::AddItem(const QString& text) {
+    const QSignalBlocker block(this);
+    int at = count();
+    if (m_sorted)
+        for (int i = 0; i < count(); ++i)
+            if (ContentPaths::nameLess(text, itemText(i))) {
+                at = i;
+                break;
+            }
+    const int before = currentIndex();
+    insertItem(at, text);
+    // Adding an item chooses nothing and keeps the chosen item chosen, without a Click.
+    if (before < 0)
+        setCurrentIndex(-1);
+    else if (at <= before)
+        setCurrentIndex(before + 1);
+}
+
+void VbComboBox::Clear() {
+    const QSignalBlocker block(this);
+    clear();
+    m_changed = false;
+}
+
+void VbComboBox::setText(const QString& t) {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == t) {
+            setCurrentIndex(i);
+            return;
+        }
+}
+
+// --- VbHScroll
+
+VbHScroll::VbHScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
+                     int large, int value)
+    : QScrollBar(Qt::Horizontal, parent) {
+    Vb::place(this, name, geometry);
+    setRange(min, max);
+    setSingleStep(small);
+    setPageStep(large);
+    const QSignalBlocker block(this);
+    setValue(value);
+}
+
+// --- VbTimer
+
+VbTimer::VbTimer(QObject* parent, const char* name, int interval, bool enabled)
+    : QObject(parent), m_interval(interval), m_enabled(enabled) {
+    setObjectName(QString::fromLatin1(name));
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &VbTimer::tick);
+    update();
+}
+
+void VbTimer::setEnabled(bool on) {
+    // Switching a running timer on again restarts its interval, as window timers do.
+    m_enabled = on;
+    update();
+}
+
+void VbTimer::setInterval(int ms) {
+    m_interval = ms;
+    update();
+}
+
+void VbTimer::update() {
+    if (m_enabled && m_interval > 0)
+        m_timer.start(m_interval);
+    else
+        m_timer.stop();
+}

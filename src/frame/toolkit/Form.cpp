@@ -1,0 +1,216 @@
+#include "frame/toolkit/Form.h"
+
+#include "frame/toolkit/Controls.h"
+#include "frame/toolkit/Stage.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
+
+namespace {
+struct Registry {
+    QHash<QString, Forms::Factory> factories;
+    QHash<QString, QPointer<Form>> forms;
+    QList<QPointer<Form>> creationOrder;
+    QPointer<Form> active;
+    QPointer<Form> pending; // activated while a load ran; delivered when it ends
+    int loadDepth = 0;
+    bool focusHooked = false;
+    QPointer<QWindow> lastFocus;
+};
+
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+Form* formOfWindow(QWindow* w) {
+    if (!w)
+        return nullptr;
+    if (Stage::exists() && Stage::instance().windowHandle() == w)
+        return Stage::instance().topPage();
+    for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
+        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w)
+            return f;
+    return nullptr;
+}
+
+bool isOurWindow(QWindow* w) {
+    if (!w)
+        return false;
+    if (Stage::exists() && Stage::instance().windowHandle() == w)
+        return true;
+    for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
+        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w)
+            return true;
+    return false;
+}
+
+// The user moving between two of the program's own windows activates the form there;
+// focus coming back from a message box or from another program does not.
+void hookFocus() {
+    if (reg().focusHooked || !qGuiApp)
+        return;
+    reg().focusHooked = true;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
+        QWindow* before = reg().lastFocus;
+        reg().lastFocus = w;
+        if (!isOurWindow(before) || !isOurWindow(w) || before == w)
+            return;
+        Form* target = formOfWindow(w);
+        if (!target)
+            return;
+        if (target->isEnabled()) {
+            Forms::makeActive(target);
+        } else if (Form* a = Forms::active(); a && a->kind() == Form::Kind::Dialog && a->isVisible()) {
+            // A disabled screen cannot take over from the dialog in front of it.
+            a->raise();
+            a->activateWindow();
+        }
+    });
+}
+} // namespace
+
+Form::Form(const QString& name, Kind kind) : QWidget(nullptr), m_kind(kind) {
+    setObjectName(name);
+    hookFocus();
+    if (kind == Kind::Page) {
+        Stage::instance().addPage(this);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+}
+
+Form::~Form() = default;
+
+void Form::runLoad() {
+    if (m_loaded || m_loading)
+        return;
+    m_loading = true;
+    Forms::loadStarted();
+    Form_Load();
+    m_loading = false;
+    m_loaded = true;
+    Forms::loadFinished();
+}
+
+void Form::Show() {
+    if (m_kind == Kind::Page) {
+        Stage::instance().showPage(this);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+    Forms::makeActive(this);
+}
+
+void Form::Hide() {
+    const bool wasActive = Forms::active() == this;
+    hide();
+    if (wasActive)
+        Forms::makeActive(Forms::topmostVisible());
+}
+
+QPoint Form::centredHolderPos(const QSize& window) {
+    return QPoint((window.width() - 1280) / 2, (window.height() - 720) / 2);
+}
+
+void Form::Form_Resize() {
+    if (m_holder)
+        m_holder->move(centredHolderPos(size()));
+}
+
+VbPicture* Form::createHolder(quint32 backColor) {
+    m_holder = new VbPicture(this, "Picture_Main_Holder", QRect(QPoint(0, 0), QSize(1280, 720)));
+    Vb::setBackColor(m_holder, backColor);
+    m_holder->move(centredHolderPos(size()));
+    return m_holder;
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    // Our windows are never closed by the toolkit: the form decides what a close means.
+    e->ignore();
+    Form_Unload();
+}
+
+// --- Forms
+
+void Forms::registerForm(const QString& name, Factory factory) { reg().factories.insert(name, std::move(factory)); }
+
+bool Forms::isRegistered(const QString& name) { return reg().factories.contains(name); }
+
+Form* Forms::touch(const QString& name) {
+    if (Form* f = reg().forms.value(name))
+        return f;
+    const auto it = reg().factories.constFind(name);
+    if (it == reg().factories.constEnd())
+        return nullptr;
+    Form* f = (*it)();
+    reg().forms.insert(name, f);
+    reg().creationOrder << f;
+    f->runLoad();
+    return f;
+}
+
+Form* Forms::existing(const QString& name) { return reg().forms.value(name); }
+
+Form* Forms::active() { return reg().active; }
+
+void Forms::makeActive(Form* f) {
+    if (reg().active == f)
+        return;
+    reg().active = f;
+    if (!f)
+        return;
+    if (reg().loadDepth > 0) {
+        reg().pending = f;
+        return;
+    }
+    f->runActivate();
+}
+
+void Forms::loadStarted() { ++reg().loadDepth; }
+
+void Forms::loadFinished() {
+    --reg().loadDepth;
+    Form* p = reg().pending;
+    if (!p)
+        return;
+    // Deliver the activation that happened during the load, if that form is still
+    // the active one; the load that showed it has finished its own set-up by now.
+    reg().pending = nullptr;
+    if (reg().active == p && p->isVisible())
+        p->runActivate();
+}
+
+Form* Forms::topmostVisible() {
+    for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
+        if (f && f->kind() == Form::Kind::Dialog && f->isVisible() && f->isEnabled())
+            return f;
+    return Stage::exists() ? Stage::instance().topPage() : nullptr;
+}
+
+void Forms::destroyAll() {
+    Registry& r = reg();
+    const auto forms = r.creationOrder;
+    r.forms.clear();
+    r.creationOrder.clear();
+    r.active = nullptr;
+    r.pending = nullptr;
+    r.loadDepth = 0;
+    for (const QPointer<Form>& f : forms)
+        delete f.data();
+    Stage::destroy();
+}
+
+void Forms::forgetFactories() { reg().factories.clear(); }

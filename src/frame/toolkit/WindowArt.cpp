@@ -1,0 +1,85 @@
+#include "frame/toolkit/WindowArt.h"
+
+#include "frame/toolkit/Look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+const QColor kLetterColours[] = {QColor(255, 64, 64),  QColor(255, 170, 0), QColor(255, 235, 40),
+                                 QColor(80, 220, 80),  QColor(60, 200, 255), QColor(120, 120, 255),
+                                 QColor(230, 90, 230)};
+}
+
+QPixmap WindowArt::colouredText(const QString& text, const QSize& size) {
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = Look::font(QStringLiteral("Arial"), 10, true);
+    // Largest font that fits the width.
+    int px = size.height();
+    for (; px > 8; px -= 2) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(text) <= size.width() - 20)
+            break;
+    }
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    int x = (size.width() - fm.horizontalAdvance(text)) / 2;
+    const int y = (size.height() + fm.ascent() - fm.descent()) / 2;
+    int i = 0;
+    for (QChar c : text) {
+        p.setPen(kLetterColours[i++ % 7]);
+        p.drawText(x, y, QString(c));
+        x += fm.horizontalAdvance(c);
+    }
+    return pm;
+}
+
+QPixmap WindowArt::logo(const QSize& size) {
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(4, 4, size.width() - 8, size.height() - 8);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, QColor(40, 90, 200));
+    g.setColorAt(1, QColor(20, 160, 120));
+    p.setBrush(g);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawRoundedRect(r, 18, 18);
+    QFont f = Look::font(QStringLiteral("Arial"), 10, true);
+    f.setPixelSize(int(size.height() * 0.32));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(r.adjusted(0, 0, 0, -size.height() * 0.2), Qt::AlignCenter, QStringLiteral("Ovanta"));
+    f.setPixelSize(int(size.height() * 0.11));
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(r.adjusted(0, size.height() * 0.45, 0, 0), Qt::AlignCenter, QStringLiteral("leren en spelen"));
+    return pm;
+}
+
+QPixmap WindowArt::boxingGlove(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
+    QPainterPath fist;
+    fist.addRoundedRect(QRectF(22, 12, 62, 56), 26, 26);
+    QPainterPath thumb;
+    thumb.addEllipse(QRectF(10, 34, 30, 26));
+    QRadialGradient red(QPointF(45, 30), 60);
+    red.setColorAt(0, QColor(255, 90, 80));
+    red.setColorAt(1, QColor(170, 10, 10));
+    p.setPen(QPen(QColor(90, 0, 0), 2));
+    p.setBrush(red);
+    p.drawPath(fist.united(thumb));
+    p.setBrush(QColor(240, 240, 240));
+    p.drawRoundedRect(QRectF(30, 66, 46, 24), 6, 6);
+    p.setPen(QPen(QColor(120, 0, 0), 2));
+    p.drawLine(QPointF(40, 30), QPointF(40, 60));
+    return pm;
+}

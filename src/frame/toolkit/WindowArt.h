@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// Pictures that belong to the windows themselves (not to the content tree): drawn
+// once by the program, so a fresh installation has them without any files.
+namespace WindowArt {
+// Coloured letters on black, e.g. the splash screens' announcements.
+QPixmap colouredText(const QString& text, const QSize& size);
+// The program's logo.
+QPixmap logo(const QSize& size);
+// A red boxing glove on transparent ground.
+QPixmap boxingGlove(int size);
+} // namespace WindowArt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Facts about the PC and the few things the program asks of the desktop.
+class System {
+public:
+    struct KeyState {
+        bool toggledOn = false; // the key's lock is on
+        bool down = false;      // the key is held down now
+    };
+
+    virtual ~System() = default;
+
+    virtual int mouseButtons() = 0;
+    virtual bool touchScreenPresent() = 0;
+    virtual KeyState capsLock() = 0;
+
+    virtual QString userName() = 0;
+    virtual QString hostName() = 0;
+    // First non-loopback IPv4 address, or empty.
+    virtual QString localIp() = 0;
+
+    // Opens an http or https address in the browser; other schemes are refused.
+    virtual bool openUrl(const QString& url) = 0;
+    // Starts the on-screen keyboard; false when none is installed.
+    virtual bool startOnScreenKeyboard() = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252, the code page the content's text files are written in.
+namespace Text1252 {
+QString decode(const QByteArray& bytes);
+// Characters outside the code page become "?".
+QByteArray encode(const QString& text);
+// Reads a whole file; false when it cannot be read.
+bool readFile(const QString& path, QString& text);
+} // namespace Text1252

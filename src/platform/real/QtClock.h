@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+class QtClock : public Clock {
+public:
+    qint64 nowMs() override;
+    QDateTime currentDateTime() override;
+    void pumpEvents() override;
+    void waitForEvents(qint64 deadlineMs) override;
+};

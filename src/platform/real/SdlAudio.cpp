@@ -1,0 +1,170 @@
+#include "platform/real/SdlAudio.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cmath>
+
+namespace {
+constexpr int kChannel = 0;
+// A "synchronous" sound never holds the program longer than its own length plus this.
+constexpr Uint32 kSyncMargin = 2000;
+} // namespace
+
+SdlAudioDevice& SdlAudioDevice::instance() {
+    static SdlAudioDevice device;
+    return device;
+}
+
+bool SdlAudioDevice::ready() {
+    if (m_tried)
+        return m_ready;
+    m_tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    Mix_Init(MIX_INIT_MID);
+    const QByteArray font = QFile::encodeName(SdlMusic::soundFont());
+    if (!font.isEmpty())
+        Mix_SetSoundFonts(font.constData());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&m_frequency, &format, &m_channels);
+    m_bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_AllocateChannels(1);
+    m_ready = true;
+    return true;
+}
+
+SdlSound::~SdlSound() {
+    if (m_chunk) {
+        Mix_HaltChannel(kChannel);
+        Mix_FreeChunk(m_chunk);
+    }
+}
+
+bool SdlSound::play(const QString& path, int flags) {
+    auto& device = SdlAudioDevice::instance();
+    if (!device.ready())
+        return false;
+    if ((flags & NoStop) && Mix_Playing(kChannel))
+        return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    if (!chunk)
+        return false;
+    Mix_HaltChannel(kChannel);
+    if (m_chunk)
+        Mix_FreeChunk(m_chunk);
+    m_chunk = chunk;
+    applyLevel();
+    if (Mix_PlayChannel(kChannel, m_chunk, 0) < 0)
+        return false;
+    if ((flags & Async) == 0) {
+        const Uint32 bytesPerMs = static_cast<Uint32>(device.frequency() * device.channels() *
+                                                      device.bytesPerSample() / 1000);
+        const Uint32 length = bytesPerMs ? m_chunk->alen / bytesPerMs : 0;
+        const Uint32 until = SDL_GetTicks() + length + kSyncMargin;
+        while (Mix_Playing(kChannel) && SDL_GetTicks() < until)
+            SDL_Delay(5);
+    }
+    return true;
+}
+
+bool SdlSound::isPlaying() const {
+    return SdlAudioDevice::instance().ready() && Mix_Playing(kChannel) != 0;
+}
+
+void SdlSound::stop() {
+    if (SdlAudioDevice::instance().ready())
+        Mix_HaltChannel(kChannel);
+}
+
+void SdlSound::setWaveLevel(quint16 left, quint16 right) {
+    m_left = left;
+    m_right = right;
+    if (SdlAudioDevice::instance().ready())
+        applyLevel();
+}
+
+void SdlSound::applyLevel() {
+    const auto scale = [](quint16 v) { return static_cast<Uint8>((static_cast<unsigned>(v) * 255u + 32767u) / 65535u); };
+    Mix_SetPanning(kChannel, scale(m_left), scale(m_right));
+}
+
+SdlMusic::~SdlMusic() {
+    if (!m_pieces.isEmpty())
+        Mix_HaltMusic();
+    for (Mix_Music* m : std::as_const(m_pieces))
+        Mix_FreeMusic(m);
+}
+
+QString SdlMusic::soundFont() {
+    static const QStringList candidates = {
+        QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+        QStringLiteral("/usr/share/sounds/sf3/default-GM.sf3"),
+        QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+    };
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c))
+            return c;
+    return {};
+}
+
+bool SdlMusic::open() {
+    m_open = SdlAudioDevice::instance().ready();
+    return m_open;
+}
+
+int SdlMusic::load(const QString& path) {
+    if (!SdlAudioDevice::instance().ready() || path.isEmpty())
+        return 0;
+    Mix_Music* m = Mix_LoadMUS(QFile::encodeName(path).constData());
+    if (!m)
+        return 0;
+    const int handle = m_next++;
+    m_pieces.insert(handle, m);
+    return handle;
+}
+
+void SdlMusic::unload(int handle) {
+    Mix_Music* m = m_pieces.take(handle);
+    if (!m)
+        return;
+    if (m_current == handle) {
+        Mix_HaltMusic();
+        m_current = 0;
+    }
+    Mix_FreeMusic(m);
+}
+
+bool SdlMusic::play(int handle, bool repeat) {
+    Mix_Music* m = m_pieces.value(handle);
+    if (!m)
+        return false;
+    if (Mix_PlayMusic(m, repeat ? -1 : 0) != 0)
+        return false;
+    m_current = handle;
+    return true;
+}
+
+void SdlMusic::stop(int handle) {
+    if (handle != 0 && handle == m_current) {
+        Mix_HaltMusic();
+        m_current = 0;
+    }
+}
+
+bool SdlMusic::isPlaying(int handle) const {
+    return handle != 0 && handle == m_current && SdlAudioDevice::instance().ready() && Mix_PlayingMusic();
+}
+
+void SdlMusic::setVolume(int centibels) {
+    if (!SdlAudioDevice::instance().ready())
+        return;
+    const double linear = std::pow(10.0, qMin(centibels, 0) / 2000.0);
+    Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * linear)));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Schema.h"
+#include "platform/fakes/Fakes.h"
+
+#include <QColor>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// A throwaway program folder for one test: an optional copy of a fixture tree from
+// tests/fixtures, fake platform services, fresh shared state and no screens. The
+// database is made on request with the same code as the database tool.
+class TestProgram {
+public:
+    explicit TestProgram(const QString& fixture = {});
+    ~TestProgram();
+    TestProgram(const TestProgram&) = delete;
+
+    QString folder() const { return m_dir.path(); }
+    QString path(const QString& relative) const;
+    void writeFile(const QString& relative, const QByteArray& bytes) const;
+    // A small valid picture (BMP, any extension Qt writes) or a short WAV.
+    void writePicture(const QString& relative, const QSize& size = QSize(8, 8), QColor colour = Qt::red) const;
+    void writeWav(const QString& relative, int milliseconds = 50) const;
+
+    QString databasePath() const;
+    void createDatabase(const QString& teacherPassword = QStringLiteral("docent"));
+    void addPupils(const QList<Schema::Pupil>& pupils);
+    void addPupil(const QString& klas, const QString& naam, const QVariant& wachtwoord = QVariant());
+    // Reads and writes through a separate connection of the test, committed at once.
+    void setData(const QString& column, const QVariant& value);
+    QVariant data(const QString& column);
+    QVariant pupilField(const QString& klas, const QString& naam, const QString& column);
+    int pupilCount();
+    void sql(const QString& statement);
+
+    FakePlatform fakes;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Fires the single-shot and zero-time work queued by the screens.
+void pumpEvents(int times = 3);

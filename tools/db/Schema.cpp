@@ -1,0 +1,212 @@
+#include "Schema.h"
+
+#include <QFileInfo>
+#include <QDir>
+#include <sqlite3.h>
+
+namespace {
+struct Chapters {
+    const char* prefix;
+    int count;
+};
+// Result columns per subject prefix: chapter numbers 1..count.
+const Chapters kChapters[] = {{"Natuurkunde", 1}, {"Elektro", 7},  {"Engels", 12},
+                              {"Duits", 7},       {"Pneumatiek", 2}, {"Metaal", 2},
+                              {"Orgaanstelsel", 1}, {"Voeding_en_Gezondheid", 2}, {"Technologie", 3}};
+
+QString q(const QString& ident) { return QLatin1Char('"') + QString(ident).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+QString execAll(sqlite3* db, const QStringList& statements) {
+    for (const QString& s : statements) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "?");
+            sqlite3_free(err);
+            return msg;
+        }
+    }
+    return {};
+}
+
+QString openKeyed(const QString& path, const QString& password, bool create, sqlite3** out) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr) != SQLITE_OK) {
+        const QString e = *out ? QString::fromUtf8(sqlite3_errmsg(*out)) : QStringLiteral("cannot open");
+        sqlite3_close(*out);
+        *out = nullptr;
+        return e;
+    }
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(*out, key.constData(), int(key.size()));
+    if (sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(*out);
+        *out = nullptr;
+        return QStringLiteral("wrong database password or damaged file");
+    }
+    return {};
+}
+} // namespace
+
+QStringList Schema::dataSwitches() {
+    return {QStringLiteral("Speelbaar"),          QStringLiteral("DragIt Speelbaar"),
+            QStringLiteral("AimIt Speelbaar"),    QStringLiteral("GotIt Speelbaar"),
+            QStringLiteral("Nask Speelbaar"),     QStringLiteral("Elektro Speelbaar"),
+            QStringLiteral("Engels Speelbaar"),   QStringLiteral("Duits Speelbaar"),
+            QStringLiteral("Doc Speelbaar"),      QStringLiteral("Pneumatiek Speelbaar"),
+            QStringLiteral("Biologie Speelbaar"), QStringLiteral("Metaal Speelbaar"),
+            QStringLiteral("Voeding_en_Gezondheid Speelbaar"), QStringLiteral("Technologie Speelbaar"),
+            QStringLiteral("Eerst slepen, dan gamen"), QStringLiteral("Zoek Arduino")};
+}
+
+QStringList Schema::resultTimeColumns() {
+    QStringList out;
+    for (const Chapters& c : kChapters)
+        for (int i = 1; i <= c.count; ++i)
+            out << QStringLiteral("%1_%2").arg(QLatin1String(c.prefix)).arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 4; ++i)
+        out << QStringLiteral("Groep_%1").arg(i);
+    return out;
+}
+
+QStringList Schema::resultDraggedColumns() {
+    QStringList out;
+    for (const Chapters& c : kChapters)
+        for (int i = 1; i <= c.count; ++i)
+            out << QStringLiteral("%1_D%2").arg(QLatin1String(c.prefix)).arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 4; ++i)
+        out << QStringLiteral("Groep_D%1").arg(i, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+QStringList Schema::leerlingenColumns() {
+    QStringList out = {QStringLiteral("klas"),       QStringLiteral("naam"),        QStringLiteral("Wachtwoord"),
+                       QStringLiteral("School"),     QStringLiteral("Plaats"),      QStringLiteral("Schooljaar"),
+                       QStringLiteral("Inlog Datum"), QStringLiteral("Inlog Tijd")};
+    return out + resultTimeColumns() + resultDraggedColumns();
+}
+
+QString Schema::createDatabase(const QString& path, const QString& databasePassword, const QString& teacherPassword) {
+    if (QFileInfo::exists(path))
+        return QStringLiteral("%1 already exists; it is not overwritten").arg(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3* db = nullptr;
+    if (QString e = openKeyed(path, databasePassword, true, &db); !e.isEmpty())
+        return e;
+
+    QStringList dataCols = {q(QStringLiteral("wachtwoord")) + QStringLiteral(" TEXT")};
+    for (const QString& s : dataSwitches())
+        dataCols << q(s) + QStringLiteral(" INTEGER");
+    QStringList pupilCols;
+    const QStringList times = resultTimeColumns();
+    const QStringList dragged = resultDraggedColumns();
+    for (const QString& c : leerlingenColumns()) {
+        const bool number = times.contains(c) || dragged.contains(c);
+        pupilCols << q(c) + (number ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
+    }
+
+    QStringList values = {QStringLiteral("?")};
+    QStringList names = {q(QStringLiteral("wachtwoord"))};
+    for (const QString& s : dataSwitches()) {
+        names << q(s);
+        const bool off = s == QLatin1String("Eerst slepen, dan gamen") || s == QLatin1String("Zoek Arduino");
+        values << (off ? QStringLiteral("0") : QStringLiteral("-1"));
+    }
+    QString err = execAll(db, {QStringLiteral("BEGIN"),
+                               QStringLiteral("CREATE TABLE \"Data\" (%1)").arg(dataCols.join(QStringLiteral(", "))),
+                               QStringLiteral("CREATE TABLE \"leerlingen\" (%1)").arg(pupilCols.join(QStringLiteral(", ")))});
+    if (err.isEmpty()) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("INSERT INTO \"Data\" (%1) VALUES (%2)")
+                                   .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+                                   .toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        const QByteArray pw = teacherPassword.toUtf8();
+        if (teacherPassword.isNull())
+            sqlite3_bind_null(st, 1);
+        else
+            sqlite3_bind_text(st, 1, pw.constData(), int(pw.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            err = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    if (err.isEmpty())
+        err = execAll(db, {QStringLiteral("COMMIT")});
+    sqlite3_close(db);
+    if (!err.isEmpty())
+        QFile::remove(path);
+    return err;
+}
+
+QString Schema::addPupils(const QString& path, const QString& databasePassword, const QList<Pupil>& pupils) {
+    sqlite3* db = nullptr;
+    if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty())
+        return e;
+    QString err = execAll(db, {QStringLiteral("BEGIN")});
+    for (const Pupil& p : pupils) {
+        if (!err.isEmpty())
+            break;
+        QStringList names = {q(QStringLiteral("klas")), q(QStringLiteral("naam")), q(QStringLiteral("Wachtwoord")),
+                             q(QStringLiteral("School")), q(QStringLiteral("Plaats")), q(QStringLiteral("Schooljaar"))};
+        QList<QVariant> vals = {p.klas, p.naam, p.wachtwoord, QStringLiteral("Ulvenrade"), QStringLiteral("Ostervaal"),
+                                QStringLiteral("2013-2014")};
+        if (!p.wachtwoord.isNull()) {
+            names << q(QStringLiteral("Inlog Datum")) << q(QStringLiteral("Inlog Tijd"));
+            vals << QStringLiteral("2026-09-01") << QStringLiteral("08:30:00");
+        }
+        for (const auto& r : p.results) {
+            names << q(r.first);
+            vals << r.second;
+        }
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        const QByteArray sql = QStringLiteral("INSERT INTO \"leerlingen\" (%1) VALUES (%2)")
+                                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                                   .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            err = QString::fromUtf8(sqlite3_errmsg(db));
+            break;
+        }
+        for (int i = 0; i < vals.size(); ++i) {
+            const QVariant& v = vals[i];
+            if (v.isNull())
+                sqlite3_bind_null(st, i + 1);
+            else if (v.typeId() == QMetaType::QString) {
+                const QByteArray u = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            err = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    execAll(db, {err.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
+    sqlite3_close(db);
+    return err;
+}
+
+QList<Schema::Pupil> Schema::samplePupils() {
+    using R = QList<QPair<QString, QVariant>>;
+    QList<Pupil> out;
+    out << Pupil{QStringLiteral("1A"), QStringLiteral("Anna de Vries"), QVariant(), {}}
+        << Pupil{QStringLiteral("1A"), QStringLiteral("Bram Jansen"), QStringLiteral("bram123"),
+                 R{{QStringLiteral("Natuurkunde_01"), 45230}, {QStringLiteral("Engels_02"), 61250},
+                   {QStringLiteral("Engels_D02"), -1}}}
+        << Pupil{QStringLiteral("1A"), QStringLiteral("Chris Bakker"), QStringLiteral("geheim99"),
+                 R{{QStringLiteral("Engels_02"), 58000}, {QStringLiteral("Elektro_01"), 73400},
+                   {QStringLiteral("Engels_D02"), -1}}}
+        << Pupil{QStringLiteral("1A"), QStringLiteral("Dewi Smit"), QVariant(), {}}
+        << Pupil{QStringLiteral("2B"), QStringLiteral("Emma Visser"), QStringLiteral("zonnebloem"),
+                 R{{QStringLiteral("Engels_02"), 70500}, {QStringLiteral("Duits_02"), 39900},
+                   {QStringLiteral("Elektro_02"), 51200}}}
+        << Pupil{QStringLiteral("2B"), QStringLiteral("Finn Mulder"), QVariant(), {}}
+        << Pupil{QStringLiteral("2B"), QStringLiteral("Gijs Bos"), QStringLiteral("voetbal7"),
+                 R{{QStringLiteral("Engels_02"), 49800}, {QStringLiteral("Natuurkunde_01"), 38100}}}
+        << Pupil{QStringLiteral("3C"), QStringLiteral("Hanna Peters"), QVariant(), {}}
+        << Pupil{QStringLiteral("3C"), QStringLiteral("Ilse Hendriks"), QStringLiteral("tulpen22"),
+                 R{{QStringLiteral("Metaal_01"), 66000}, {QStringLiteral("Duits_D02"), -1}}};
+    return out;
+}
