@@ -10,26 +10,36 @@ Form_Splash::Form_Splash(Which which)
     : Form(which == Which::Start ? QStringLiteral("Form_Start") : QStringLiteral("Form_Stoppen")), m_which(which) {
     Vb::setBackColor(this, 0x000000);
     const bool start = which == Which::Start;
-    m_announcement = new VbImage(this, start ? "Image_Start" : "Image_Stoppen", Look::twips(840, 1020, 15000, 4890));
+    // The design's window (19020 x 11205 twips), kept whole and centred on the screen.
+    m_area = new VbPicture(this, "Picture_Splash", QRect(QPoint(0, 0), kDesign));
+    Vb::setBackColor(m_area, 0x000000);
+    QWidget* area = m_area;
+    m_announcement = new VbImage(area, start ? "Image_Start" : "Image_Stoppen", Look::twips(840, 1020, 15000, 4890));
     m_announcement->setPicture(WindowArt::colouredText(
         start ? QStringLiteral("Ovanta wordt gestart . . .") : QStringLiteral("Ovanta wordt afgesloten . . ."),
-        QSize(1000, 342)));
-    m_logo = new VbImage(this, start ? "Image1" : "Image2", Look::twips(13000, 7440, 4500, 2880), false);
+        QSize(1000, 342), true));
+    m_logo = new VbImage(area, start ? "Image1" : "Image2", Look::twips(13000, 7440, 4500, 2880), false);
     m_logo->setPicture(WindowArt::logo(QSize(300, 192)));
-    m_glove0 = new VbImage(this, "Image_Bokshandschoen(0)", Look::twips(5670, 6300, 1920, 1890));
+    m_glove0 = new VbImage(area, "Image_Bokshandschoen(0)", Look::twips(5670, 6300, 1920, 1890));
     m_glove0->setPicture(WindowArt::boxingGlove(221));
-    m_glove1 = new VbImage(this, "Image_Bokshandschoen(1)", Look::twips(9600, 7440, 1920, 1920));
+    m_glove1 = new VbImage(area, "Image_Bokshandschoen(1)", Look::twips(9600, 7440, 1920, 1920));
     m_glove1->setPicture(WindowArt::boxingGlove(221));
+    // Of two overlapping controls the one designed first lies on top.
+    m_announcement->raise();
+}
+
+void Form_Splash::Form_Resize() {
+    m_area->move((width() - kDesign.width()) / 2, (height() - kDesign.height()) / 2);
 }
 
 void Form_Splash::Form_Load() {
-    // The window is as large as the screen once shown; centre the announcement on it,
-    // the start splash's 300 twips (20 pixels) below the middle.
-    Show();
-    const QSize win = size();
+    // Centred in the design's window, as the load measures it; the start splash's
+    // picture 300 twips (20 pixels) below the middle.
+    const QSize win = kDesign;
     const int below = m_which == Which::Start ? Look::px(300) : 0;
     m_announcement->move((win.width() - m_announcement->width()) / 2,
                          (win.height() - m_announcement->height()) / 2 + below);
+    Show();
     repaint();
     if (m_which == Which::Start && !Settings::get().NoResChange)
         Resolutie::PasResolutieAan();

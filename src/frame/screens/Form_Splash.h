@@ -14,10 +14,14 @@ public:
     VbImage* announcement() const { return m_announcement; }
     VbImage* logo() const { return m_logo; }
 
+    static constexpr QSize kDesign{1268, 747};
+
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
 
 private:
+    VbPicture* m_area;
     Which m_which;
     VbImage* m_announcement;
     VbImage* m_logo;

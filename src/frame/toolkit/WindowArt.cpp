@@ -11,9 +11,9 @@ const QColor kLetterColours[] = {QColor(255, 64, 64),  QColor(255, 170, 0), QCol
                                  QColor(230, 90, 230)};
 }
 
-QPixmap WindowArt::colouredText(const QString& text, const QSize& size) {
+QPixmap WindowArt::colouredText(const QString& text, const QSize& size, bool transparentGround) {
     QPixmap pm(size);
-    pm.fill(Qt::black);
+    pm.fill(transparentGround ? Qt::transparent : Qt::black);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QFont f = Look::font(QStringLiteral("Arial"), 10, true);

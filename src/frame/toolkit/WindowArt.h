@@ -7,7 +7,7 @@
 // once by the program, so a fresh installation has them without any files.
 namespace WindowArt {
 // Coloured letters on black, e.g. the splash screens' announcements.
-QPixmap colouredText(const QString& text, const QSize& size);
+QPixmap colouredText(const QString& text, const QSize& size, bool transparentGround = false);
 // The program's logo.
 QPixmap logo(const QSize& size);
 // A red boxing glove on transparent ground.

@@ -100,6 +100,39 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
         }
     }
 
+    if (!chosen && crtc) {
+        // Virtual screens (Xvfb, VNC) list only their current size but accept any mode
+        // that fits their frame buffer; never offer a panel more than its own largest mode.
+        int maxW = 0, maxH = 0;
+        for (int i = 0; i < out->nmode; ++i)
+            if (const XRRModeInfo* m = modeInfo(res, out->modes[i])) {
+                maxW = qMax(maxW, int(m->width));
+                maxH = qMax(maxH, int(m->height));
+            }
+        if (width <= maxW && height <= maxH) {
+            XRRModeInfo info{};
+            const QByteArray name = QByteArray::number(width) + 'x' + QByteArray::number(height) + "_ovanta";
+            info.width = unsigned(width);
+            info.height = unsigned(height);
+            info.hTotal = unsigned(width);
+            info.vTotal = unsigned(height);
+            info.dotClock = static_cast<unsigned long>(width) * height * 60;
+            info.name = const_cast<char*>(name.constData());
+            info.nameLength = unsigned(name.size());
+            g_xError = 0;
+            auto* previous = XSetErrorHandler(recordError);
+            const RRMode created = XRRCreateMode(dpy, root, &info);
+            XSync(dpy, False);
+            if (created && g_xError == 0) {
+                XRRAddOutputMode(dpy, outputId, created);
+                XSync(dpy, False);
+                if (g_xError == 0)
+                    chosen = created;
+            }
+            XSetErrorHandler(previous);
+        }
+    }
+
     Result result = Result::Failed;
     if (crtc && chosen) {
         const QSize screen = currentSize();
