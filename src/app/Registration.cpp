@@ -1,3 +1,6 @@
 #include "Registration.h"
+#include "login/RegisterLogin.h"
 
-void registerSubsystemForms() {}
+void registerSubsystemForms() {
+    registerLoginForms();
+}

@@ -22,9 +22,12 @@ void Vb::setBackColor(QWidget* w, quint32 vb) {
 void Vb::setForeColor(QWidget* w, quint32 vb) {
     QPalette p = w->palette();
     const QColor c = Look::color(vb);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    // A disabled control keeps the toolkit's greyed text, so it still looks disabled.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, c);
+        p.setColor(g, QPalette::Text, c);
+        p.setColor(g, QPalette::ButtonText, c);
+    }
     w->setPalette(p);
 }
 
@@ -36,7 +39,16 @@ void Vb::place(QWidget* w, const char* name, const QRect& pixels) {
     w->setGeometry(pixels);
 }
 
+QString Vb::tag(const QObject* o) { return o->property("Tag").toString(); }
+void Vb::setTag(QObject* o, const QString& text) { o->setProperty("Tag", text); }
+
 namespace {
+// The design's system colours: controls never take over the colours of their holder.
+constexpr quint32 kFace = 0x8000000F;
+constexpr quint32 kFaceText = 0x80000012;
+constexpr quint32 kWindow = 0x80000005;
+constexpr quint32 kWindowText = 0x80000008;
+
 void drawBorder(QWidget* w) {
     QPainter p(w);
     p.setPen(QPen(Qt::black, 1));
@@ -49,10 +61,46 @@ void drawBorder(QWidget* w) {
 VbLabel::VbLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
     : QLabel(caption, parent) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kFace);
+    Vb::setForeColor(this, kFaceText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
     setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
+}
+
+namespace {
+QString symbolText(const QString& latin) {
+    // The Symbol font's letters: A..Z and a..z map onto the Greek alphabet.
+    static const char16_t upper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
+                                       0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
+                                       0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
+    static const char16_t lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
+                                       0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
+                                       0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
+    QString out;
+    for (QChar c : latin) {
+        const char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            out += QChar(upper[u - 'A']);
+        else if (u >= 'a' && u <= 'z')
+            out += QChar(lower[u - 'a']);
+        else
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
+void VbLabel::setCaption(const QString& c) {
+    m_caption = c;
+    setText(m_symbol ? symbolText(c) : c);
+}
+
+void VbLabel::setSymbolFont(bool on) {
+    const QString c = Caption();
+    m_symbol = on;
+    setCaption(c);
 }
 
 void VbLabel::setBorder(bool on) {
@@ -90,6 +138,8 @@ VbButton::VbButton(QWidget* parent, const char* name, const QRect& geometry, con
     : QPushButton(caption, parent) {
     Vb::place(this, name, geometry);
     setFocusPolicy(Qt::StrongFocus);
+    Vb::setBackColor(this, kFace);
+    Vb::setForeColor(this, kFaceText);
 }
 
 void VbButton::setPicture(const QPixmap& picture) {
@@ -103,6 +153,8 @@ VbCheckBox::VbCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                        bool graphical)
     : QPushButton(caption, parent), m_graphical(graphical) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kFace);
+    Vb::setForeColor(this, kFaceText);
     setCheckable(true);
     connect(this, &QPushButton::toggled, this, [this](bool on) { emit valueClicked(on ? 1 : 0); });
 }
@@ -128,6 +180,8 @@ VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, con
                    QButtonGroup* group, int index)
     : QPushButton(caption, parent), m_index(index) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kFace);
+    Vb::setForeColor(this, kFaceText);
     setCheckable(true);
     if (group)
         group->addButton(this, index);
@@ -142,6 +196,8 @@ VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, con
 VbFrame::VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption, bool border)
     : QGroupBox(caption, parent), m_border(border) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kFace);
+    Vb::setForeColor(this, kFaceText);
     setFlat(true);
     setAutoFillBackground(true);
 }
@@ -170,6 +226,7 @@ void VbFrame::paintEvent(QPaintEvent*) {
 
 VbPicture::VbPicture(QWidget* parent, const char* name, const QRect& geometry) : QWidget(parent) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kFace);
     setAutoFillBackground(true);
 }
 
@@ -292,6 +349,8 @@ void VbShape::paintEvent(QPaintEvent*) {
 
 VbTextBox::VbTextBox(QWidget* parent, const char* name, const QRect& geometry) : QLineEdit(parent) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kWindow);
+    Vb::setForeColor(this, kWindowText);
     setFrame(true);
 }
 
@@ -323,6 +382,8 @@ void VbTextBox::keyPressEvent(QKeyEvent* e) {
 
 VbMemo::VbMemo(QWidget* parent, const char* name, const QRect& geometry) : QPlainTextEdit(parent) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kWindow);
+    Vb::setForeColor(this, kWindowText);
 }
 
 void VbMemo::setText(const QString& t) {
@@ -336,6 +397,8 @@ void VbMemo::setText(const QString& t) {
 VbListBox::VbListBox(QWidget* parent, const char* name, const QRect& geometry, bool sorted)
     : QListWidget(parent), m_sorted(sorted) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kWindow);
+    Vb::setForeColor(this, kWindowText);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -377,6 +440,8 @@ void VbListBox::keyPressEvent(QKeyEvent* e) {
 VbComboBox::VbComboBox(QWidget* parent, const char* name, const QRect& geometry, bool sorted)
     : QComboBox(parent), m_sorted(sorted) {
     Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kWindow);
+    Vb::setForeColor(this, kWindowText);
     setEditable(false);
     setMaxVisibleItems(16);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {

@@ -26,6 +26,9 @@ quint32 backColor(const QWidget* w);
 quint32 foreColor(const QWidget* w);
 // Names and places a new control.
 void place(QWidget* w, const char* name, const QRect& pixels);
+// The free text every control carries for the program's own use.
+QString tag(const QObject* o);
+void setTag(QObject* o, const QString& text);
 } // namespace Vb
 
 // A label; optional single border, opaque or transparent back.
@@ -33,8 +36,10 @@ class VbLabel : public QLabel {
     Q_OBJECT
 public:
     VbLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {});
-    QString Caption() const { return text(); }
-    void setCaption(const QString& c) { setText(c); }
+    QString Caption() const { return m_symbol ? m_caption : text(); }
+    void setCaption(const QString& c);
+    // The design's "Symbol" font: Latin letters show as the Greek ones ("W" is the ohm sign).
+    void setSymbolFont(bool on);
     void setBorder(bool on);
     bool border() const { return m_border; }
     void setTransparent(bool on);
@@ -52,6 +57,8 @@ protected:
 private:
     bool m_border = false;
     bool m_transparent = false;
+    bool m_symbol = false;
+    QString m_caption;
 };
 
 // A command button; "graphical" buttons show their back colour and picture.

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the home screen and the game menu.
+void registerLoginForms();
