@@ -1,19 +1,12 @@
 #include "Schema.h"
 
+#include "frame/catalogue/Catalogue.h"
+
 #include <QFileInfo>
 #include <QDir>
 #include <sqlite3.h>
 
 namespace {
-struct Chapters {
-    const char* prefix;
-    int count;
-};
-// Result columns per subject prefix: chapter numbers 1..count.
-const Chapters kChapters[] = {{"Natuurkunde", 1}, {"Elektro", 7},  {"Engels", 12},
-                              {"Duits", 7},       {"Pneumatiek", 2}, {"Metaal", 2},
-                              {"Orgaanstelsel", 1}, {"Voeding_en_Gezondheid", 2}, {"Technologie", 3}};
-
 QString q(const QString& ident) { return QLatin1Char('"') + QString(ident).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 
 QString execAll(sqlite3* db, const QStringList& statements) {
@@ -58,25 +51,11 @@ QStringList Schema::dataSwitches() {
             QStringLiteral("Eerst slepen, dan gamen"), QStringLiteral("Zoek Arduino")};
 }
 
-QStringList Schema::resultTimeColumns() {
-    QStringList out;
-    for (const Chapters& c : kChapters)
-        for (int i = 1; i <= c.count; ++i)
-            out << QStringLiteral("%1_%2").arg(QLatin1String(c.prefix)).arg(i, 2, 10, QLatin1Char('0'));
-    for (int i = 1; i <= 4; ++i)
-        out << QStringLiteral("Groep_%1").arg(i);
-    return out;
-}
+// The result columns are the catalogue's, so a chapter the screens know always has
+// its columns in a new database.
+QStringList Schema::resultTimeColumns() { return Catalogue::allTimeColumns(); }
 
-QStringList Schema::resultDraggedColumns() {
-    QStringList out;
-    for (const Chapters& c : kChapters)
-        for (int i = 1; i <= c.count; ++i)
-            out << QStringLiteral("%1_D%2").arg(QLatin1String(c.prefix)).arg(i, 2, 10, QLatin1Char('0'));
-    for (int i = 1; i <= 4; ++i)
-        out << QStringLiteral("Groep_D%1").arg(i, 2, 10, QLatin1Char('0'));
-    return out;
-}
+QStringList Schema::resultDraggedColumns() { return Catalogue::allDraggedColumns(); }
 
 QStringList Schema::leerlingenColumns() {
     QStringList out = {QStringLiteral("klas"),       QStringLiteral("naam"),        QStringLiteral("Wachtwoord"),
