@@ -297,6 +297,8 @@ std::optional<QString> folder(Screen screen, int vakIndex, const QString& chapte
 }
 
 QString pattern(Screen screen, int vakIndex, const QString& chapterText) {
+    if (screen == Screen::HallOfFame)
+        return {};
     if (const auto c = chapter(screen, vakIndex, chapterText))
         return c->pattern;
     return QStringLiteral("*.bmp");
