@@ -35,6 +35,7 @@ function(ovanta_tests)
     set(target ${folder}_${base})
     add_executable(${target} ${src} ${support_sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} ovanta_testsupport Qt6::Test)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;OVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};OVANTA_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools"

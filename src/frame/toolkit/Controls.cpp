@@ -31,8 +31,10 @@ void Vb::setForeColor(QWidget* w, quint32 vb) {
     w->setPalette(p);
 }
 
-quint32 Vb::backColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::Window)); }
-quint32 Vb::foreColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::WindowText)); }
+quint32 Vb::backColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::Active, QPalette::Window)); }
+quint32 Vb::foreColor(const QWidget* w) {
+    return Look::toVb(w->palette().color(QPalette::Active, QPalette::WindowText));
+}
 
 void Vb::place(QWidget* w, const char* name, const QRect& pixels) {
     w->setObjectName(QString::fromLatin1(name));
@@ -427,6 +429,18 @@ void VbListBox::setListIndex(int i) {
         return;
     }
     setCurrentRow(i);
+}
+
+void VbListBox::focusInEvent(QFocusEvent* e) {
+    // Taking the focus chooses nothing: the toolkit would make the first item current,
+    // which the screens would take for the pupil's choice.
+    const int before = currentRow();
+    {
+        const QSignalBlocker block(this);
+        QListWidget::focusInEvent(e);
+        if (before < 0 && currentRow() >= 0)
+            setCurrentRow(-1);
+    }
 }
 
 void VbListBox::keyPressEvent(QKeyEvent* e) {

@@ -59,8 +59,11 @@ void Stage::showPage(Form* page) {
         fitToScreen();
         showFullScreen();
     }
-    raise();
-    activateWindow();
+    // The off-screen platform has no window stacking to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
 }
 
 Form* Stage::topPage() const {

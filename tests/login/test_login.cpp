@@ -1,0 +1,440 @@
+#include "LoginFixture.h"
+
+#include "frame/state/Settings.h"
+#include "login/Form_Login.h"
+#include "login/Form_Menu.h"
+#include "login/LoginPanel.h"
+
+#include <QTest>
+
+namespace {
+Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+Form_Menu* menu() { return qobject_cast<Form_Menu*>(Forms::existing(QStringLiteral("Form_Menu"))); }
+
+QStringList listItems(VbListBox* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+// A program with a few pupils, started and sitting at the class list.
+struct Started : LoginFixture {
+    Started() {
+        t.addPupils({{"2B", "Emma Visser", QVariant("zonnebloem"), {{"Natuurkunde_01", 45230}, {"Elektro_02", 0}}},
+                     {"1A", "Anna de Vries", QVariant(), {}},
+                     {"1A", "Bram Jansen", QVariant("bram123"), {}},
+                     {"1A", "Bram Jansen", QVariant("tweede!"), {}},
+                     {"1a", "Kees Klein", QVariant(), {}},
+                     {"1A ", "Lars Blank", QVariant(), {}},
+                     {QString(), "Zonder Klas", QVariant(), {}}});
+        start();
+        t.fakes.boxes->clear();
+        t.fakes.sound->played.clear();
+        t.fakes.sound->calls.clear();
+    }
+    void choose(const QString& item) {
+        auto* l = home()->List_Naam_Klas;
+        const auto hits = l->findItems(item, Qt::MatchExactly);
+        QVERIFY2(!hits.isEmpty(), qPrintable(item));
+        l->setCurrentItem(hits.first());
+    }
+    void type(const QString& text) {
+        home()->Text_Wachtwoord->setText(text);
+        QTest::keyClick(home()->Text_Wachtwoord, Qt::Key_Return);
+    }
+};
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void classListShowsEachClassOnceAndFillsHallOfFame();
+    void stagesFromClassToPassword_data();
+    void stagesFromClassToPassword();
+    void firstLoginStoresPasswordWithDateAndTime();
+    void passwordsShorterThanSixAreRefused_data();
+    void passwordsShorterThanSixAreRefused();
+    void knownPasswordComparesExactly_data();
+    void knownPasswordComparesExactly();
+    void knownLoginShowsScoresWithPrefix();
+    void passwordClearedMeanwhileIsMadeUpAgain();
+    void noMatchingRowNeitherStoresNorAccepts();
+    void doubleRowsLogIntoTheFirst();
+    void teacherCode_data();
+    void teacherCode();
+    void oepsStartsAgain();
+    void helpPerStage_data();
+    void helpPerStage();
+    void showHidePassword();
+    void onScreenKeyboard();
+    void capsLockWarning_data();
+    void capsLockWarning();
+    void hallOfFameButton();
+    void boardHearsClassAndName();
+};
+
+void TestLogin::classListShowsEachClassOnceAndFillsHallOfFame() {
+    Started s;
+    QCOMPARE(listItems(home()->List_Naam_Klas), (QStringList{"1A", "1a", "1A ", "2B"}));
+    QCOMPARE(Settings::get().StapLogin, 1);
+    QCOMPARE(home()->List_Naam_Klas->currentRow(), -1);
+    auto* fame = qobject_cast<StubHallOfFame*>(Forms::existing("Form_HaOfFa"));
+    QCOMPARE(fame->items(), (QStringList{"1A", "1a", "1A ", "2B", "Alle klassen"}));
+    QCOMPARE(fame->Combo_Klas()->Text(), QString("Alle klassen"));
+}
+
+void TestLogin::stagesFromClassToPassword_data() {
+    QTest::addColumn<QString>("klas");
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("prompt");
+    QTest::addColumn<int>("boxes");
+    QTest::addRow("new pupil") << "1A" << "Anna de Vries" << 3 << 3 << 1;
+    QTest::addRow("known pupil") << "2B" << "Emma Visser" << 4 << 4 << 0;
+    QTest::addRow("class with trailing blank") << "1A " << "Lars Blank" << 3 << 3 << 1;
+}
+
+void TestLogin::stagesFromClassToPassword() {
+    QFETCH(QString, klas);
+    QFETCH(QString, naam);
+    QFETCH(int, stage);
+    QFETCH(int, prompt);
+    QFETCH(int, boxes);
+    Started s;
+    s.choose(klas);
+    QCOMPARE(Settings::get().StapLogin, 2);
+    QCOMPARE(Settings::get().HuidigeKlas, klas);
+    QCOMPARE(home()->Label_Klas->Caption(), " " + klas);
+    QCOMPARE(home()->Label_Info->Caption(), home()->InlogTeksten[2]);
+    QVERIFY(!home()->CMD_Docent->isEnabled());
+    QVERIFY(home()->CMD_Terug->isEnabled());
+    QVERIFY(listItems(home()->List_Naam_Klas).contains(naam));
+    s.choose(naam);
+    QCOMPARE(Settings::get().StapLogin, stage);
+    QCOMPARE(Settings::get().HuidigeLeerling, naam);
+    QCOMPARE(home()->Label_Naam->Caption(), " " + naam);
+    QCOMPARE(home()->Label_Info->Caption(), home()->InlogTeksten[prompt]);
+    QCOMPARE(s.t.fakes.boxes->shown.size(), boxes);
+    if (boxes)
+        QVERIFY(s.boxTexts().first().startsWith("Verzin een wachtwoord van minstens 6 tekens.\r\r"));
+    QVERIFY(!home()->List_Naam_Klas->isEnabled());
+    QCOMPARE(home()->List_Naam_Klas->count(), 0);
+    QVERIFY(home()->Text_Wachtwoord->isEnabled());
+    QVERIFY(home()->CMD_Toon_Wachtwoord->isEnabled());
+    QVERIFY(home()->CMD_OSK->isEnabled());
+    QCOMPARE(Vb::backColor(home()->Text_Wachtwoord), 0x80FF80u);
+    QCOMPARE(Vb::foreColor(home()->Text_Wachtwoord), 0x000000u);
+}
+
+void TestLogin::firstLoginStoresPasswordWithDateAndTime() {
+    Started s;
+    s.t.fakes.clock->dateTime = QDateTime(QDate(2026, 10, 5), QTime(13, 7, 9));
+    s.choose("1A");
+    s.choose("Anna de Vries");
+    s.t.fakes.boxes->clear();
+    s.type("Mijn Geheim 1");
+    QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Wachtwoord"), QVariant("Mijn Geheim 1"));
+    QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Inlog Datum"), QVariant("2026-10-05"));
+    QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Inlog Tijd"), QVariant("13:07:09"));
+    QCOMPARE(s.boxTexts(), QStringList{"Je wachtwoord is opgeslagen.\r\rNoteer het ergens, vergeten is niet weten!"});
+    QVERIFY(menu() && menu()->isVisible());
+    QVERIFY(!home()->isVisible());
+    QCOMPARE(menu()->Label_Menu_Naam->Caption(), QString(" Anna de Vries"));
+    QCOMPARE(menu()->Label_Menu_Klas->Caption(), QString(" 1A"));
+    QCOMPARE(menu()->Label_Scores[1]->Caption(), QString("Niet gespeeld!"));
+    QVERIFY(s.t.fakes.sound->calls.last().path.endsWith("War.wav"));
+    QVERIFY(!Settings::get().DirectXLoopAan);
+    QVERIFY(!home()->Timer_Gif->Enabled());
+    QVERIFY(home()->QProGIF->isHeld());
+    // The panel was reset before the screen went away.
+    QCOMPARE(Settings::get().StapLogin, 1);
+    QVERIFY(home()->Text_Wachtwoord->text().isEmpty());
+}
+
+void TestLogin::passwordsShorterThanSixAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("5") << "abcde" << false;
+    QTest::addRow("6") << "abcdef" << true;
+    QTest::addRow("empty") << "" << false;
+}
+
+void TestLogin::passwordsShorterThanSixAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    Started s;
+    s.choose("1A");
+    s.choose("Anna de Vries");
+    s.t.fakes.boxes->clear();
+    s.type(typed);
+    if (accepted) {
+        QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Wachtwoord"), QVariant(typed));
+        return;
+    }
+    QCOMPARE(s.boxTexts(), QStringList{"Het wachtwoord moet minstens 6 tekens lang zijn."});
+    QVERIFY(home()->Text_Wachtwoord->text().isEmpty());
+    QCOMPARE(Settings::get().StapLogin, 3);
+    QVERIFY(s.t.pupilField("1A", "Anna de Vries", "Wachtwoord").isNull());
+}
+
+void TestLogin::knownPasswordComparesExactly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("exact") << "zonnebloem" << true;
+    QTest::addRow("other capitals") << "Zonnebloem" << false;
+    QTest::addRow("extra blank") << "zonnebloem " << false;
+    QTest::addRow("another pupil's") << "bram123" << false;
+}
+
+void TestLogin::knownPasswordComparesExactly() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    s.type(typed);
+    QCOMPARE(menu() && menu()->isVisible(), accepted);
+    if (!accepted) {
+        QCOMPARE(s.boxTexts(), QStringList{"Je wachtwoord is niet correct ingevoerd!"});
+        QCOMPARE(home()->Text_Wachtwoord->text(), typed);
+        QCOMPARE(Settings::get().StapLogin, 4);
+    }
+    QCOMPARE(s.t.pupilField("2B", "Emma Visser", "Wachtwoord"), QVariant("zonnebloem"));
+}
+
+void TestLogin::knownLoginShowsScoresWithPrefix() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    s.type("zonnebloem");
+    QCOMPARE(menu()->Label_Scores[1]->Caption(), QString("Score : 45230"));
+    QCOMPARE(menu()->Label_Scores[2]->Caption(), QString("Niet gespeeld!"));
+    QCOMPARE(menu()->Label_Scores[3]->Caption(), QString("Score : 0"));
+    QVERIFY(s.t.fakes.sound->calls.last().path.endsWith("Menu 01.wav"));
+    QCOMPARE(s.t.fakes.sound->calls.last().flags, int(Sound::Async));
+}
+
+void TestLogin::passwordClearedMeanwhileIsMadeUpAgain() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    QCOMPARE(Settings::get().StapLogin, 4);
+    s.t.sql("UPDATE leerlingen SET Wachtwoord = NULL WHERE naam = 'Emma Visser'");
+    s.type("nieuw-wachtwoord");
+    QCOMPARE(s.t.pupilField("2B", "Emma Visser", "Wachtwoord"), QVariant("nieuw-wachtwoord"));
+    // A first login shows the stored times without the prefix.
+    QCOMPARE(menu()->Label_Scores[1]->Caption(), QString("45230"));
+}
+
+void TestLogin::noMatchingRowNeitherStoresNorAccepts() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    s.t.sql("DELETE FROM leerlingen WHERE naam = 'Emma Visser'");
+    s.type("zonnebloem");
+    QVERIFY(!menu() || !menu()->isVisible());
+    QCOMPARE(s.t.pupilCount(), 6);
+    QVERIFY(s.boxTexts().last().startsWith("Je naam is niet gevonden."));
+}
+
+void TestLogin::doubleRowsLogIntoTheFirst() {
+    Started s;
+    s.choose("1A");
+    QCOMPARE(listItems(home()->List_Naam_Klas).count("Bram Jansen"), 2);
+    home()->List_Naam_Klas->setCurrentRow(listItems(home()->List_Naam_Klas).lastIndexOf("Bram Jansen"));
+    QCOMPARE(Settings::get().StapLogin, 4);
+    s.type("tweede!");
+    QVERIFY2(!menu() || !menu()->isVisible(), "the second row's password must not open the first row's account");
+    s.type("bram123");
+    QVERIFY(menu() && menu()->isVisible());
+}
+
+void TestLogin::teacherCode_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("right") << "geheimVur" << true;
+    QTest::addRow("other capitals") << "GEHEIMVur" << false;
+    QTest::addRow("empty, no length rule") << "" << false;
+}
+
+void TestLogin::teacherCode() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    Started s;
+    home()->CMD_Docent->click();
+    QCOMPARE(Settings::get().StapLogin, 7);
+    QVERIFY(!home()->List_Naam_Klas->isEnabled());
+    QVERIFY(home()->CMD_Terug->isEnabled());
+    QVERIFY(!home()->CMD_OSK->isEnabled());
+    QCOMPARE(home()->Label_Info->Caption(), home()->InlogTeksten[5]);
+    Settings::get().StapDocent = 30;
+    Settings::get().DirectXLoopAan = true;
+    s.type(typed);
+    auto* teacher = qobject_cast<StubTeacher*>(Forms::existing("Form_Docent"));
+    if (accepted) {
+        QVERIFY(teacher && teacher->isVisible());
+        QCOMPARE(teacher->shows, 1);
+        QVERIFY(!home()->isVisible());
+        QCOMPARE(Settings::get().StapDocent, 0);
+        QVERIFY(!Settings::get().DirectXLoopAan);
+        QVERIFY(!home()->Timer_Grootheid_Wissel()->Enabled());
+        QVERIFY(s.t.fakes.boxes->shown.isEmpty());
+    } else {
+        QVERIFY(!teacher || !teacher->isVisible());
+        QCOMPARE(s.t.fakes.boxes->shown.size(), 1);
+        const auto& box = s.t.fakes.boxes->shown.first();
+        QCOMPARE(box.text, QString("Niet het juiste wachtwoord"));
+        QCOMPARE(box.title, QString("Jammer he."));
+        QCOMPARE(box.icon, MessageBoxes::Icon::Critical);
+        QCOMPARE(Settings::get().StapLogin, 1);
+        QVERIFY(home()->List_Naam_Klas->isEnabled());
+    }
+}
+
+void TestLogin::oepsStartsAgain() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    home()->CMD_Toon_Wachtwoord->click();
+    home()->Text_Wachtwoord->setText("half");
+    home()->CMD_Terug->click();
+    QCOMPARE(Settings::get().StapLogin, 1);
+    QVERIFY(home()->List_Naam_Klas->isEnabled());
+    QCOMPARE(home()->List_Naam_Klas->count(), 4);
+    QVERIFY(home()->Text_Wachtwoord->text().isEmpty());
+    QVERIFY(!home()->Text_Wachtwoord->isEnabled());
+    QCOMPARE(home()->Text_Wachtwoord->passwordChar(), QString("*"));
+    QCOMPARE(Vb::backColor(home()->Text_Wachtwoord), 0x400000u);
+    QCOMPARE(Vb::foreColor(home()->Text_Wachtwoord), 0x00FFFFu);
+    QVERIFY(home()->CMD_Docent->isEnabled());
+    QVERIFY(!home()->CMD_Terug->isEnabled());
+    QVERIFY(home()->Label_Klas->Caption().isEmpty());
+    QCOMPARE(home()->Label_Info->Caption(), home()->InlogTeksten[1]);
+}
+
+void TestLogin::helpPerStage_data() {
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("focus");
+    QTest::addRow("1") << 1 << "Om in te loggen klik je eerst op je klas en daarna op je naam.\r\r" << false;
+    QTest::addRow("2") << 2 << "Wanneer je per ongeluk een verkeerde klas gekozen hebt\rkun je op 'Oeps' klikken." << false;
+    QTest::addRow("4") << 4 << "Wanneer je per ongeluk een verkeerde naam gekozen hebt\r" << true;
+    QTest::addRow("7 empty") << 7 << "" << false;
+}
+
+void TestLogin::helpPerStage() {
+    QFETCH(int, stage);
+    QFETCH(QString, start);
+    Started s;
+    if (stage == 2 || stage == 4)
+        s.choose("2B");
+    if (stage == 4)
+        s.choose("Emma Visser");
+    if (stage == 7)
+        home()->CMD_Docent->click();
+    QCOMPARE(Settings::get().StapLogin, stage);
+    Settings::get().GeluidAan = true;
+    s.t.fakes.sound->calls.clear();
+    home()->CMD_Help->click();
+    const auto& box = s.t.fakes.boxes->shown.last();
+    QCOMPARE(box.title, QString("Info"));
+    QCOMPARE(box.icon, MessageBoxes::Icon::Information);
+    if (start.isEmpty())
+        QVERIFY(box.text.isEmpty());
+    else
+        QVERIFY2(box.text.startsWith(start), qPrintable(box.text));
+    QVERIFY(s.t.fakes.sound->calls.last().path.endsWith("Help!.wav"));
+}
+
+void TestLogin::showHidePassword() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    home()->CMD_Toon_Wachtwoord->click();
+    QCOMPARE(home()->Text_Wachtwoord->echoMode(), QLineEdit::Normal);
+    QCOMPARE(home()->CMD_Toon_Wachtwoord->text(), QString("Verberg wachtwoord"));
+    home()->CMD_Toon_Wachtwoord->click();
+    QCOMPARE(home()->Text_Wachtwoord->echoMode(), QLineEdit::Password);
+    QCOMPARE(home()->CMD_Toon_Wachtwoord->text(), QString("Toon wachtwoord"));
+}
+
+void TestLogin::onScreenKeyboard() {
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    s.t.fakes.system->keyboardInstalled = false;
+    home()->CMD_OSK->click();
+    QCOMPARE(s.t.fakes.system->keyboardStarts, 1);
+    QVERIFY(s.t.fakes.boxes->shown.isEmpty());
+}
+
+void TestLogin::capsLockWarning_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::addRow("caps goes on") << true << true << false << true;
+    QTest::addRow("caps goes off") << false << true << true << false;
+    QTest::addRow("other key, caps not held") << true << false << false << false;
+}
+
+void TestLogin::capsLockWarning() {
+    QFETCH(bool, on);
+    QFETCH(bool, down);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    Started s;
+    home()->Label_Caps_Lock->setVisible(before);
+    s.t.fakes.system->caps = {on, down};
+    QTest::keyClick(home()->List_Naam_Klas, Qt::Key_A);
+    QCOMPARE(home()->Label_Caps_Lock->isVisible(), after);
+    // The activation reads the lock only while the key is not held.
+    s.t.fakes.system->caps = {true, false};
+    home()->Hide();
+    home()->Show();
+    QVERIFY(home()->Label_Caps_Lock->isVisible());
+    s.t.fakes.system->caps = {false, true};
+    home()->Hide();
+    home()->Show();
+    QVERIFY(home()->Label_Caps_Lock->isVisible());
+}
+
+void TestLogin::hallOfFameButton() {
+    Started s;
+    s.choose("2B");
+    home()->CMD_Hall_of_Fame->click();
+    auto* fame = qobject_cast<StubHallOfFame*>(Forms::existing("Form_HaOfFa"));
+    QVERIFY(fame->isVisible());
+    QVERIFY(!home()->isVisible());
+    QVERIFY(!home()->Timer_Objects->Enabled());
+    QCOMPARE(Settings::get().StapLogin, 2);
+    // Back again: the activation restarts at the class list and keeps the panel's state.
+    fame->Hide();
+    home()->Show();
+    QCOMPARE(Settings::get().StapLogin, 1);
+    QCOMPARE(home()->Label_Klas->Caption(), QString(" 2B"));
+    QVERIFY(!home()->CMD_Docent->isEnabled());
+}
+
+void TestLogin::boardHearsClassAndName() {
+    LoginFixture f;
+    f.t.addPupil("1A", "Anna de Vries");
+    f.t.setData("Zoek Arduino", -1);
+    f.t.fakes.serial->order = {"/dev/ttyACM0"};
+    f.t.fakes.serial->ports["/dev/ttyACM0"].respond = [](const QByteArray& w) {
+        return w == "90/" ? QByteArray("OVA ready\r\n") : QByteArray();
+    };
+    f.start();
+    auto* l = home()->List_Naam_Klas;
+    l->setCurrentRow(0);
+    l->setCurrentRow(0);
+    home()->CMD_Terug->click();
+    QList<QByteArray> sent;
+    for (const auto& w : f.t.fakes.serial->writes)
+        sent << w.second;
+    QCOMPARE(sent, (QList<QByteArray>{"90/", "9/LOG IN  /", "9/1A/", "9/Anna de Vries/", "9/LOG IN  /"}));
+}
+
+QTEST_MAIN(TestLogin)
+#include "test_login.moc"
