@@ -1,0 +1,67 @@
+// The classroom board of Ovanta.
+//
+// The program looks for the board at start-up by sending "90/" on each serial port;
+// the board answers with its identification text (default "OVA", the same three letters
+// as the program's setting Board/Identification in Ovt.ini). After that the program
+// sends short texts framed as "9/" + text + "/": the class and name of the pupil who
+// logs in, the picture a pupil clicks or names, "Foutje  " after a wrong drop, and
+// state words such as "LOG IN  " and "- FAME -". The board shows the newest text on the
+// first line of a 16 x 2 text display and the one before it on the second line.
+//
+// Wiring (HD44780 display in 4-bit mode): RS 12, E 11, D4 5, D5 4, D6 3, D7 2.
+
+#include <LiquidCrystal.h>
+
+static const char kIdentification[] = "OVA";
+static const long kBaud = 115200;
+static const int kMaxText = 48;
+
+LiquidCrystal lcd(12, 11, 5, 4, 3, 2);
+
+char current[kMaxText + 1] = "";
+char previous[kMaxText + 1] = "";
+char received[kMaxText + 4] = "";
+int length = 0;
+
+void showLine(int row, const char* text) {
+  lcd.setCursor(0, row);
+  for (int i = 0; i < 16; ++i)
+    lcd.write(text[i] ? text[i] : ' ');
+}
+
+void show(const char* text) {
+  strncpy(previous, current, kMaxText);
+  strncpy(current, text, kMaxText);
+  current[kMaxText] = '\0';
+  showLine(0, current);
+  showLine(1, previous);
+}
+
+void setup() {
+  Serial.begin(kBaud);
+  lcd.begin(16, 2);
+  show("Ovanta");
+}
+
+// Collects one message at a time: "90/" is the probe, "9/<text>/" a text to show.
+void loop() {
+  while (Serial.available() > 0) {
+    const char c = (char)Serial.read();
+    if (length == 0 && c != '9')
+      continue;  // wait for the start of a message
+    if (length < (int)sizeof(received) - 1)
+      received[length++] = c;
+    received[length] = '\0';
+    if (length == 3 && strcmp(received, "90/") == 0) {
+      Serial.print(kIdentification);
+      Serial.print(" ready\r\n");
+      length = 0;
+    } else if (length >= 3 && received[1] == '/' && c == '/') {
+      received[length - 1] = '\0';
+      show(received + 2);
+      length = 0;
+    } else if (length >= (int)sizeof(received) - 1) {
+      length = 0;  // too long for a message of the program: start again
+    }
+  }
+}

@@ -1,0 +1,175 @@
+#include "LoginFixture.h"
+
+#include "frame/state/Settings.h"
+#include "login/ArduinoLink.h"
+#include "login/Form_Login.h"
+#include "platform/real/QtSerialPorts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+
+using Reply = std::function<QByteArray(const QByteArray&)>;
+Reply answer(const QByteArray& text) {
+    return [text](const QByteArray& w) { return w == "90/" ? text : QByteArray(); };
+}
+} // namespace
+
+class TestArduino : public QObject {
+    Q_OBJECT
+private slots:
+    void probe_data();
+    void probe();
+    void probeDoesNotRunWhenSwitchedOff();
+    void frames_data();
+    void frames();
+    void nothingIsSentWithoutAnOpenPort();
+    void probeAndTextsOverPseudoTerminals();
+};
+
+void TestArduino::probe_data() {
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QList<QByteArray>>("answers"); // "-" for a port that is absent
+    QTest::addColumn<int>("found");                 // port number, 0 for none
+    QTest::addColumn<QStringList>("closed");
+    QTest::addRow("first port answers") << QStringList{"a"} << QList<QByteArray>{"OVA"} << 1 << QStringList{};
+    QTest::addRow("answer with text around it") << QStringList{"a"} << QList<QByteArray>{"xxOVA ready\r\n"} << 1
+                                                << QStringList{};
+    QTest::addRow("other letter case is not the board") << QStringList{"a"} << QList<QByteArray>{"ova"} << 0
+                                                         << QStringList{"a"};
+    QTest::addRow("silent port skipped and closed") << QStringList{"a", "b"} << QList<QByteArray>{"", "OVA"} << 2
+                                                    << QStringList{"a"};
+    QTest::addRow("two halves never combine") << QStringList{"a", "b"} << QList<QByteArray>{"O", "VA"} << 0
+                                              << QStringList{"a", "b"};
+    QTest::addRow("absent port is not opened") << QStringList{"a", "b"} << QList<QByteArray>{"-", "OVA"} << 2
+                                               << QStringList{};
+}
+
+void TestArduino::probe() {
+    QFETCH(QStringList, ports);
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(int, found);
+    QFETCH(QStringList, closed);
+    LoginFixture f;
+    f.t.setData("Zoek Arduino", -1);
+    FakeSerial& serial = *f.t.fakes.serial;
+    serial.order = ports;
+    for (int i = 0; i < ports.size(); ++i) {
+        FakeSerial::Port p;
+        p.present = answers[i] != "-";
+        p.respond = answer(answers[i]);
+        serial.ports.insert(ports[i], p);
+    }
+    f.start();
+    QCOMPARE(Settings::get().ArduinoPoort, found);
+    QCOMPARE(serial.closed, closed);
+    QCOMPARE(serial.lastBaud, found || !closed.isEmpty() ? 115200 : 0);
+    QCOMPARE(home()->Label_Arduino_TrueorFalse->Caption(), QString(found ? "True" : "False"));
+    QCOMPARE(Vb::backColor(home()->Label_Arduino_TrueorFalse), quint32(found ? 0x80FF80 : 0x8080FF));
+    QCOMPARE(serial.isOpen(), found != 0);
+    if (found) {
+        QCOMPARE(serial.openPort(), ports[found - 1]);
+        // The probe, then "LOG IN  " on the board's port.
+        QCOMPARE(serial.writes.last().second, QByteArray("9/LOG IN  /"));
+    }
+    // Each opened port waited 2 s before and 1 s after the probe.
+    QCOMPARE(serial.waitedMs, qint64(serial.opened.size()) * 3000);
+}
+
+void TestArduino::probeDoesNotRunWhenSwitchedOff() {
+    LoginFixture f;
+    f.t.setData("Zoek Arduino", 0);
+    f.t.fakes.serial->order = {"a"};
+    f.t.fakes.serial->ports.insert("a", {});
+    f.start();
+    QVERIFY(f.t.fakes.serial->opened.isEmpty());
+    QVERIFY(f.t.fakes.serial->writes.isEmpty());
+    QCOMPARE(home()->Label_Arduino_TrueorFalse->Caption(), QString("False"));
+}
+
+void TestArduino::frames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("state word") << "LOG IN  " << QByteArray("9/LOG IN  /");
+    QTest::addRow("hall of fame") << "- FAME -" << QByteArray("9/- FAME -/");
+    QTest::addRow("empty") << "" << QByteArray("9//");
+    QTest::addRow("accented name, one byte each") << "Zoë Müller" << QByteArray("9/Zo\xeb M\xfcller/");
+}
+
+void TestArduino::frames() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ArduinoLink::frame(text), bytes);
+}
+
+void TestArduino::nothingIsSentWithoutAnOpenPort() {
+    LoginFixture f;
+    f.start();
+    home()->SendArduino("1A");
+    QVERIFY(f.t.fakes.serial->writes.isEmpty());
+}
+
+void TestArduino::probeAndTextsOverPseudoTerminals() {
+    const QString socat = QStandardPaths::findExecutable("socat");
+    const QString peer = qEnvironmentVariable("OVANTA_BOARD_PEER");
+    if (socat.isEmpty() || peer.isEmpty())
+        QSKIP("socat or the board peer is not available");
+    QTemporaryDir dir;
+    QList<QProcess*> processes;
+    const auto cleanup = qScopeGuard([&] {
+        for (QProcess* p : processes) {
+            p->kill();
+            p->waitForFinished(2000);
+            delete p;
+        }
+    });
+    // Three pairs: a silent device, a device answering in the wrong case, the board.
+    const QStringList kinds = {"silent", "lower", "board"};
+    QStringList programEnds;
+    for (const QString& kind : kinds) {
+        const QString boardEnd = dir.filePath(kind + "-board");
+        const QString programEnd = dir.filePath(kind + "-program");
+        auto* link = new QProcess;
+        processes << link;
+        link->start(socat, {"pty,raw,echo=0,link=" + boardEnd, "pty,raw,echo=0,link=" + programEnd});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(boardEnd) && QFile::exists(programEnd), 5000);
+        QStringList args = {boardEnd, dir.filePath(kind + ".log")};
+        if (kind == "silent")
+            args << "--silent";
+        if (kind == "lower")
+            args << "--reply" << "ova ready\r\n";
+        auto* board = new QProcess;
+        processes << board;
+        board->start(peer, args);
+        QVERIFY(board->waitForStarted());
+        programEnds << programEnd;
+    }
+
+    LoginFixture f;
+    f.t.addPupil("1A", "Zoë de Boer");
+    f.t.setData("Zoek Arduino", -1);
+    Platform::setSerial(std::make_unique<QtSerialPorts>());
+    Platform::serial().setConfiguredPorts(programEnds);
+    f.start();
+    QCOMPARE(Settings::get().ArduinoPoort, 3);
+    QCOMPARE(home()->Label_Arduino_TrueorFalse->Caption(), QString("True"));
+    home()->List_Naam_Klas->setCurrentRow(0);
+    home()->List_Naam_Klas->setCurrentRow(0);
+
+    const auto log = [&](const QString& kind) {
+        QFile file(dir.filePath(kind + ".log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(log("board"), QByteArray("90/9/LOG IN  /9/1A/9/Zo\xeb de Boer/"), 3000);
+    // The other two heard only the probe, and their ports were closed again.
+    QCOMPARE(log("silent"), QByteArray("90/"));
+    QCOMPARE(log("lower"), QByteArray("90/"));
+}
+
+QTEST_MAIN(TestArduino)
+#include "test_arduino.moc"
