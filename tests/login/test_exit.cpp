@@ -1,0 +1,86 @@
+#include "LoginFixture.h"
+
+#include "frame/state/Settings.h"
+#include "login/Form_Login.h"
+
+#include <QTest>
+
+namespace {
+Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+} // namespace
+
+class TestExit : public QObject {
+    Q_OBJECT
+private slots:
+    void goodbyeBySubject_data();
+    void goodbyeBySubject();
+    void exitButtonShowsClosingSplashAndRestoresDisplay();
+    void closedFromOutsideEndsWithoutClickOrSplash();
+};
+
+void TestExit::goodbyeBySubject_data() {
+    QTest::addColumn<QString>("vakNaam");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("goodbye");
+    QTest::addRow("Duits") << "Duits" << true << "auf wiedersehen.wav";
+    QTest::addRow("Engels") << "Engels" << true << "goodBye.wav";
+    QTest::addRow("other subject") << "Elektro" << true << "doei.wav";
+    QTest::addRow("no subject chosen") << "" << true << "doei.wav";
+    QTest::addRow("sound off") << "Duits" << false << "";
+}
+
+void TestExit::goodbyeBySubject() {
+    QFETCH(QString, vakNaam);
+    QFETCH(bool, sound);
+    QFETCH(QString, goodbye);
+    LoginFixture f;
+    f.start();
+    for (const char* w : {"auf wiedersehen.wav", "goodBye.wav", "doei.wav"})
+        f.t.writeWav(QString("Geluiden/") + w);
+    Settings::get().VakNaam = vakNaam;
+    Settings::get().GeluidAan = sound;
+    f.t.fakes.sound->calls.clear();
+    home()->Afsluiten();
+    QVERIFY(f.t.fakes.end->ended);
+    QStringList goodbyes;
+    for (const FakeSound::Call& c : f.t.fakes.sound->calls)
+        if (c.path.endsWith(".wav")) {
+            goodbyes << QFileInfo(c.path).fileName();
+            QCOMPARE(c.flags, int(Sound::Sync)); // the program waits for it
+        }
+    QCOMPARE(goodbyes, goodbye.isEmpty() ? QStringList{} : QStringList{goodbye});
+}
+
+void TestExit::exitButtonShowsClosingSplashAndRestoresDisplay() {
+    LoginFixture f;
+    f.t.fakes.display->size = QSize(1920, 1080);
+    f.start();
+    f.t.writeWav("Geluiden/Click 01.wav");
+    bool splashShownAtEnd = false;
+    QSize sizeAtEnd;
+    f.t.fakes.end->onEnd = [&] {
+        splashShownAtEnd = Forms::existing("Form_Stoppen") && Forms::existing("Form_Stoppen")->isVisible();
+        sizeAtEnd = f.t.fakes.display->size;
+    };
+    f.t.fakes.sound->calls.clear();
+    home()->CMD_Afsluiten->click();
+    QVERIFY(f.t.fakes.end->ended);
+    QVERIFY(splashShownAtEnd);
+    QCOMPARE(sizeAtEnd, QSize(1920, 1080));
+    QVERIFY(f.t.fakes.sound->calls.first().path.endsWith("Click 01.wav"));
+    QVERIFY(!Settings::get().DirectXLoopAan);
+}
+
+void TestExit::closedFromOutsideEndsWithoutClickOrSplash() {
+    LoginFixture f;
+    f.start();
+    f.t.fakes.sound->calls.clear();
+    home()->close();
+    QVERIFY(f.t.fakes.end->ended);
+    QVERIFY(!Forms::existing("Form_Stoppen"));
+    for (const FakeSound::Call& c : f.t.fakes.sound->calls)
+        QVERIFY(!c.path.endsWith("Click 01.wav"));
+}
+
+QTEST_MAIN(TestExit)
+#include "test_exit.moc"
