@@ -1,0 +1,90 @@
+#include "teacher/Plaklijst.h"
+
+#include "frame/services/MsgBox.h"
+
+namespace Plaklijst {
+
+namespace {
+bool isRegeleinde(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+QString zonderVoorloopRegeleinden(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && isRegeleinde(s.at(i)))
+        ++i;
+    return s.mid(i);
+}
+
+// How an entry reads in a message: cells apart, line ends and all.
+QString leesbaar(const QString& entry) {
+    if (entry.trimmed().isEmpty())
+        return QStringLiteral("(lege regel)");
+    QString s = entry;
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\t'), QLatin1String(" | "));
+    return s;
+}
+} // namespace
+
+QStringList knip(const QString& text) {
+    QStringList entries;
+    qsizetype start = 0;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (text.at(p) != QLatin1Char('*'))
+            continue;
+        // The character right before the "*" belongs to no cell: it is the TAB that
+        // separates the name from the "*" cell.
+        const qsizetype length = p - 1 - start;
+        entries << zonderVoorloopRegeleinden(length > 0 ? text.mid(start, length) : QString());
+        start = p + 1;
+    }
+    return entries;
+}
+
+std::optional<Invoer> ontleed(const QString& entry) {
+    const QString e = zonderVoorloopRegeleinden(entry);
+    if (e.contains(QLatin1Char('\r')) || e.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    const qsizetype t1 = e.indexOf(QLatin1Char('\t'));
+    if (t1 < 0)
+        return std::nullopt;
+    const qsizetype t2 = e.indexOf(QLatin1Char('\t'), t1 + 1);
+    if (t2 < 0)
+        return std::nullopt;
+    Invoer in{e.left(t1), e.mid(t1 + 1, t2 - t1 - 1), e.mid(t2 + 1)};
+    if (zonderVoorloopSpaties(in.klas).isEmpty())
+        return std::nullopt;
+    return in;
+}
+
+QString zonderVoorloopSpaties(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    return s.mid(i);
+}
+
+QString zonderNaloopSpaties(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QString dubbeleMelding(const Invoer& invoer) {
+    return zonderNaloopSpaties(invoer.naam) + QStringLiteral(" staat al in klas ") + invoer.klas;
+}
+
+QString overgeslagenMelding(const QList<QPair<int, QString>>& overgeslagen) {
+    // A long list would push the OK button off the screen.
+    constexpr int kMaxRegels = 20;
+    QString text = QStringLiteral("Deze regels zijn niet opgenomen, omdat ze niet het format") + CR +
+                   QStringLiteral("klas, leerling nummer, leerling naam en * hebben:") + CR;
+    for (int i = 0; i < overgeslagen.size() && i < kMaxRegels; ++i)
+        text += CR + QStringLiteral("Regel %1: ").arg(overgeslagen[i].first) + leesbaar(overgeslagen[i].second);
+    if (overgeslagen.size() > kMaxRegels)
+        text += CR + QStringLiteral("... en nog %1 regels.").arg(overgeslagen.size() - kMaxRegels);
+    return text;
+}
+
+} // namespace Plaklijst
