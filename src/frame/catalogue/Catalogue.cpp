@@ -285,10 +285,10 @@ std::optional<QString> folder(Screen screen, int vakIndex, const QString& chapte
     if (vakIndex == 1) {
         if (screen == Screen::GotIt)
             return QStringLiteral("Alles\\");
-        if (screen == Screen::DragIt && chapterText == QLatin1String("Heden"))
-            return QStringLiteral("Leesplankje\\");
-        if (screen == Screen::DragIt && chapterText == QLatin1String("Stokoud"))
-            return QStringLiteral("Merknamen\\");
+        if (screen == Screen::DragIt)
+            for (const ReadingBoard& b : readingBoards())
+                if (b.caption == chapterText)
+                    return b.folder;
         return std::nullopt;
     }
     if (const auto c = chapter(screen, vakIndex, chapterText))
@@ -358,6 +358,25 @@ QStringList allDraggedColumns() {
     QStringList out;
     for (const auto& [vak, number] : everyChapter())
         out << draggedColumn(vak, number);
+    return out;
+}
+
+QList<ReadingBoard> readingBoards() {
+    return {{QStringLiteral("Heden"), QStringLiteral("Leesplankje\\"), QStringLiteral("Aap Noot Mies")},
+            {QStringLiteral("Stokoud"), QStringLiteral("Merknamen\\"), QStringLiteral("Iconen")}};
+}
+
+QList<FolderUse> folderUses() {
+    QList<FolderUse> out;
+    const QString bmp = QStringLiteral("*.bmp");
+    out << FolderUse{Screen::GotIt, 1, QString(), *folder(Screen::GotIt, 1, QString()), bmp, {}};
+    for (const ReadingBoard& b : readingBoards())
+        out << FolderUse{Screen::DragIt, 1, b.caption, b.folder, bmp, {}};
+    for (Screen s : kScreens)
+        for (const Subject& subj : subjects())
+            for (const Chapter& c : chapters(s, subj.index))
+                if (!c.folder.isEmpty())
+                    out << FolderUse{s, subj.index, c.text, c.folder, c.pattern, c.counterparts};
     return out;
 }
 

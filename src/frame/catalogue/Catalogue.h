@@ -92,6 +92,27 @@ QString draggedColumn(int vakIndex, int chapterNumber);
 QStringList allTimeColumns();
 QStringList allDraggedColumns();
 
+// DragIt's reading boards of subject 1: its board button's caption, the folder the
+// board shows, and the board's name (the side panel's chapter caption).
+struct ReadingBoard {
+    QString caption;
+    QString folder;
+    QString name;
+};
+QList<ReadingBoard> readingBoards();
+
+// Every folder a screen loads for one of its choices: each screen's chapters and the
+// folders of subject 1. For the content tree and its checks.
+struct FolderUse {
+    Screen screen;
+    int vakIndex;
+    QString text; // chapter text, or the reading board's button caption
+    QString folder;
+    QString pattern;
+    QStringList counterparts;
+};
+QList<FolderUse> folderUses();
+
 // How many items a screen takes from a chapter folder: DragIt and AimIt 15; GotIt
 // and the home screen's sprite field 25 (the picture strip takes them all); 0 = none.
 int itemLimit(Screen screen);
