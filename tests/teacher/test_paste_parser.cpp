@@ -1,0 +1,97 @@
+// Cutting a pasted pupil list into entries and an entry into its cells.
+#include "teacher/Plaklijst.h"
+
+#include <QTest>
+
+class TestPasteParser : public QObject {
+    Q_OBJECT
+private slots:
+    void knip_data();
+    void knip();
+    void ontleed_data();
+    void ontleed();
+    void messages();
+};
+
+void TestPasteParser::knip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList twee = {"2B\t1\tAnna Smit", "3A\t2\tBram Jansen"};
+    QTest::addRow("CR LF rows") << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\n" << twee;
+    QTest::addRow("LF rows") << "2B\t1\tAnna Smit\t*\n3A\t2\tBram Jansen\t*\n" << twee;
+    QTest::addRow("CR rows") << "2B\t1\tAnna Smit\t*\r3A\t2\tBram Jansen\t*\r" << twee;
+    QTest::addRow("no final line end") << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*" << twee;
+    QTest::addRow("bare empty line") << "2B\t1\tAnna Smit\t*\r\n\r\n3A\t2\tBram Jansen\t*\r\n" << twee;
+    QTest::addRow("text after the last star") << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\nlos" << twee;
+    QTest::addRow("no star") << "2B\t1\tAnna Smit\r\n" << QStringList{};
+    QTest::addRow("empty spreadsheet row") << "\t\t\t*\r\n" << QStringList{"\t\t"};
+    QTest::addRow("star in the name's cell takes its last letter") << "2B\t1\tAnna Smit*" << QStringList{"2B\t1\tAnna Smi"};
+    QTest::addRow("star with nothing before it") << "*\r\n*" << QStringList{"", ""};
+    QTest::addRow("leading blanks kept") << "  2B\t1\t  Anna\t*" << QStringList{"  2B\t1\t  Anna"};
+    QTest::addRow("more cells after the star") << "2B\t1\tAnna\t*\tx\r\n3A\t2\tBram\t*"
+                                               << QStringList{"2B\t1\tAnna", "\tx\r\n3A\t2\tBram"};
+}
+
+void TestPasteParser::knip() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    QCOMPARE(Plaklijst::knip(text), entries);
+}
+
+void TestPasteParser::ontleed_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("klas");
+    QTest::addColumn<QString>("naam");
+    QTest::addRow("plain") << "2B\t1\tAnna Smit" << true << "2B" << "Anna Smit";
+    QTest::addRow("empty number") << "2B\t\tAnna Smit" << true << "2B" << "Anna Smit";
+    QTest::addRow("empty name") << "2B\t1\t" << true << "2B" << "";
+    QTest::addRow("further cells join the name") << "2B\t1\tAnna\tSmit" << true << "2B" << "Anna\tSmit";
+    QTest::addRow("blanks kept as cut") << "  2B\t1\t  Anna  " << true << "  2B" << "  Anna  ";
+    QTest::addRow("line end in front") << "\r\n2B\t1\tAnna" << true << "2B" << "Anna";
+    QTest::addRow("LF in front") << "\n2B\t1\tAnna" << true << "2B" << "Anna";
+    QTest::addRow("one TAB") << "2B\tAnna Smit" << false << "" << "";
+    QTest::addRow("no TAB") << "Anna Smit" << false << "" << "";
+    QTest::addRow("nothing") << "" << false << "" << "";
+    QTest::addRow("empty class") << "\t\t" << false << "" << "";
+    QTest::addRow("blank class") << "   \t1\tAnna" << false << "" << "";
+    QTest::addRow("row that lost its star") << "2B\t1\tAnna\r\n3A\t2\tBram" << false << "" << "";
+    QTest::addRow("cells after a star") << "\tx\r\n3A\t2\tBram" << false << "" << "";
+}
+
+void TestPasteParser::ontleed() {
+    QFETCH(QString, entry);
+    QFETCH(bool, valid);
+    QFETCH(QString, klas);
+    QFETCH(QString, naam);
+    const auto in = Plaklijst::ontleed(entry);
+    QCOMPARE(in.has_value(), valid);
+    if (!valid)
+        return;
+    QCOMPARE(in->klas, klas);
+    QCOMPARE(in->naam, naam);
+}
+
+void TestPasteParser::messages() {
+    QCOMPARE(Plaklijst::dubbeleMelding({QStringLiteral("2B "), QStringLiteral("1"), QStringLiteral("Anna Smit  ")}),
+             QStringLiteral("Anna Smit staat al in klas 2B "));
+    QCOMPARE(Plaklijst::zonderVoorloopSpaties(QStringLiteral("  \tAnna ")), QStringLiteral("\tAnna "));
+    QCOMPARE(Plaklijst::zonderNaloopSpaties(QStringLiteral(" Anna \t  ")), QStringLiteral(" Anna \t"));
+
+    const QString m = Plaklijst::overgeslagenMelding({{2, QStringLiteral("2B\tAnna")}, {5, QString()}});
+    QVERIFY(m.contains(QStringLiteral("Regel 2: 2B | Anna")));
+    QVERIFY(m.contains(QStringLiteral("Regel 5: (lege regel)")));
+    QVERIFY(!m.contains(QLatin1Char('\t')));
+    QVERIFY(!m.contains(QLatin1Char('\n')));
+
+    QList<QPair<int, QString>> veel;
+    for (int i = 1; i <= 25; ++i)
+        veel.append({i, QStringLiteral("x")});
+    const QString lang = Plaklijst::overgeslagenMelding(veel);
+    QVERIFY(lang.contains(QStringLiteral("Regel 20: x")));
+    QVERIFY(!lang.contains(QStringLiteral("Regel 21: x")));
+    QVERIFY(lang.contains(QStringLiteral("nog 5 regels")));
+}
+
+QTEST_APPLESS_MAIN(TestPasteParser)
+#include "test_paste_parser.moc"
