@@ -17,8 +17,6 @@
 Form_Speelbaar::Form_Speelbaar() : Form(QStringLiteral("Form_Speelbaar"), Kind::Dialog) {
     setWindowTitle(QStringLiteral("Login"));
     setFixedSize(Look::px(4560), Look::px(4800));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
 
     const QFont narrow12 = Look::font(QStringLiteral("Arial Narrow"), 12, true);
     const QFont narrow9 = Look::font(QStringLiteral("Arial Narrow"), 9.75, true);
@@ -26,6 +24,8 @@ Form_Speelbaar::Form_Speelbaar() : Form(QStringLiteral("Form_Speelbaar"), Kind::
     Text_Info = new VbMemo(this, "Text_Info", Look::twips(120, 120, 4324, 2055));
     Text_Info->setEnabled(false);
     Text_Info->setFont(narrow12);
+    Text_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text_Info->document()->setDocumentMargin(2);
 
     Frame1 = new VbFrame(this, "Frame1", Look::twips(120, 2280, 4335, 1335));
     Label_Wachtwoord1 = new VbLabel(Frame1, "Label_Wachtwoord(1)", Look::twips(120, 240, 1080, 270),
@@ -143,6 +143,17 @@ void Form_Speelbaar::TouchBeschikbaar() {
                    QStringLiteral("Wanneer van toepassing wordt dat gemeld."),
                MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information, QStringLiteral("Let op!"));
     }
+}
+
+void Form_Speelbaar::showEvent(QShowEvent* e) {
+    // Centred on the screen as it is when the dialog first appears, that is after the
+    // start-up has switched the display.
+    if (!m_placed) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            move(s->geometry().center() - rect().center());
+        m_placed = true;
+    }
+    Form::showEvent(e);
 }
 
 void Form_Speelbaar::Form_Activate() { Text_Info->setText(activationText()); }

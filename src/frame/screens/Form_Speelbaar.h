@@ -37,8 +37,10 @@ protected:
     void Form_Activate() override;
     void Form_Unload() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    bool m_placed = false;
     void CMD_OK_Click();
     void CMD_Cancel_Click();
     void CMD_HallOfFame_Click();
