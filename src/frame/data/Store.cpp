@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstdlib>
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -91,12 +92,29 @@ void Store::open(const QString& path, const QString& password) {
     sqlite3_key(db, key.constData(), int(key.size()));
     sqlite3_busy_timeout(db, 5000);
     // The first read proves the password: SQLCipher only finds out when it decrypts.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    int tables = -1;
+    const auto count = [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+        return 0;
+    };
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, &tables, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw StoreError(QStringLiteral("De database kan niet worden geopend:\n%1\n\n"
                                         "Het wachtwoord van de database klopt niet of het bestand is beschadigd.")
                              .arg(path));
     }
+    // An empty file reads as a database without tables; leave it exactly as it is.
+    if (tables <= 0) {
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("De database is leeg:\n%1\n\n"
+                                        "Maak een nieuwe aan met: ovanta-db create")
+                             .arg(QDir::toNativeSeparators(path)));
+    }
+    // Every operation commits; with a write-ahead log a commit is one append instead of
+    // several flushes of a rollback journal. A killed program still loses nothing that
+    // was committed; only a power cut may cost the last few operations, never the file.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
     forgetLayout();
@@ -124,6 +142,7 @@ void Store::exec(const QString& sql) {
 }
 
 void Store::forgetLayout() {
+    ++m_layoutGeneration;
     m_tables.clear();
     m_columns.clear();
     for (sqlite3_stmt* st : std::as_const(m_rowStatements))
@@ -139,6 +158,23 @@ sqlite3_stmt* Store::rowStatement(const QString& table) {
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         throw StoreError(QStringLiteral("Databasefout: %1").arg(lastError(m_db)));
     m_rowStatements.insert(table, st);
+    return st;
+}
+
+sqlite3_stmt* Store::rowStatement(const QString& table, const QStringList& columns) {
+    const QString key = table + QLatin1Char('\n') + columns.join(QLatin1Char('\n'));
+    if (sqlite3_stmt* st = m_rowStatements.value(key))
+        return st;
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << quoteIdent(c);
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(quoted.join(QStringLiteral(", ")), quoteIdent(table))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw StoreError(QStringLiteral("Databasefout: %1").arg(lastError(m_db)));
+    m_rowStatements.insert(key, st);
     return st;
 }
 
@@ -217,12 +253,16 @@ Recordset::Recordset(QString table, QStringList columns, QVector<qint64> rowIds)
     : m_table(std::move(table)), m_columns(std::move(columns)), m_rowIds(std::move(rowIds)) {
     for (int i = 0; i < m_columns.size(); ++i)
         m_index.insert(m_columns[i].toLower(), i);
+    m_row.resize(m_columns.size());
+    m_have.fill(false, m_columns.size());
 }
 
 Recordset::Recordset(Recordset&& o) noexcept
     : m_table(std::move(o.m_table)), m_columns(std::move(o.m_columns)), m_index(std::move(o.m_index)),
       m_rowIds(std::move(o.m_rowIds)), m_pos(o.m_pos), m_deletedRow(o.m_deletedRow), m_mode(o.m_mode),
-      m_pending(std::move(o.m_pending)), m_fetched(o.m_fetched), m_row(std::move(o.m_row)) {}
+      m_pending(std::move(o.m_pending)), m_fetched(o.m_fetched), m_row(std::move(o.m_row)),
+      m_have(std::move(o.m_have)), m_wanted(std::move(o.m_wanted)), m_stmt(o.m_stmt),
+      m_stmtColumns(o.m_stmtColumns), m_stmtLayout(o.m_stmtLayout) {}
 
 Recordset::~Recordset() = default;
 
@@ -254,26 +294,43 @@ qint64 Recordset::rowId() const {
     return m_rowIds[m_pos];
 }
 
-void Recordset::fetch() const {
+void Recordset::fetch(int column) const {
     const qint64 id = rowId();
     if (id == m_deletedRow)
         throw StoreError(QStringLiteral("De rij is verwijderd."));
-    if (m_fetched == id)
+    if (m_fetched != id) {
+        // Only columns this cursor has read ever hold a value.
+        m_fetched = id;
+        for (int c : std::as_const(m_wanted))
+            m_have[c] = false;
+    }
+    if (m_have[column])
         return;
-    sqlite3_stmt* st = Store::instance().rowStatement(m_table);
+    // A scan reads the same few columns on every row: convert only those, with one
+    // lookup of the row, instead of every column of a wide table.
+    if (!m_wanted.contains(column))
+        m_wanted << column;
+    Store& store = Store::instance();
+    if (!m_stmt || m_stmtColumns != m_wanted.size() || m_stmtLayout != store.layoutGeneration()) {
+        QStringList names;
+        for (int c : std::as_const(m_wanted))
+            names << m_columns[c];
+        m_stmt = store.rowStatement(m_table, names);
+        m_stmtColumns = int(m_wanted.size());
+        m_stmtLayout = store.layoutGeneration();
+    }
+    sqlite3_stmt* st = m_stmt;
     sqlite3_reset(st);
     sqlite3_bind_int64(st, 1, id);
-    m_row.clear();
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        m_row.resize(n);
-        for (int i = 0; i < n; ++i)
-            m_row[i] = columnValue(st, i);
-    } else {
-        m_row.fill(QVariant(), m_columns.size());
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    for (int k = 0; k < m_wanted.size(); ++k) {
+        const int c = m_wanted[k];
+        if (!m_have[c]) {
+            m_row[c] = found ? columnValue(st, k) : QVariant();
+            m_have[c] = true;
+        }
     }
     sqlite3_reset(st);
-    m_fetched = id;
 }
 
 QVariant Recordset::Field(const QString& column) const {
@@ -282,8 +339,8 @@ QVariant Recordset::Field(const QString& column) const {
         return m_pending.value(i);
     if (m_mode == Mode::AddNew)
         return QVariant();
-    fetch();
-    return i < m_row.size() ? m_row[i] : QVariant();
+    fetch(i);
+    return m_row[i];
 }
 
 void Recordset::Edit() {

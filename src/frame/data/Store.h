@@ -47,8 +47,12 @@ public:
     // The table's columns in their stored order.
     QStringList columns(const QString& table);
     void forgetLayout();
+    // Changes whenever the kept statements are dropped (close, forgetLayout).
+    quint64 layoutGeneration() const { return m_layoutGeneration; }
     // A prepared "whole row by rowid" query of the table, kept for the run.
     sqlite3_stmt* rowStatement(const QString& table);
+    // The same for only these columns, in this order.
+    sqlite3_stmt* rowStatement(const QString& table, const QStringList& columns);
 
 private:
     Store() = default;
@@ -57,6 +61,7 @@ private:
     QHash<QString, QString> m_tables;           // lower-case name -> stored name
     QHash<QString, QStringList> m_columns;      // stored table name -> columns
     QHash<QString, sqlite3_stmt*> m_rowStatements;
+    quint64 m_layoutGeneration = 0;
 };
 
 class Recordset;
@@ -116,7 +121,7 @@ private:
     friend class Database;
     Recordset(QString table, QStringList columns, QVector<qint64> rowIds);
     int columnIndex(const QString& column) const;
-    void fetch() const;
+    void fetch(int column) const;
 
     QString m_table;
     QStringList m_columns;
@@ -127,7 +132,13 @@ private:
     enum class Mode { None, Edit, AddNew } m_mode = Mode::None;
     QHash<int, QVariant> m_pending;
     mutable qint64 m_fetched = -1;
-    mutable QVector<QVariant> m_row;
+    mutable QVector<QVariant> m_row;  // the current row's values read so far
+    mutable QVector<bool> m_have;      // which of m_row hold a value of row m_fetched
+    mutable QVector<int> m_wanted;     // columns this cursor has read
+    // The store's statement for m_wanted, while the store keeps it.
+    mutable sqlite3_stmt* m_stmt = nullptr;
+    mutable int m_stmtColumns = 0;
+    mutable quint64 m_stmtLayout = 0;
 };
 
 // Yes/no columns: only a stored true counts; false and Null do not.

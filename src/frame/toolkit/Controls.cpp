@@ -463,6 +463,10 @@ VbComboBox::VbComboBox(QWidget* parent, const char* name, const QRect& geometry,
             return;
         m_changed = true;
         emit clicked();
+        // The user's choice reports the change and its activation in one go; a change by
+        // code has no activation after it, so forget it once control is back in the event
+        // loop, or the user's next choice of that same item would go unheard.
+        QMetaObject::invokeMethod(this, [this] { m_changed = false; }, Qt::QueuedConnection);
     });
     connect(this, &QComboBox::activated, this, [this](int) {
         // Picking the item that is already chosen is a choice too.

@@ -15,7 +15,8 @@ struct Registry {
     QHash<QString, QPointer<Form>> forms;
     QList<QPointer<Form>> creationOrder;
     QPointer<Form> active;
-    QPointer<Form> pending; // activated while a load ran; delivered when it ends
+    QPointer<Form> pending; // activated while a load ran; delivered when that load ends
+    int pendingDepth = 0;   // the load depth at which it happened
     int loadDepth = 0;
     bool focusHooked = false;
     QPointer<QWindow> lastFocus;
@@ -174,6 +175,7 @@ void Forms::makeActive(Form* f) {
         return;
     if (reg().loadDepth > 0) {
         reg().pending = f;
+        reg().pendingDepth = reg().loadDepth;
         return;
     }
     f->runActivate();
@@ -184,7 +186,9 @@ void Forms::loadStarted() { ++reg().loadDepth; }
 void Forms::loadFinished() {
     --reg().loadDepth;
     Form* p = reg().pending;
-    if (!p)
+    // A load nested inside the one that showed the form may end first: the form's
+    // own set-up is not done until the load that was running at the show has ended.
+    if (!p || reg().loadDepth >= reg().pendingDepth)
         return;
     // Deliver the activation that happened during the load, if that form is still
     // the active one; the load that showed it has finished its own set-up by now.

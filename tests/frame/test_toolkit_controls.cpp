@@ -1,0 +1,287 @@
+#include "frame/toolkit/Controls.h"
+#include "frame/toolkit/Look.h"
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QTest>
+
+// The value-change events of the controls: the screens rely on a Click when code
+// changes a value, and on no Click when nothing was chosen.
+class TestToolkitControls : public QObject {
+    Q_OBJECT
+private slots:
+    void comboClickOnCodeChange();
+    void comboClickWhenTheUserChoosesTheSameItem();
+    void comboNoClickOnAddItemOrClear();
+    void comboSortedKeepsTheChosenItem();
+    void optionSelectedOnlyOnAChange();
+    void checkBoxClicksOnCodeChanges();
+    void listBoxSortsWithoutRegardToCase_data();
+    void listBoxSortsWithoutRegardToCase();
+    void listBoxClicks();
+    void timerIntervalZeroNeverTicks();
+    void timerTicksWhenEnabled();
+    void scrollBarChangeFiresForCode();
+    void twipsAndColours();
+};
+
+namespace {
+// Chooses an item the way the user does: open the list, click the item.
+void userChooses(VbComboBox* combo, int index) {
+    // A user's action always comes after the program has gone back to its event loop.
+    QCoreApplication::processEvents();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect r = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+VbComboBox* comboWith(QWidget* parent, const QStringList& items, bool sorted = false) {
+    auto* c = new VbComboBox(parent, "Combo_Hoofdstuk", QRect(10, 10, 200, 24), sorted);
+    for (const QString& i : items)
+        c->AddItem(i);
+    return c;
+}
+} // namespace
+
+void TestToolkitControls::comboClickOnCodeChange() {
+    QWidget w;
+    VbComboBox* c = comboWith(&w, {"Zomaar Wat", "Wild Animals I", "Music"});
+    QSignalSpy clicks(c, &VbComboBox::clicked);
+    QCOMPARE(c->ListIndex(), -1);
+    QCOMPARE(c->Text(), QString());
+
+    c->setListIndex(1);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(c->Text(), QString("Wild Animals I"));
+    c->setText("Music");
+    QCOMPARE(clicks.size(), 2);
+    // An unknown text chooses nothing.
+    c->setText("Tools");
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(c->ListIndex(), 2);
+    // Back to no choice is no Click.
+    c->setListIndex(-1);
+    QCOMPARE(clicks.size(), 2);
+}
+
+void TestToolkitControls::comboClickWhenTheUserChoosesTheSameItem() {
+    QWidget w;
+    w.resize(400, 300);
+    VbComboBox* c = comboWith(&w, {"Zomaar Wat", "Wild Animals I", "Music"});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy clicks(c, &VbComboBox::clicked);
+
+    // A different item: one Click, not two.
+    userChooses(c, 2);
+    QCOMPARE(clicks.size(), 1);
+    // The same item again: still a Click.
+    userChooses(c, 2);
+    QCOMPARE(clicks.size(), 2);
+
+    // After a choice made by code, the user's choice of that same item is a Click too.
+    c->setListIndex(0);
+    QCOMPARE(clicks.size(), 3);
+    userChooses(c, 0);
+    QCOMPARE(clicks.size(), 4);
+    userChooses(c, 1);
+    QCOMPARE(clicks.size(), 5);
+    QCOMPARE(c->Text(), QString("Wild Animals I"));
+}
+
+void TestToolkitControls::comboNoClickOnAddItemOrClear() {
+    QWidget w;
+    VbComboBox* c = comboWith(&w, {});
+    QSignalSpy clicks(c, &VbComboBox::clicked);
+    c->AddItem("Groente");
+    c->AddItem("Fruit");
+    QCOMPARE(c->ListCount(), 2);
+    QCOMPARE(c->ListIndex(), -1);
+    c->setListIndex(0);
+    QCOMPARE(clicks.size(), 1);
+    c->AddItem("Noten");
+    c->Clear();
+    QCOMPARE(c->ListCount(), 0);
+    QCOMPARE(c->ListIndex(), -1);
+    c->AddItem("Groente");
+    QCOMPARE(c->ListIndex(), -1);
+    QCOMPARE(clicks.size(), 1);
+}
+
+void TestToolkitControls::comboSortedKeepsTheChosenItem() {
+    QWidget w;
+    VbComboBox* c = comboWith(&w, {"Music", "computers", "Tools"}, true);
+    QCOMPARE(c->List(0), QString("computers"));
+    QCOMPARE(c->List(1), QString("Music"));
+    QCOMPARE(c->List(2), QString("Tools"));
+    c->setText("Music");
+    QSignalSpy clicks(c, &VbComboBox::clicked);
+    c->AddItem("Animals");
+    QCOMPARE(c->Text(), QString("Music"));
+    QCOMPARE(c->ListIndex(), 2);
+    QCOMPARE(clicks.size(), 0);
+}
+
+void TestToolkitControls::optionSelectedOnlyOnAChange() {
+    QWidget w;
+    QButtonGroup group;
+    QList<VbOption*> options;
+    for (int i = 0; i < 3; ++i)
+        options << new VbOption(&w, "Option_Game", QRect(10, 10 + 30 * i, 100, 24), QString::number(i), &group, i);
+    QList<int> selected;
+    for (VbOption* o : options)
+        connect(o, &VbOption::selected, this, [&](int index) { selected << index; });
+
+    options[1]->select();
+    QCOMPARE(selected, QList<int>{1});
+    options[1]->select();
+    options[1]->setChecked(true);
+    QCOMPARE(selected, QList<int>{1});
+    options[2]->select();
+    QCOMPARE(selected, (QList<int>{1, 2}));
+    QVERIFY(!options[1]->Value());
+    QVERIFY(options[2]->Value());
+
+    // The user's click on the chosen one is no change either; on another one it is.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(options[2], Qt::LeftButton);
+    QCOMPARE(selected, (QList<int>{1, 2}));
+    QTest::mouseClick(options[0], Qt::LeftButton);
+    QCOMPARE(selected, (QList<int>{1, 2, 0}));
+    QVERIFY(options[0]->Value());
+}
+
+void TestToolkitControls::checkBoxClicksOnCodeChanges() {
+    QWidget w;
+    auto* box = new VbCheckBox(&w, "Check_Speelbaar", QRect(10, 10, 120, 30), "Programma toegang");
+    QList<int> values;
+    connect(box, &VbCheckBox::valueClicked, this, [&](int v) { values << v; });
+    QCOMPARE(box->Value(), 0);
+    box->setValue(1);
+    box->setValue(1); // the value it has: nothing
+    box->setValue(0);
+    box->setValue(0);
+    QCOMPARE(values, (QList<int>{1, 0}));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(values, (QList<int>{1, 0, 1}));
+    QCOMPARE(box->Value(), 1);
+}
+
+void TestToolkitControls::listBoxSortsWithoutRegardToCase_data() {
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addRow("classes") << QStringList{"2b", "1A", "10C", "1a", "2A"}
+                             << QStringList{"10C", "1A", "1a", "2A", "2b"};
+    QTest::addRow("names") << QStringList{"de Vries", "Bakker", "anna", "Zoë", "Ömer"}
+                           << QStringList{"anna", "Bakker", "de Vries", "Zoë", "Ömer"};
+    QTest::addRow("equal names kept") << QStringList{"Jan", "Jan", "jan"} << QStringList{"Jan", "Jan", "jan"};
+}
+
+void TestToolkitControls::listBoxSortsWithoutRegardToCase() {
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    QWidget w;
+    auto* sorted = new VbListBox(&w, "List_Klassen", QRect(0, 0, 100, 200), true);
+    auto* plain = new VbListBox(&w, "List_Namen", QRect(100, 0, 100, 200), false);
+    for (const QString& a : added) {
+        sorted->AddItem(a);
+        plain->AddItem(a);
+    }
+    QStringList got, kept;
+    for (int i = 0; i < sorted->ListCount(); ++i) {
+        got << sorted->List(i);
+        kept << plain->List(i);
+    }
+    QCOMPARE(got, listed);
+    QCOMPARE(kept, added);
+}
+
+void TestToolkitControls::listBoxClicks() {
+    QWidget w;
+    auto* list = new VbListBox(&w, "List_Klassen", QRect(0, 0, 100, 200), true);
+    QSignalSpy clicks(list, &VbListBox::clicked);
+    list->AddItem("2B");
+    list->AddItem("3C");
+    QCOMPARE(clicks.size(), 0);
+    list->setListIndex(1);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(list->Text(), QString("3C"));
+    // Adding an item before the chosen one keeps that item chosen, without a Click.
+    list->AddItem("1A");
+    QCOMPARE(list->Text(), QString("3C"));
+    QCOMPARE(list->ListIndex(), 2);
+    QCOMPARE(clicks.size(), 1);
+    list->setListIndex(-1);
+    list->Clear();
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(list->ListCount(), 0);
+}
+
+void TestToolkitControls::timerIntervalZeroNeverTicks() {
+    QObject owner;
+    VbTimer timer(&owner, "Timer_Gif", 0, true);
+    QSignalSpy ticks(&timer, &VbTimer::tick);
+    QVERIFY(!timer.isTicking());
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    QVERIFY(!timer.isTicking());
+    QTest::qWait(30);
+    QCOMPARE(ticks.size(), 0);
+    // A running timer set to 0 stops.
+    timer.setInterval(1);
+    QVERIFY(timer.isTicking());
+    timer.setInterval(0);
+    QVERIFY(!timer.isTicking());
+    QTest::qWait(30);
+    QCOMPARE(ticks.size(), 0);
+}
+
+void TestToolkitControls::timerTicksWhenEnabled() {
+    QObject owner;
+    VbTimer timer(&owner, "Timer_Objects", 5, false);
+    QSignalSpy ticks(&timer, &VbTimer::tick);
+    QVERIFY(!timer.isTicking());
+    timer.setEnabled(true);
+    QVERIFY(timer.isTicking());
+    QTRY_VERIFY(ticks.size() >= 2);
+    timer.setEnabled(false);
+    const qsizetype after = ticks.size();
+    QTest::qWait(30);
+    QCOMPARE(ticks.size(), after);
+    QCOMPARE(timer.Interval(), 5);
+}
+
+void TestToolkitControls::scrollBarChangeFiresForCode() {
+    QWidget w;
+    auto* bar = new VbHScroll(&w, "HScroll_Volume", QRect(0, 0, 200, 16), 0, 63, 1, 10, 15);
+    QCOMPARE(bar->value(), 15);
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+    bar->setValue(20);
+    bar->setValue(20);
+    bar->setValue(99); // clamped to the range
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(bar->value(), 63);
+}
+
+void TestToolkitControls::twipsAndColours() {
+    QCOMPARE(Look::twips(120, 2280, 4335, 1335), QRect(8, 152, 289, 89));
+    QCOMPARE(Look::px(7), 0);
+    QCOMPARE(Look::px(8), 1);
+    QCOMPARE(Look::px(-8), -1);
+    QWidget w;
+    Vb::setBackColor(&w, 0x8080FF);
+    QCOMPARE(w.palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x80));
+    QCOMPARE(Vb::backColor(&w), quint32(0x8080FF));
+    Vb::setForeColor(&w, 0x808000);
+    QCOMPARE(w.palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
+    QCOMPARE(Vb::foreColor(&w), quint32(0x808000));
+}
+
+QTEST_MAIN(TestToolkitControls)
+#include "test_toolkit_controls.moc"
