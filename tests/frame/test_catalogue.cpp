@@ -67,8 +67,7 @@ const Columns kColumns[] = {
 
 const Columns* columnsOf(int vak, int number) {
     for (const Columns& c : kColumns)
-        if (c.vak == vak && c.number == number)
-            return &c;
+        if (c.vak == vak && c.number == number) return &c;
     return nullptr;
 }
 
@@ -81,8 +80,9 @@ struct ListExpectation {
     QList<int> numbers; // empty: 1, 2, 3, ...
 };
 
-const QStringList kElektro = {"U = I x R",         "P = U x I",   "Symbolen Installatie", "Symbolen Stroomkring",
-                              "Symbolen Elektronica", "Elektronica", "Schakelmateriaal"};
+const QStringList kElektro = {
+    "U = I x R",   "P = U x I",       "Symbolen Installatie", "Symbolen Stroomkring", "Symbolen Elektronica",
+    "Elektronica", "Schakelmateriaal"};
 const QStringList kEngels = {"Zomaar Wat", "Wild Animals I", "Wild Animals II", "Domestic Animals",
                              "Insects I",  "Insects II",     "Music",           "Computers",
                              "Tools",      "Sports I",       "Sports II",       "Vegetables"};
@@ -94,19 +94,25 @@ const QStringList kGroepen = {"Groep 1", "Groep 2", "Groep 3", "Groep 4"};
 QList<ListExpectation> expectedLists() {
     QList<ListExpectation> out;
     const QStringList duitsLogin = QStringList{"Standaard", "Transport", "Kapitel 10 blz 21 einpacken",
-                                               "Kapitel 10 blz 22 wiso aufräumen"} + kDuitsTail;
+                                               "Kapitel 10 blz 22 wiso aufräumen"} +
+                                   kDuitsTail;
     const QStringList duitsGotIt = QStringList{"Zomaar Wat", "Transport", "Kapitel 10 blz 21 Einpacken",
-                                               "Kapitel 10 blz 22 Wieso Aufräumen"} + kDuitsTail;
+                                               "Kapitel 10 blz 22 Wieso Aufräumen"} +
+                                   kDuitsTail;
     const QStringList duitsDragIt = QStringList{"Zomaar Wat", "Transport", "Kapitel 10 blz 21 einpacken",
-                                                "Kapitel 10 blz 22 wiso aufräumen"} + kDuitsTail;
+                                                "Kapitel 10 blz 22 wiso aufräumen"} +
+                                    kDuitsTail;
     const QStringList duitsHall = QStringList{"Zomaar wat", "Transport", "Kapitel 10 blz 21 einpacken",
-                                              "Kapitel 10 blz 22 wiso aufraumen"} + kDuitsTail;
+                                              "Kapitel 10 blz 22 wiso aufraumen"} +
+                                  kDuitsTail;
 
-    out << ListExpectation{Screen::Login, 2, {"F = m x a"}, {}} << ListExpectation{Screen::Login, 3, kElektro, {}}
-        << ListExpectation{Screen::Login, 4, kEngels, {}} << ListExpectation{Screen::Login, 5, duitsLogin, {}}
+    out << ListExpectation{Screen::Login, 2, {"F = m x a"}, {}}
+        << ListExpectation{Screen::Login, 3, kElektro, {}} << ListExpectation{Screen::Login, 4, kEngels, {}}
+        << ListExpectation{Screen::Login, 5, duitsLogin, {}}
         << ListExpectation{Screen::Login, 6, {"Onderdelen Basis", "Symbolen 01"}, {}}
         << ListExpectation{Screen::Login, 7, {"Lasnaden", "Symbolen Lasnaden"}, {}}
-        << ListExpectation{Screen::Login, 8, {}, {}} << ListExpectation{Screen::Login, 9, {"Orgaanstelsel"}, {}}
+        << ListExpectation{Screen::Login, 8, {}, {}}
+        << ListExpectation{Screen::Login, 9, {"Orgaanstelsel"}, {}}
         << ListExpectation{Screen::Login, 10, {"Groente", "Fruit"}, {}}
         << ListExpectation{Screen::Login, 11, kTechnologie, {}};
 
@@ -115,7 +121,8 @@ QList<ListExpectation> expectedLists() {
         << ListExpectation{Screen::GotIt, 5, duitsGotIt, {}}
         << ListExpectation{Screen::GotIt, 6, {"Onderdelen Basis", "Symbolen 01"}, {}}
         << ListExpectation{Screen::GotIt, 7, {"Lasnaden", "Symbolen lasnaden"}, {}}
-        << ListExpectation{Screen::GotIt, 8, kGroepen, {}} << ListExpectation{Screen::GotIt, 9, {"Orgaanstelsel"}, {}}
+        << ListExpectation{Screen::GotIt, 8, kGroepen, {}}
+        << ListExpectation{Screen::GotIt, 9, {"Orgaanstelsel"}, {}}
         << ListExpectation{Screen::GotIt, 10, {"Groente", "Fruit"}, {}}
         << ListExpectation{Screen::GotIt, 11, kTechnologie, {}};
 
@@ -124,14 +131,16 @@ QList<ListExpectation> expectedLists() {
         << ListExpectation{Screen::DragIt, 5, duitsDragIt, {}}
         << ListExpectation{Screen::DragIt, 6, {"Onderdelen Basis", "Symbolen 01"}, {}}
         << ListExpectation{Screen::DragIt, 7, {"Lasnaden", "Symbolen lasnaden"}, {}}
-        << ListExpectation{Screen::DragIt, 8, {}, {}} << ListExpectation{Screen::DragIt, 9, {"Orgaanstelsel"}, {}}
+        << ListExpectation{Screen::DragIt, 8, {}, {}}
+        << ListExpectation{Screen::DragIt, 9, {"Orgaanstelsel"}, {}}
         << ListExpectation{Screen::DragIt, 10, {"Groente", "Fruit"}, {}}
         << ListExpectation{Screen::DragIt, 11, kTechnologie, {}};
 
     out << ListExpectation{Screen::AimIt, 2, {"F = m x a"}, {}}
         << ListExpectation{Screen::AimIt,
                            3,
-                           {"U = I x R", "P = U x I", "Symbolen Installatie", "Symbolen Stroomkring", "Schakelmateriaal"},
+                           {"U = I x R", "P = U x I", "Symbolen Installatie", "Symbolen Stroomkring",
+                            "Schakelmateriaal"},
                            {1, 2, 3, 4, 7}}
         << ListExpectation{Screen::AimIt, 4, kEngels.mid(0, 9), {}}
         << ListExpectation{Screen::AimIt, 5, {"Zomaar Wat", "Transport"}, {}}
@@ -141,7 +150,8 @@ QList<ListExpectation> expectedLists() {
         << ListExpectation{Screen::AimIt, 11, {}, {}};
 
     out << ListExpectation{Screen::HallOfFame, 2, {"F = m x a"}, {}}
-        << ListExpectation{Screen::HallOfFame, 3, kElektro, {}} << ListExpectation{Screen::HallOfFame, 4, kEngels, {}}
+        << ListExpectation{Screen::HallOfFame, 3, kElektro, {}}
+        << ListExpectation{Screen::HallOfFame, 4, kEngels, {}}
         << ListExpectation{Screen::HallOfFame, 5, duitsHall, {}}
         << ListExpectation{Screen::HallOfFame, 6, {"Onderdelen_01", "Symbolen_01"}, {}}
         << ListExpectation{Screen::HallOfFame, 7, {"Lasnaden", "Symbolen Lasnaden"}, {}}
@@ -153,23 +163,11 @@ QList<ListExpectation> expectedLists() {
 }
 
 QList<int> numbersOf(const ListExpectation& e) {
-    if (!e.numbers.isEmpty())
-        return e.numbers;
+    if (!e.numbers.isEmpty()) return e.numbers;
     QList<int> n;
     for (int i = 1; i <= e.texts.size(); ++i)
         n << i;
     return n;
-}
-
-const char* screenName(Screen s) {
-    switch (s) {
-    case Screen::Login: return "Login";
-    case Screen::GotIt: return "GotIt";
-    case Screen::DragIt: return "DragIt";
-    case Screen::AimIt: return "AimIt";
-    case Screen::HallOfFame: return "HallOfFame";
-    }
-    return "?";
 }
 
 QStringList textsOf(const QList<Catalogue::Chapter>& chapters) {
@@ -211,7 +209,8 @@ void TestCatalogue::chapterLists_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("numbers");
     for (const ListExpectation& e : expectedLists())
-        QTest::addRow("%s subject %d", screenName(e.screen), e.vak) << e.screen << e.vak << e.texts << numbersOf(e);
+        QTest::addRow("%s subject %d", qPrintable(Catalogue::screenName(e.screen)), e.vak)
+            << e.screen << e.vak << e.texts << numbersOf(e);
 }
 
 void TestCatalogue::chapterLists() {
@@ -240,22 +239,27 @@ void TestCatalogue::columns_data() {
         for (int i = 0; i < e.texts.size(); ++i) {
             const Columns* c = columnsOf(e.vak, numbers[i]);
             QVERIFY(c);
-            QTest::addRow("%s %d \"%s\"", screenName(e.screen), e.vak, qPrintable(e.texts[i]))
+            QTest::addRow("%s %d \"%s\"", qPrintable(Catalogue::screenName(e.screen)), e.vak,
+                          qPrintable(e.texts[i]))
                 << e.screen << e.vak << e.texts[i] << QString(c->time) << QString(c->dragged);
         }
     }
 
     // Texts a screen does not offer name nothing, also another screen's spelling.
     const QString none;
-    QTest::addRow("DragIt, GotIt's spelling") << Screen::DragIt << 5 << "Kapitel 10 blz 22 Wieso Aufräumen" << none << none;
-    QTest::addRow("GotIt, DragIt's spelling") << Screen::GotIt << 5 << "Kapitel 10 blz 21 einpacken" << none << none;
+    QTest::addRow("DragIt, GotIt's spelling")
+        << Screen::DragIt << 5 << "Kapitel 10 blz 22 Wieso Aufräumen" << none << none;
+    QTest::addRow("GotIt, DragIt's spelling")
+        << Screen::GotIt << 5 << "Kapitel 10 blz 21 einpacken" << none << none;
     QTest::addRow("GotIt, capital L") << Screen::GotIt << 7 << "Symbolen Lasnaden" << none << none;
     QTest::addRow("hall, small l") << Screen::HallOfFame << 7 << "Symbolen lasnaden" << none << none;
     QTest::addRow("other case") << Screen::GotIt << 4 << "zomaar wat" << none << none;
     QTest::addRow("trailing blank") << Screen::DragIt << 4 << "Zomaar Wat " << none << none;
     QTest::addRow("AimIt has no Sports I") << Screen::AimIt << 4 << "Sports I" << none << none;
-    QTest::addRow("hall, Pneumatiek as GotIt spells it") << Screen::HallOfFame << 6 << "Onderdelen Basis" << none << none;
-    QTest::addRow("AimIt, Pneumatiek as GotIt spells it") << Screen::AimIt << 6 << "Onderdelen Basis" << none << none;
+    QTest::addRow("hall, Pneumatiek as GotIt spells it")
+        << Screen::HallOfFame << 6 << "Onderdelen Basis" << none << none;
+    QTest::addRow("AimIt, Pneumatiek as GotIt spells it")
+        << Screen::AimIt << 6 << "Onderdelen Basis" << none << none;
     QTest::addRow("chapter of another subject") << Screen::GotIt << 4 << "Transport" << none << none;
     QTest::addRow("subject 1") << Screen::GotIt << 1 << "F = m x a" << none << none;
     QTest::addRow("no subject") << Screen::GotIt << 0 << "Groep 1" << none << none;
@@ -284,25 +288,31 @@ void TestCatalogue::folders_data() {
 
     QTest::addRow("login, Nask") << Screen::Login << 2 << "F = m x a" << true << "Nask\\F = m x a\\" << bmp;
     QTest::addRow("GotIt, Nask") << Screen::GotIt << 2 << "F = m x a" << true << "Nask\\F = m x a\\" << bmp;
-    QTest::addRow("DragIt, Nask") << Screen::DragIt << 2 << "F = m x a" << true << "Nask\\Grootheden\\" << bmp;
+    QTest::addRow("DragIt, Nask") << Screen::DragIt << 2 << "F = m x a" << true << "Nask\\Grootheden\\"
+                                  << bmp;
     QTest::addRow("AimIt, Nask") << Screen::AimIt << 2 << "F = m x a" << true << "Nask\\Grootheden\\" << bmp;
-    QTest::addRow("DragIt, P = U x I") << Screen::DragIt << 3 << "P = U x I" << true << "Elektro\\P = U x I\\" << bmp;
-    QTest::addRow("GotIt, P = U x I") << Screen::GotIt << 3 << "P = U x I" << true << "\\Elektro\\P = U x I\\" << bmp;
-    QTest::addRow("DragIt, installation symbols") << Screen::DragIt << 3 << "Symbolen Installatie" << true
-                                                  << "Elektro\\Symbolen Installatie\\" << wmf;
-    QTest::addRow("AimIt, installation symbols") << Screen::AimIt << 3 << "Symbolen Installatie" << true
-                                                 << "Elektro\\Symbolen Installatie\\" << wmf;
-    QTest::addRow("GotIt, installation symbols") << Screen::GotIt << 3 << "Symbolen Installatie" << true
-                                                 << "Elektro\\Symbolen Installatie\\" << bmp;
-    QTest::addRow("DragIt, electronics symbols") << Screen::DragIt << 3 << "Symbolen Elektronica" << true
-                                                 << "Elektro\\Symbolen Elektronica\\" << wmf;
-    QTest::addRow("login, electronics symbols") << Screen::Login << 3 << "Symbolen Elektronica" << true
-                                                << "Elektro\\Symbolen Elektronica\\" << bmp;
-    QTest::addRow("AimIt, circuit symbols") << Screen::AimIt << 3 << "Symbolen Stroomkring" << true
-                                            << "Elektro\\Symbolen Stroomkring\\" << bmp;
-    QTest::addRow("Engels, Zomaar Wat") << Screen::DragIt << 4 << "Zomaar Wat" << true << "Engels\\Standaard\\" << bmp;
-    QTest::addRow("Engels, Music") << Screen::Login << 4 << "Music" << true << "Engels\\Digischool\\Music\\" << bmp;
-    QTest::addRow("login, Duits Standaard") << Screen::Login << 5 << "Standaard" << true << "Duits\\Standaard\\" << bmp;
+    QTest::addRow("DragIt, P = U x I")
+        << Screen::DragIt << 3 << "P = U x I" << true << "Elektro\\P = U x I\\" << bmp;
+    QTest::addRow("GotIt, P = U x I")
+        << Screen::GotIt << 3 << "P = U x I" << true << "\\Elektro\\P = U x I\\" << bmp;
+    QTest::addRow("DragIt, installation symbols")
+        << Screen::DragIt << 3 << "Symbolen Installatie" << true << "Elektro\\Symbolen Installatie\\" << wmf;
+    QTest::addRow("AimIt, installation symbols")
+        << Screen::AimIt << 3 << "Symbolen Installatie" << true << "Elektro\\Symbolen Installatie\\" << wmf;
+    QTest::addRow("GotIt, installation symbols")
+        << Screen::GotIt << 3 << "Symbolen Installatie" << true << "Elektro\\Symbolen Installatie\\" << bmp;
+    QTest::addRow("DragIt, electronics symbols")
+        << Screen::DragIt << 3 << "Symbolen Elektronica" << true << "Elektro\\Symbolen Elektronica\\" << wmf;
+    QTest::addRow("login, electronics symbols")
+        << Screen::Login << 3 << "Symbolen Elektronica" << true << "Elektro\\Symbolen Elektronica\\" << bmp;
+    QTest::addRow("AimIt, circuit symbols")
+        << Screen::AimIt << 3 << "Symbolen Stroomkring" << true << "Elektro\\Symbolen Stroomkring\\" << bmp;
+    QTest::addRow("Engels, Zomaar Wat")
+        << Screen::DragIt << 4 << "Zomaar Wat" << true << "Engels\\Standaard\\" << bmp;
+    QTest::addRow("Engels, Music") << Screen::Login << 4 << "Music" << true << "Engels\\Digischool\\Music\\"
+                                   << bmp;
+    QTest::addRow("login, Duits Standaard")
+        << Screen::Login << 5 << "Standaard" << true << "Duits\\Standaard\\" << bmp;
     QTest::addRow("GotIt, Duits 3") << Screen::GotIt << 5 << "Kapitel 10 blz 21 Einpacken" << true
                                     << "Duits\\Kapitel 10 blz 21 Einpacken\\" << bmp;
     QTest::addRow("DragIt, Duits 3") << Screen::DragIt << 5 << "Kapitel 10 blz 21 einpacken" << true
@@ -311,14 +321,15 @@ void TestCatalogue::folders_data() {
                                     << "Duits\\Kapitel 10 blz 22 Wiso Aufräumen\\" << bmp;
     QTest::addRow("login, Duits 4") << Screen::Login << 5 << "Kapitel 10 blz 22 wiso aufräumen" << true
                                     << "Duits\\Kapitel 10 blz 22 wiso aufräumen\\" << bmp;
-    QTest::addRow("AimIt, Pneumatiek") << Screen::AimIt << 6 << "Onderdelen" << true << "Pneumatiek\\Onderdelen Basis\\"
-                                       << bmp;
-    QTest::addRow("DragIt, weld symbols") << Screen::DragIt << 7 << "Symbolen lasnaden" << true
-                                          << "Metaal\\Symbolen Lasnaden\\" << bmp;
-    QTest::addRow("AimIt, weld symbols") << Screen::AimIt << 7 << "Symbolen lasnaden" << true << "Metaal\\Lassymbolen\\"
-                                         << bmp;
+    QTest::addRow("AimIt, Pneumatiek")
+        << Screen::AimIt << 6 << "Onderdelen" << true << "Pneumatiek\\Onderdelen Basis\\" << bmp;
+    QTest::addRow("DragIt, weld symbols")
+        << Screen::DragIt << 7 << "Symbolen lasnaden" << true << "Metaal\\Symbolen Lasnaden\\" << bmp;
+    QTest::addRow("AimIt, weld symbols")
+        << Screen::AimIt << 7 << "Symbolen lasnaden" << true << "Metaal\\Lassymbolen\\" << bmp;
     QTest::addRow("GotIt, photos") << Screen::GotIt << 8 << "Groep 3" << true << "Foto's\\Groep 3\\" << bmp;
-    QTest::addRow("Voeding") << Screen::DragIt << 10 << "Fruit" << true << "Voeding & Gezondheid\\Fruit\\" << bmp;
+    QTest::addRow("Voeding") << Screen::DragIt << 10 << "Fruit" << true << "Voeding & Gezondheid\\Fruit\\"
+                             << bmp;
     QTest::addRow("Technologie") << Screen::GotIt << 11 << "ZW Ingrediënten 01" << true
                                  << "Technologie\\ZW Ingrediënten 01\\" << bmp;
     QTest::addRow("GotIt, subject 1") << Screen::GotIt << 1 << "" << true << "Alles\\" << bmp;
@@ -328,9 +339,10 @@ void TestCatalogue::folders_data() {
     QTest::addRow("DragIt board, other caption") << Screen::DragIt << 1 << "Iconen" << false << "" << bmp;
     QTest::addRow("no subject") << Screen::AimIt << 0 << "Music" << true << "" << bmp;
     QTest::addRow("unknown text keeps the folder") << Screen::DragIt << 4 << "Sport" << false << "" << bmp;
-    QTest::addRow("other screen's spelling") << Screen::DragIt << 5 << "Kapitel 10 blz 21 Einpacken" << false << ""
-                                             << bmp;
-    QTest::addRow("hall of fame loads none") << Screen::HallOfFame << 4 << "Music" << false << "" << "";
+    QTest::addRow("other screen's spelling")
+        << Screen::DragIt << 5 << "Kapitel 10 blz 21 Einpacken" << false << "" << bmp;
+    QTest::addRow("hall of fame loads none") << Screen::HallOfFame << 4 << "Music" << false << ""
+                                             << "";
 }
 
 void TestCatalogue::folders() {
@@ -342,8 +354,7 @@ void TestCatalogue::folders() {
     QFETCH(QString, pattern);
     const std::optional<QString> got = Catalogue::folder(screen, vak, text);
     QCOMPARE(got.has_value(), known);
-    if (known)
-        QCOMPARE(*got, folder);
+    if (known) QCOMPARE(*got, folder);
     QCOMPARE(Catalogue::pattern(screen, vak, text), pattern);
 }
 
@@ -367,34 +378,39 @@ void TestCatalogue::counterparts_data() {
     const QString schakel = "Elektro\\Schakelmateriaal\\", installatie = "Elektro\\Symbolen Installatie\\",
                   afbeeldingen = "Elektro\\Afbeeldingen\\";
 
-    QTest::addRow("login, installation symbols") << Screen::Login << 3 << "Symbolen Installatie" << QStringList{schakel};
-    QTest::addRow("AimIt, installation symbols") << Screen::AimIt << 3 << "Symbolen Installatie" << QStringList{schakel};
-    QTest::addRow("login, switchgear") << Screen::Login << 3 << "Schakelmateriaal" << QStringList{installatie};
-    QTest::addRow("DragIt, switchgear") << Screen::DragIt << 3 << "Schakelmateriaal"
-                                        << QStringList{installatie, afbeeldingen};
-    QTest::addRow("GotIt, switchgear") << Screen::GotIt << 3 << "Schakelmateriaal"
-                                       << QStringList{installatie, afbeeldingen};
+    QTest::addRow("login, installation symbols")
+        << Screen::Login << 3 << "Symbolen Installatie" << QStringList{schakel};
+    QTest::addRow("AimIt, installation symbols")
+        << Screen::AimIt << 3 << "Symbolen Installatie" << QStringList{schakel};
+    QTest::addRow("login, switchgear")
+        << Screen::Login << 3 << "Schakelmateriaal" << QStringList{installatie};
+    QTest::addRow("DragIt, switchgear")
+        << Screen::DragIt << 3 << "Schakelmateriaal" << QStringList{installatie, afbeeldingen};
+    QTest::addRow("GotIt, switchgear")
+        << Screen::GotIt << 3 << "Schakelmateriaal" << QStringList{installatie, afbeeldingen};
     QTest::addRow("AimIt, switchgear") << Screen::AimIt << 3 << "Schakelmateriaal" << QStringList{};
-    QTest::addRow("GotIt, circuit symbols") << Screen::GotIt << 3 << "Symbolen Stroomkring"
-                                            << QStringList{afbeeldingen};
-    QTest::addRow("DragIt, electronics") << Screen::DragIt << 3 << "Elektronica"
-                                         << QStringList{"Elektro\\Symbolen Elektronica\\"};
+    QTest::addRow("GotIt, circuit symbols")
+        << Screen::GotIt << 3 << "Symbolen Stroomkring" << QStringList{afbeeldingen};
+    QTest::addRow("DragIt, electronics")
+        << Screen::DragIt << 3 << "Elektronica" << QStringList{"Elektro\\Symbolen Elektronica\\"};
     QTest::addRow("DragIt, U = I x R") << Screen::DragIt << 3 << "U = I x R" << QStringList{};
-    QTest::addRow("login, Lasnaden") << Screen::Login << 7 << "Lasnaden" << QStringList{"Metaal\\Symbolen Lasnaden\\"};
-    QTest::addRow("AimIt, Lasnaden") << Screen::AimIt << 7 << "Lasnaden" << QStringList{"Metaal\\Lassymbolen\\"};
-    QTest::addRow("DragIt, weld symbols") << Screen::DragIt << 7 << "Symbolen lasnaden"
-                                          << QStringList{"Metaal\\Lasnaden\\"};
-    QTest::addRow("AimIt, weld symbols") << Screen::AimIt << 7 << "Symbolen lasnaden"
-                                         << QStringList{"Metaal\\Symbolen Lasnaden\\"};
+    QTest::addRow("login, Lasnaden") << Screen::Login << 7 << "Lasnaden"
+                                     << QStringList{"Metaal\\Symbolen Lasnaden\\"};
+    QTest::addRow("AimIt, Lasnaden") << Screen::AimIt << 7 << "Lasnaden"
+                                     << QStringList{"Metaal\\Lassymbolen\\"};
+    QTest::addRow("DragIt, weld symbols")
+        << Screen::DragIt << 7 << "Symbolen lasnaden" << QStringList{"Metaal\\Lasnaden\\"};
+    QTest::addRow("AimIt, weld symbols")
+        << Screen::AimIt << 7 << "Symbolen lasnaden" << QStringList{"Metaal\\Symbolen Lasnaden\\"};
     QTest::addRow("GotIt, Lasnaden") << Screen::GotIt << 7 << "Lasnaden" << QStringList{};
-    QTest::addRow("login, Pneumatiek parts") << Screen::Login << 6 << "Onderdelen Basis"
-                                             << QStringList{"Pneumatiek\\Symbolen 01\\"};
-    QTest::addRow("DragIt, Pneumatiek symbols") << Screen::DragIt << 6 << "Symbolen 01"
-                                                << QStringList{"Pneumatiek\\Onderdelen Basis\\"};
-    QTest::addRow("login, Technologie") << Screen::Login << 11 << "TN Elek. Symbolen II"
-                                        << QStringList{"Technologie\\Afbeeldingen\\"};
-    QTest::addRow("DragIt, Technologie") << Screen::DragIt << 11 << "ZW Ingrediënten 01"
-                                         << QStringList{"Technologie\\Afbeeldingen\\"};
+    QTest::addRow("login, Pneumatiek parts")
+        << Screen::Login << 6 << "Onderdelen Basis" << QStringList{"Pneumatiek\\Symbolen 01\\"};
+    QTest::addRow("DragIt, Pneumatiek symbols")
+        << Screen::DragIt << 6 << "Symbolen 01" << QStringList{"Pneumatiek\\Onderdelen Basis\\"};
+    QTest::addRow("login, Technologie")
+        << Screen::Login << 11 << "TN Elek. Symbolen II" << QStringList{"Technologie\\Afbeeldingen\\"};
+    QTest::addRow("DragIt, Technologie")
+        << Screen::DragIt << 11 << "ZW Ingrediënten 01" << QStringList{"Technologie\\Afbeeldingen\\"};
     QTest::addRow("Engels") << Screen::Login << 4 << "Music" << QStringList{};
     QTest::addRow("unknown text") << Screen::DragIt << 3 << "Symbolen" << QStringList{};
 }
@@ -413,18 +429,50 @@ void TestCatalogue::subjects_data() {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("dataSwitch");
-    QTest::addRow("1") << 1 << "Leesplankje" << "" << "" << "";
-    QTest::addRow("2") << 2 << "Natuurkunde" << "Natuurkunde" << "Nask.BMP" << "Nask Speelbaar";
-    QTest::addRow("3") << 3 << "Elektro" << "Elektro" << "Elektro.BMP" << "Elektro Speelbaar";
-    QTest::addRow("4") << 4 << "Engels" << "Engels" << "Engels.BMP" << "Engels Speelbaar";
-    QTest::addRow("5") << 5 << "Duits" << "Duits" << "Duits.BMP" << "Duits Speelbaar";
-    QTest::addRow("6") << 6 << "Pneumatiek" << "Pneumatiek" << "Pneumatiek.BMP" << "Pneumatiek Speelbaar";
-    QTest::addRow("7") << 7 << "Metaal" << "Metaal" << "Metaal.BMP" << "Metaal Speelbaar";
-    QTest::addRow("8") << 8 << "Foto's" << "Groep" << "Foto.BMP" << "Doc Speelbaar";
-    QTest::addRow("9") << 9 << "Biologie" << "Orgaanstelsel" << "Biologie.BMP" << "Biologie Speelbaar";
-    QTest::addRow("10") << 10 << "Voeding en Gezondheid" << "Voeding_en_Gezondheid" << "Voeding en Gezondheid.BMP"
+    QTest::addRow("1") << 1 << "Leesplankje"
+                       << ""
+                       << ""
+                       << "";
+    QTest::addRow("2") << 2 << "Natuurkunde"
+                       << "Natuurkunde"
+                       << "Nask.BMP"
+                       << "Nask Speelbaar";
+    QTest::addRow("3") << 3 << "Elektro"
+                       << "Elektro"
+                       << "Elektro.BMP"
+                       << "Elektro Speelbaar";
+    QTest::addRow("4") << 4 << "Engels"
+                       << "Engels"
+                       << "Engels.BMP"
+                       << "Engels Speelbaar";
+    QTest::addRow("5") << 5 << "Duits"
+                       << "Duits"
+                       << "Duits.BMP"
+                       << "Duits Speelbaar";
+    QTest::addRow("6") << 6 << "Pneumatiek"
+                       << "Pneumatiek"
+                       << "Pneumatiek.BMP"
+                       << "Pneumatiek Speelbaar";
+    QTest::addRow("7") << 7 << "Metaal"
+                       << "Metaal"
+                       << "Metaal.BMP"
+                       << "Metaal Speelbaar";
+    QTest::addRow("8") << 8 << "Foto's"
+                       << "Groep"
+                       << "Foto.BMP"
+                       << "Doc Speelbaar";
+    QTest::addRow("9") << 9 << "Biologie"
+                       << "Orgaanstelsel"
+                       << "Biologie.BMP"
+                       << "Biologie Speelbaar";
+    QTest::addRow("10") << 10 << "Voeding en Gezondheid"
+                        << "Voeding_en_Gezondheid"
+                        << "Voeding en Gezondheid.BMP"
                         << "Voeding_en_Gezondheid Speelbaar";
-    QTest::addRow("11") << 11 << "Technologie" << "Technologie" << "Technologie.BMP" << "Technologie Speelbaar";
+    QTest::addRow("11") << 11 << "Technologie"
+                        << "Technologie"
+                        << "Technologie.BMP"
+                        << "Technologie Speelbaar";
 }
 
 void TestCatalogue::subjects() {
@@ -440,8 +488,7 @@ void TestCatalogue::subjects() {
     QCOMPARE(s->veldPrefix, prefix);
     QCOMPARE(s->picture, picture);
     QCOMPARE(s->dataSwitch, dataSwitch);
-    if (!dataSwitch.isEmpty())
-        QVERIFY(Schema::dataSwitches().contains(dataSwitch));
+    if (!dataSwitch.isEmpty()) QVERIFY(Schema::dataSwitches().contains(dataSwitch));
 }
 
 void TestCatalogue::subjectTextsAndOrder() {
@@ -493,8 +540,9 @@ void TestCatalogue::subjectSwitches() {
 void TestCatalogue::bepaalVakNaam_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
-    const QStringList names = {"Leesplankje", "Natuurkunde", "Elektro", "Engels", "Duits", "Pneumatiek",
-                               "Metaal",      "Foto's",      "Biologie", "Voeding en Gezondheid", "Technologie"};
+    const QStringList names = {"Leesplankje", "Natuurkunde", "Elektro", "Engels",   "Duits",
+                               "Pneumatiek",  "Metaal",      "Foto's",  "Biologie", "Voeding en Gezondheid",
+                               "Technologie"};
     for (int i = 0; i < names.size(); ++i)
         QTest::addRow("%d", i + 1) << i + 1 << names[i];
 }
@@ -531,7 +579,8 @@ void TestCatalogue::databaseHasEveryColumnTheScreensName() {
     }
     const QStringList schemaTimes = Schema::resultTimeColumns();
     const QStringList schemaDragged = Schema::resultDraggedColumns();
-    QCOMPARE(QSet<QString>(schemaTimes.begin(), schemaTimes.end()), QSet<QString>(times.begin(), times.end()));
+    QCOMPARE(QSet<QString>(schemaTimes.begin(), schemaTimes.end()),
+             QSet<QString>(times.begin(), times.end()));
     QCOMPARE(QSet<QString>(schemaDragged.begin(), schemaDragged.end()),
              QSet<QString>(dragged.begin(), dragged.end()));
     QCOMPARE(schemaTimes.size(), times.size());
@@ -558,7 +607,9 @@ void TestCatalogue::databaseHasEveryColumnTheScreensName() {
 void TestCatalogue::limitsAndFieldsPerScreen() {
     TestProgram t;
     for (int i = 1; i <= 16; ++i)
-        t.writeFile(QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Woord %1.bmp").arg(i, 2, 10, QChar('0')), "x");
+        t.writeFile(
+            QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Woord %1.bmp").arg(i, 2, 10, QChar('0')),
+            "x");
     t.writeFile("Afbeeldingen/DirectX/Engels/Standaard/Nask.BMP", "x");
     t.writeFile("Afbeeldingen/DirectX/Engels/Standaard/Teken.wmf", "x");
     const QString folder = *Catalogue::folder(Screen::DragIt, 4, "Zomaar Wat");

@@ -44,7 +44,8 @@ void TestWordList::fields_data() {
     QTest::addRow("LF") << "Hond\nKat\n" << QStringList{"Hond", "Kat"};
     QTest::addRow("CR") << "Hond\rKat\r" << QStringList{"Hond", "Kat"};
     QTest::addRow("mixed ends, no last end") << "a\r\nb\nc\rd" << QStringList{"a", "b", "c", "d"};
-    QTest::addRow("commas and lines") << "aap,Aap\r\nnoot,Noot\r\n" << QStringList{"aap", "Aap", "noot", "Noot"};
+    QTest::addRow("commas and lines") << "aap,Aap\r\nnoot,Noot\r\n"
+                                      << QStringList{"aap", "Aap", "noot", "Noot"};
     QTest::addRow("quotes removed") << "\"Hond\",\"Kat\"\r\n\"Paard\"" << QStringList{"Hond", "Kat", "Paard"};
     QTest::addRow("comma inside quotes") << "\"rood, wit\",blauw" << QStringList{"rood, wit", "blauw"};
     QTest::addRow("blanks around fields") << "  Kracht ,\tMassa  \r\n" << QStringList{"Kracht", "Massa"};
@@ -75,11 +76,12 @@ void TestWordList::nothingLeftGivesEmptyTexts() {
 void TestWordList::readsWindows1252_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("fields");
-    QTest::addRow("e and a diaeresis") << QByteArray("Ingredi\xebnten,aufr\xe4umen\r\n")
-                                       << QStringList{"Ingrediënten", "aufräumen"};
-    QTest::addRow("euro and quotes of the code page") << QByteArray("\x80 5,\x93x\x94")
-                                                      << QStringList{"€ 5", "“x”"};
-    QTest::addRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFIngredi\xC3\xABnten,Br\xC3\xBC" "cke")
+    QTest::addRow("e and a diaeresis")
+        << QByteArray("Ingredi\xebnten,aufr\xe4umen\r\n") << QStringList{"Ingrediënten", "aufräumen"};
+    QTest::addRow("euro and quotes of the code page")
+        << QByteArray("\x80 5,\x93x\x94") << QStringList{"€ 5", "“x”"};
+    QTest::addRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFIngredi\xC3\xABnten,Br\xC3\xBC"
+                                                              "cke")
                                                 << QStringList{"Ingrediënten", "Brücke"};
 }
 
@@ -102,12 +104,14 @@ void TestWordList::recordsForItems_data() {
     QTest::addColumn<Records>("records");
     QTest::addRow("one per item") << QByteArray("leeuw\r\ntijger\r\nolifant\r\n") << 3 << 1
                                   << oneField({"leeuw", "tijger", "olifant"});
-    QTest::addRow("more records than items") << QByteArray("a,b,c,d,e") << 3 << 1 << oneField({"a", "b", "c"});
-    QTest::addRow("fewer records than items") << QByteArray("a\r\nb\r\n") << 4 << 1 << oneField({"a", "b", "", ""});
+    QTest::addRow("more records than items")
+        << QByteArray("a,b,c,d,e") << 3 << 1 << oneField({"a", "b", "c"});
+    QTest::addRow("fewer records than items")
+        << QByteArray("a\r\nb\r\n") << 4 << 1 << oneField({"a", "b", "", ""});
     QTest::addRow("two per item") << QByteArray("aap,Aap\r\n\"noot, de\",Noot\r\nvuur,Vuur\r\n") << 2 << 2
                                   << Records{{"aap", "Aap"}, {"noot, de", "Noot"}};
-    QTest::addRow("two per item, last one short") << QByteArray("aap,Aap\r\nnoot") << 3 << 2
-                                                  << Records{{"aap", "Aap"}, {"noot", ""}, {"", ""}};
+    QTest::addRow("two per item, last one short")
+        << QByteArray("aap,Aap\r\nnoot") << 3 << 2 << Records{{"aap", "Aap"}, {"noot", ""}, {"", ""}};
     QTest::addRow("no items") << QByteArray("a,b") << 0 << 1 << Records{};
 }
 
@@ -131,7 +135,8 @@ void TestWordList::missingFileGivesEmptyRecords() {
 void TestWordList::chapterWordListIsFoundWithoutRegardToCase() {
     TestProgram t;
     t.writeFile("afbeeldingen/directx/Engels/Digischool/Wild Animals I/nederlands.TXT", "leeuw,tijger");
-    QCOMPARE(ChapterContent::wordList("Engels\\Digischool\\Wild Animals I\\", 2, 1), oneField({"leeuw", "tijger"}));
+    QCOMPARE(ChapterContent::wordList("Engels\\Digischool\\Wild Animals I\\", 2, 1),
+             oneField({"leeuw", "tijger"}));
 }
 
 QTEST_MAIN(TestWordList)

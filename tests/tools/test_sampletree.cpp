@@ -41,19 +41,8 @@ QByteArray readAll(const QString& relative) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const char* screenName(Screen s) {
-    switch (s) {
-    case Screen::Login: return "Login";
-    case Screen::GotIt: return "GotIt";
-    case Screen::DragIt: return "DragIt";
-    case Screen::AimIt: return "AimIt";
-    case Screen::HallOfFame: return "HallOfFame";
-    }
-    return "?";
-}
-
 QString useName(const Catalogue::FolderUse& u) {
-    return QStringLiteral("%1 %2 \"%3\"").arg(screenName(u.screen)).arg(u.vakIndex).arg(u.text);
+    return QStringLiteral("%1 %2 \"%3\"").arg(Catalogue::screenName(u.screen)).arg(u.vakIndex).arg(u.text);
 }
 
 QStringList allFiles(const QString& root) {
@@ -75,8 +64,7 @@ QString metafileProblem(const QByteArray& wmf) {
     quint16 sum = 0;
     for (int i = 0; i < 10; ++i)
         sum ^= word(2 * i);
-    if (sum != word(20))
-        return "wrong checksum";
+    if (sum != word(20)) return "wrong checksum";
     const qsizetype start = 22;
     const quint32 total = quint32(word(start + 6)) | (quint32(word(start + 8)) << 16);
     if (word(start) != 1 || word(start + 2) != 9 || qsizetype(total) * 2 != wmf.size() - start)
@@ -87,13 +75,10 @@ QString metafileProblem(const QByteArray& wmf) {
     while (pos + 6 <= wmf.size()) {
         const quint32 size = quint32(word(pos)) | (quint32(word(pos + 2)) << 16);
         const quint16 function = word(pos + 4);
-        if (!known.contains(function))
-            return QStringLiteral("unexpected record %1").arg(function, 4, 16);
-        if (size < 3)
-            return "record too small";
+        if (!known.contains(function)) return QStringLiteral("unexpected record %1").arg(function, 4, 16);
+        if (size < 3) return "record too small";
         pos += qsizetype(size) * 2;
-        if (function == 0)
-            return pos == wmf.size() ? QString() : QStringLiteral("data after the end record");
+        if (function == 0) return pos == wmf.size() ? QString() : QStringLiteral("data after the end record");
     }
     return "no end record";
 }
@@ -188,7 +173,8 @@ void TestSampleTree::chapterFolders_data() {
     QTest::addColumn<int>("limit");
     for (const Catalogue::FolderUse& u : Catalogue::folderUses())
         QTest::addRow("%s", qPrintable(useName(u)))
-            << u.folder << u.pattern << Catalogue::fieldsPerItem(u.screen, u.vakIndex) << Catalogue::itemLimit(u.screen);
+            << u.folder << u.pattern << Catalogue::fieldsPerItem(u.screen, u.vakIndex)
+            << Catalogue::itemLimit(u.screen);
 }
 
 void TestSampleTree::chapterFolders() {
@@ -219,9 +205,9 @@ void TestSampleTree::chapterFolders() {
         QVERIFY2(drawn, qPrintable(item));
     }
 
-    if (fields == 0)
-        return; // this screen does not read the word list
-    TextFields all = TextFields::fromFile(Platform::content().resolve(ContentTree::chapterFile(folder, "Nederlands.txt")));
+    if (fields == 0) return; // this screen does not read the word list
+    TextFields all =
+        TextFields::fromFile(Platform::content().resolve(ContentTree::chapterFile(folder, "Nederlands.txt")));
     int count = 0;
     while (!all.atEnd()) {
         all.next();
@@ -243,8 +229,7 @@ void TestSampleTree::counterpartsHaveTheSameNames() {
     int checked = 0;
     for (const Catalogue::FolderUse& u : Catalogue::folderUses()) {
         for (const QString& item : ChapterContent::items(u.folder, u.pattern, 0)) {
-            if (u.counterparts.isEmpty())
-                continue;
+            if (u.counterparts.isEmpty()) continue;
             bool found = false;
             for (const QString& f : u.counterparts)
                 found = found || Platform::content().exists(
@@ -262,11 +247,11 @@ void TestSampleTree::defaultVoiceSetSpeaksEveryItem() {
         boardFolders << b.folder;
         const QStringList items = ChapterContent::items(b.folder, "*.bmp", 0);
         for (const QStringList& r : ChapterContent::wordList(b.folder, int(items.size()), 2))
-            QVERIFY2(Platform::content().exists(ContentTree::readingBoardVoice(b.name, r[1])), qPrintable(r[1]));
+            QVERIFY2(Platform::content().exists(ContentTree::readingBoardVoice(b.name, r[1])),
+                     qPrintable(r[1]));
     }
     for (const Catalogue::FolderUse& u : Catalogue::folderUses()) {
-        if (boardFolders.contains(u.folder))
-            continue;
+        if (boardFolders.contains(u.folder)) continue;
         for (const QString& item : ChapterContent::items(u.folder, u.pattern, 0)) {
             const QString voice = ContentTree::wordVoice(u.folder, "Narrator", ChapterContent::word(item));
             QVERIFY2(Platform::content().exists(voice), qPrintable(voice));
@@ -289,20 +274,21 @@ void TestSampleTree::wordListsAreWindows1252() {
 void TestSampleTree::someItemsHaveExtrasForDragIt() {
     int infos = 0, animations = 0, enlargements = 0;
     for (const Catalogue::FolderUse& u : Catalogue::folderUses()) {
-        if (u.screen != Screen::DragIt)
-            continue;
+        if (u.screen != Screen::DragIt) continue;
         for (const QString& item : ChapterContent::items(u.folder, "*.bmp", 0)) {
             const QString word = ChapterContent::word(item);
-            animations += Platform::content().list(ContentTree::chapterFile(u.folder, "Animatie\\"), word + " ??.BMP").size();
-            enlargements += Platform::content().exists(ContentTree::chapterFile(u.folder, word + ".jpg")) ? 1 : 0;
+            animations += Platform::content()
+                              .list(ContentTree::chapterFile(u.folder, "Animatie\\"), word + " ??.BMP")
+                              .size();
+            enlargements +=
+                Platform::content().exists(ContentTree::chapterFile(u.folder, word + ".jpg")) ? 1 : 0;
         }
     }
     QDirIterator it(Platform::content().resolve("\\Afbeeldingen\\DirectX\\"), {"*.txt"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileName().compare(QLatin1String("Nederlands.txt"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (it.fileName().compare(QLatin1String("Nederlands.txt"), Qt::CaseInsensitive) == 0) continue;
         TextFields f = TextFields::fromFile(path);
         bool source = false;
         while (!f.atEnd())

@@ -14,8 +14,9 @@ const QColor kLabel(255, 255, 210);
 const QColor kSymbolInk(240, 240, 150);
 
 // Bright colours only: the sprite fields drop pixels close to black.
-const QColor kPalette[] = {{240, 90, 80},  {250, 170, 60}, {240, 220, 70},  {120, 210, 90}, {80, 200, 200},
-                           {90, 150, 250}, {170, 120, 250}, {240, 120, 200}, {200, 160, 110}, {150, 220, 160}};
+const QColor kPalette[] = {{240, 90, 80},   {250, 170, 60}, {240, 220, 70},  {120, 210, 90},
+                           {80, 200, 200},  {90, 150, 250}, {170, 120, 250}, {240, 120, 200},
+                           {200, 160, 110}, {150, 220, 160}};
 
 uint hashOf(const QString& s) {
     uint h = 2166136261u;
@@ -26,12 +27,14 @@ uint hashOf(const QString& s) {
     return h;
 }
 
-QColor colourFor(const QString& label) { return kPalette[hashOf(label) % std::size(kPalette)]; }
+QColor colourFor(const QString& label) {
+    return kPalette[hashOf(label) % std::size(kPalette)];
+}
 
 Glyph autoGlyph(const QString& label) {
-    static const Glyph shapes[] = {Glyph::Ball, Glyph::Block,  Glyph::Triangle, Glyph::Star,  Glyph::Diamond,
-                                   Glyph::Hexagon, Glyph::Heart, Glyph::Drop,    Glyph::Leaf,  Glyph::Flag,
-                                   Glyph::House,   Glyph::Wave};
+    static const Glyph shapes[] = {Glyph::Ball,    Glyph::Block,   Glyph::Triangle, Glyph::Star,
+                                   Glyph::Diamond, Glyph::Hexagon, Glyph::Heart,    Glyph::Drop,
+                                   Glyph::Leaf,    Glyph::Flag,    Glyph::House,    Glyph::Wave};
     return shapes[(hashOf(label) / 7) % std::size(shapes)];
 }
 
@@ -72,7 +75,9 @@ public:
     }
     void rectangle(const QRectF& r) override { m_p.drawRect(r); }
     void ellipse(const QRectF& r) override { m_p.drawEllipse(r); }
-    void polyline(const QList<QPointF>& points) override { m_p.drawPolyline(points.constData(), int(points.size())); }
+    void polyline(const QList<QPointF>& points) override {
+        m_p.drawPolyline(points.constData(), int(points.size()));
+    }
 
 private:
     QPainter& m_p;
@@ -165,7 +170,8 @@ void drawSymbol(Canvas& c, Glyph g, const QRectF& box, QColor ink) {
             c.line(P(ring.right(), cy), P(r, cy));
         }
         if (g == Glyph::Motor)
-            c.polyline({P(cx - 9, cy + 9), P(cx - 9, cy - 9), P(cx, cy + 2), P(cx + 9, cy - 9), P(cx + 9, cy + 9)});
+            c.polyline(
+                {P(cx - 9, cy + 9), P(cx - 9, cy - 9), P(cx, cy + 2), P(cx + 9, cy - 9), P(cx + 9, cy + 9)});
         else if (g == Glyph::Voltmeter)
             c.polyline({P(cx - 8, cy - 9), P(cx, cy + 9), P(cx + 8, cy - 9)});
         else if (g == Glyph::Ammeter) {
@@ -238,10 +244,18 @@ void drawObject(QPainter& p, Glyph g, const QRectF& box, QColor fill) {
     const QRectF sq(cx - s / 2, cy - s / 2, s, s);
     auto poly = [&](std::initializer_list<QPointF> pts) { p.drawPolygon(QPolygonF(QList<QPointF>(pts))); };
     switch (g) {
-    case Glyph::Ball: p.drawEllipse(sq.adjusted(4, 4, -4, -4)); break;
-    case Glyph::Block: p.drawRoundedRect(sq.adjusted(6, 6, -6, -6), 6, 6); break;
-    case Glyph::Triangle: poly({{cx, t + 2}, {r - 6, b - 2}, {l + 6, b - 2}}); break;
-    case Glyph::Diamond: poly({{cx, t}, {r - 8, cy}, {cx, b}, {l + 8, cy}}); break;
+    case Glyph::Ball:
+        p.drawEllipse(sq.adjusted(4, 4, -4, -4));
+        break;
+    case Glyph::Block:
+        p.drawRoundedRect(sq.adjusted(6, 6, -6, -6), 6, 6);
+        break;
+    case Glyph::Triangle:
+        poly({{cx, t + 2}, {r - 6, b - 2}, {l + 6, b - 2}});
+        break;
+    case Glyph::Diamond:
+        poly({{cx, t}, {r - 8, cy}, {cx, b}, {l + 8, cy}});
+        break;
     case Glyph::Star: {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
@@ -288,9 +302,16 @@ void drawObject(QPainter& p, Glyph g, const QRectF& box, QColor fill) {
         p.drawLine(QPointF(l + 8, b - 4), QPointF(r - 10, t + 10));
         break;
     }
-    case Glyph::Bolt: poly({{cx + 8, t}, {l + 14, cy + 4}, {cx, cy + 4}, {cx - 8, b}, {r - 14, cy - 4}, {cx, cy - 4}}); break;
+    case Glyph::Bolt:
+        poly({{cx + 8, t}, {l + 14, cy + 4}, {cx, cy + 4}, {cx - 8, b}, {r - 14, cy - 4}, {cx, cy - 4}});
+        break;
     case Glyph::Arrow:
-        poly({{l + 4, cy - 7}, {cx + 6, cy - 7}, {cx + 6, t + 6}, {r - 2, cy}, {cx + 6, b - 6}, {cx + 6, cy + 7},
+        poly({{l + 4, cy - 7},
+              {cx + 6, cy - 7},
+              {cx + 6, t + 6},
+              {r - 2, cy},
+              {cx + 6, b - 6},
+              {cx + 6, cy + 7},
               {l + 4, cy + 7}});
         break;
     case Glyph::Wave: {
@@ -320,7 +341,9 @@ void drawObject(QPainter& p, Glyph g, const QRectF& box, QColor fill) {
         p.drawRect(QRectF(l + 10, t, 4, h));
         poly({{l + 14, t}, {r - 4, t + h * 0.22}, {l + 14, t + h * 0.45}});
         break;
-    default: p.drawEllipse(sq.adjusted(4, 4, -4, -4)); break;
+    default:
+        p.drawEllipse(sq.adjusted(4, 4, -4, -4));
+        break;
     }
 }
 
@@ -340,16 +363,22 @@ void drawFace(QPainter& p, const QRectF& box, QColor hat, uint h) {
     if ((h >> 3) % 2)
         p.drawArc(QRectF(head.center().x() - 14, head.center().y() - 6, 28, 22), 200 * 16, 140 * 16);
     else
-        p.drawLine(QPointF(head.center().x() - 9, head.center().y() + 12), QPointF(head.center().x() + 9, head.center().y() + 12));
+        p.drawLine(QPointF(head.center().x() - 9, head.center().y() + 12),
+                   QPointF(head.center().x() + 9, head.center().y() + 12));
     p.setPen(QPen(hat.lighter(140), 2));
     p.setBrush(hat);
     switch ((h >> 5) % 3) {
-    case 0: p.drawRect(QRectF(head.left() + 4, head.top() - 6, head.width() - 8, 12)); break;
-    case 1:
-        p.drawPolygon(QPolygonF({QPointF(head.left() + 6, head.top() + 6), QPointF(head.center().x(), head.top() - 14),
-                                 QPointF(head.right() - 6, head.top() + 6)}));
+    case 0:
+        p.drawRect(QRectF(head.left() + 4, head.top() - 6, head.width() - 8, 12));
         break;
-    default: p.drawChord(QRectF(head.left() + 2, head.top() - 8, head.width() - 4, 26), 0, 180 * 16); break;
+    case 1:
+        p.drawPolygon(
+            QPolygonF({QPointF(head.left() + 6, head.top() + 6), QPointF(head.center().x(), head.top() - 14),
+                       QPointF(head.right() - 6, head.top() + 6)}));
+        break;
+    default:
+        p.drawChord(QRectF(head.left() + 2, head.top() - 8, head.width() - 4, 26), 0, 180 * 16);
+        break;
     }
 }
 
@@ -391,9 +420,13 @@ QImage compose(const QString& label, Glyph glyph, Style style, int variant) {
 }
 } // namespace
 
-bool isSymbol(Glyph g) { return g >= Glyph::Resistor; }
+bool isSymbol(Glyph g) {
+    return g >= Glyph::Resistor;
+}
 
-QImage item(const QString& label, Glyph glyph, Style style) { return compose(label, glyph, style, 0); }
+QImage item(const QString& label, Glyph glyph, Style style) {
+    return compose(label, glyph, style, 0);
+}
 
 QImage pressed(const QString& label, Glyph glyph, Style style) {
     QImage img = compose(label, glyph, style, 0);

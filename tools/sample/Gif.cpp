@@ -6,9 +6,13 @@ namespace Gif {
 namespace {
 constexpr int kMinCodeSize = 8;
 
-int level(int channel) { return (channel * 5 + 127) / 255; }
+int level(int channel) {
+    return (channel * 5 + 127) / 255;
+}
 
-quint8 paletteIndex(QRgb c) { return quint8(level(qRed(c)) * 36 + level(qGreen(c)) * 6 + level(qBlue(c))); }
+quint8 paletteIndex(QRgb c) {
+    return quint8(level(qRed(c)) * 36 + level(qGreen(c)) * 6 + level(qBlue(c)));
+}
 
 void put16(QByteArray& out, int v) {
     out += char(v & 0xFF);
@@ -27,8 +31,7 @@ public:
         }
     }
     QByteArray finish() {
-        if (m_bits > 0)
-            m_bytes += char(m_acc & 0xFF);
+        if (m_bits > 0) m_bytes += char(m_acc & 0xFF);
         return m_bytes;
     }
 
@@ -57,8 +60,7 @@ QByteArray lzw(const QByteArray& pixels) {
         }
         out.write(prefix, codeSize);
         table.insert(key, ++maxCode);
-        if (maxCode >= (1 << codeSize))
-            ++codeSize;
+        if (maxCode >= (1 << codeSize)) ++codeSize;
         if (maxCode == 4095) {
             out.write(clear, codeSize);
             table.clear();
@@ -74,8 +76,7 @@ QByteArray lzw(const QByteArray& pixels) {
 } // namespace
 
 QByteArray animated(const QList<QImage>& frames, int delayCentiseconds) {
-    if (frames.isEmpty())
-        return {};
+    if (frames.isEmpty()) return {};
     const QSize size = frames.first().size();
     QByteArray out("GIF89a");
     put16(out, size.width());

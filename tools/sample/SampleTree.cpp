@@ -24,7 +24,9 @@ QString baseName(const QString& relative) {
     return parts.isEmpty() ? QString() : parts.last();
 }
 
-QString stem(const QString& fileName) { return fileName.left(fileName.lastIndexOf(QLatin1Char('.'))); }
+QString stem(const QString& fileName) {
+    return fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+}
 
 // A text that can name a file on every system the tree may be copied to.
 bool fileSafe(const QString& text) {
@@ -45,17 +47,21 @@ QString recordLine(const QStringList& fields, bool quoteAll) {
     return out.join(QLatin1Char(','));
 }
 
-QByteArray textFile(const QStringList& lines) { return Text1252::encode(lines.join(QStringLiteral("\r\n")) + "\r\n"); }
+QByteArray textFile(const QStringList& lines) {
+    return Text1252::encode(lines.join(QStringLiteral("\r\n")) + "\r\n");
+}
 
 Glyph glyphForQuantity(const QString& word) {
-    static const QHash<QString, Glyph> map = {{"kracht", Glyph::Arrow},   {"massa", Glyph::Block},
+    static const QHash<QString, Glyph> map = {{"kracht", Glyph::Arrow},     {"massa", Glyph::Block},
                                               {"versnelling", Glyph::Wave}, {"spanning", Glyph::Bolt},
-                                              {"stroom", Glyph::Drop},    {"weerstand", Glyph::Hexagon},
+                                              {"stroom", Glyph::Drop},      {"weerstand", Glyph::Hexagon},
                                               {"vermogen", Glyph::Bulb}};
     return map.value(word.toLower(), Glyph::Auto);
 }
 
-Midi::Note N(int key, int beats) { return {key, beats}; }
+Midi::Note N(int key, int beats) {
+    return {key, beats};
+}
 } // namespace
 
 SampleTree::SampleTree(const QString& programFolder, bool speech) : m_paths(programFolder), m_speech(speech) {
@@ -98,8 +104,7 @@ bool SampleTree::saveImage(const QString& relative, const QImage& image, const c
 
 void SampleTree::say(const QString& relative, const QString& text, const QString& language, int pitch) {
     const QString path = target(relative);
-    if (path.isEmpty() || m_spoken.contains(path))
-        return;
+    if (path.isEmpty() || m_spoken.contains(path)) return;
     m_spoken.insert(path);
     m_speech.say(path, text, language, pitch);
     ++m_files;
@@ -134,8 +139,7 @@ void SampleTree::collectChapterFolders() {
         ChapterFolder& c = m_chapters[*it];
         c.fields = std::max(c.fields, Catalogue::fieldsPerItem(u.screen, u.vakIndex));
         c.wmf = c.wmf || u.pattern.compare(QLatin1String("*.wmf"), Qt::CaseInsensitive) == 0;
-        if (!c.subjects.contains(u.vakIndex))
-            c.subjects << u.vakIndex;
+        if (!c.subjects.contains(u.vakIndex)) c.subjects << u.vakIndex;
     }
 }
 
@@ -146,8 +150,7 @@ QList<SampleWords::Item> SampleTree::itemsOf(const ChapterFolder& c) const {
 const SampleWords::Item* SampleTree::itemFor(const ChapterFolder& c, const QString& word) const {
     const QList<SampleWords::Item>& items = c.data && !c.data->items.isEmpty() ? c.data->items : m_generic;
     for (const SampleWords::Item& i : items)
-        if (i.word.compare(word, Qt::CaseInsensitive) == 0)
-            return &i;
+        if (i.word.compare(word, Qt::CaseInsensitive) == 0) return &i;
     return nullptr;
 }
 
@@ -155,9 +158,11 @@ void SampleTree::writeChapter(const ChapterFolder& c) {
     const Style style = c.data ? c.data->style : Style::Object;
     const QString ext = c.data && c.data->capitalExtension ? QStringLiteral(".BMP") : QStringLiteral(".bmp");
     for (const SampleWords::Item& item : itemsOf(c)) {
-        saveImage(ContentTree::chapterFile(c.folder, item.word + ext), Drawing::item(item.word, item.glyph, style), "BMP");
+        saveImage(ContentTree::chapterFile(c.folder, item.word + ext),
+                  Drawing::item(item.word, item.glyph, style), "BMP");
         if (c.wmf)
-            save(ContentTree::chapterFile(c.folder, item.word + QStringLiteral(".wmf")), Drawing::metafile(item.glyph));
+            save(ContentTree::chapterFile(c.folder, item.word + QStringLiteral(".wmf")),
+                 Drawing::metafile(item.glyph));
     }
     writeWordList(c);
 }
@@ -182,15 +187,15 @@ void SampleTree::writeWordList(const ChapterFolder& c) {
         const SampleWords::Item* item = itemFor(c, word);
         const QString field = item ? item->field : word;
         // The reading boards give the caption first and then the picture's name.
-        lines << recordLine(c.fields == 2 ? QStringList{field, item ? item->word : word} : QStringList{field}, quoteAll);
+        lines << recordLine(c.fields == 2 ? QStringList{field, item ? item->word : word} : QStringList{field},
+                            quoteAll);
     }
     save(ContentTree::chapterFile(c.folder, QStringLiteral("Nederlands.txt")), textFile(lines));
 }
 
 void SampleTree::writeCounterparts() {
     for (const Catalogue::FolderUse& u : Catalogue::folderUses()) {
-        if (u.counterparts.isEmpty())
-            continue;
+        if (u.counterparts.isEmpty()) continue;
         const ChapterFolder& c = m_chapters[m_chapterByKey.value(SampleWords::key(u.folder))];
         // Chapter folders that are each other's counterpart share their words; only a
         // folder of counterparts alone gets pictures written for another chapter.
@@ -205,8 +210,7 @@ void SampleTree::writeCounterparts() {
             bool found = false;
             for (const QString& f : u.counterparts)
                 found = found || m_paths.exists(ContentTree::chapterFile(f, word + QStringLiteral(".bmp")));
-            if (found)
-                continue;
+            if (found) continue;
             if (spare.isEmpty()) {
                 m_problems << QStringLiteral("%1: no counterpart for %2").arg(u.folder, word);
                 continue;
@@ -214,7 +218,8 @@ void SampleTree::writeCounterparts() {
             const SampleWords::Item* item = itemFor(c, word);
             const Style own = c.data ? c.data->style : Style::Object;
             saveImage(ContentTree::chapterFile(spare, word + QStringLiteral(".bmp")),
-                      Drawing::item(word, item ? item->glyph : Glyph::Auto, own == Style::Part ? Style::Symbol : Style::Part),
+                      Drawing::item(word, item ? item->glyph : Glyph::Auto,
+                                    own == Style::Part ? Style::Symbol : Style::Part),
                       "BMP");
         }
     }
@@ -222,8 +227,7 @@ void SampleTree::writeCounterparts() {
 
 void SampleTree::writeExtras() {
     for (const ChapterFolder& c : m_chapters) {
-        if (!c.data || c.data->extras.isEmpty())
-            continue;
+        if (!c.data || c.data->extras.isEmpty()) continue;
         // DragIt looks for an item's information file in a folder of its own choosing.
         QString infoFolder = c.folder;
         for (const Catalogue::FolderUse& u : Catalogue::folderUses()) {
@@ -251,8 +255,7 @@ void SampleTree::writeExtras() {
                 QStringList lines;
                 for (const QString& l : e.info)
                     lines << recordLine({l}, false);
-                if (!e.source.isEmpty())
-                    lines << QStringLiteral("Bron: ") + e.source;
+                if (!e.source.isEmpty()) lines << QStringLiteral("Bron: ") + e.source;
                 save(ContentTree::chapterFile(infoFolder, e.word + QStringLiteral(".txt")), textFile(lines));
             }
             if (e.enlargement)
@@ -263,8 +266,10 @@ void SampleTree::writeExtras() {
                 saveImage(ContentTree::chapterFile(anim, e.word + QStringLiteral(".BMP")),
                           Drawing::pressed(e.word, glyph, style), "BMP");
                 for (int k = 2; k <= e.frames + 1; ++k)
-                    saveImage(ContentTree::chapterFile(anim, QStringLiteral("%1 %2.BMP").arg(e.word).arg(k, 2, 10, QLatin1Char('0'))),
-                              Drawing::animationFrame(e.word, glyph, style, k), "BMP");
+                    saveImage(
+                        ContentTree::chapterFile(
+                            anim, QStringLiteral("%1 %2.BMP").arg(e.word).arg(k, 2, 10, QLatin1Char('0'))),
+                        Drawing::animationFrame(e.word, glyph, style, k), "BMP");
             }
         }
     }
@@ -272,8 +277,7 @@ void SampleTree::writeExtras() {
 
 void SampleTree::writeFixedFiles() {
     for (const QString& relative : ContentTree::fixedFiles())
-        if (!m_paths.exists(relative))
-            writeFixedFile(relative);
+        if (!m_paths.exists(relative)) writeFixedFile(relative);
     // One piece more than the games start with, so the music lists have a choice.
     if (!m_paths.exists(QStringLiteral("\\Geluiden\\MIDI\\Rustig.mid")))
         save(QStringLiteral("\\Geluiden\\MIDI\\Rustig.mid"),
@@ -314,8 +318,7 @@ void SampleTree::writeFixedFile(const QString& relative) {
     } else if (lower.contains(QLatin1String("\\algemeen\\"))) {
         QString subjectName;
         for (const Catalogue::Subject& s : Catalogue::subjects())
-            if (s.picture.compare(name, Qt::CaseInsensitive) == 0)
-                subjectName = s.name;
+            if (s.picture.compare(name, Qt::CaseInsensitive) == 0) subjectName = s.name;
         if (!subjectName.isEmpty())
             saveImage(relative, Drawing::subject(subjectName), "BMP");
         else if (word.startsWith(QLatin1String("Bril_")))
@@ -410,23 +413,26 @@ void SampleTree::writeVoices() {
         for (const Catalogue::ReadingBoard& b : Catalogue::readingBoards())
             if (SampleWords::key(b.folder) == SampleWords::key(c.folder)) {
                 board = true;
-                for (const QString& file : m_paths.list(ContentTree::chapterFile(c.folder, QString()), QStringLiteral("*.bmp")))
-                    say(ContentTree::readingBoardVoice(b.name, ChapterContent::word(file)), ChapterContent::word(file),
-                        QStringLiteral("nl"));
+                for (const QString& file :
+                     m_paths.list(ContentTree::chapterFile(c.folder, QString()), QStringLiteral("*.bmp")))
+                    say(ContentTree::readingBoardVoice(b.name, ChapterContent::word(file)),
+                        ChapterContent::word(file), QStringLiteral("nl"));
             }
-        if (board)
-            continue;
-        for (const QString& file : m_paths.list(ContentTree::chapterFile(c.folder, QString()), QStringLiteral("*.bmp"))) {
+        if (board) continue;
+        for (const QString& file :
+             m_paths.list(ContentTree::chapterFile(c.folder, QString()), QStringLiteral("*.bmp"))) {
             const QString word = ChapterContent::word(file);
             say(ContentTree::wordVoice(c.folder, kVoice, word), word, language);
             const SampleWords::Item* item = itemFor(c, word);
-            if (fieldsSpoken && item && fileSafe(item->field) && item->field.compare(word, Qt::CaseInsensitive) != 0)
+            if (fieldsSpoken && item && fileSafe(item->field) &&
+                item->field.compare(word, Qt::CaseInsensitive) != 0)
                 say(ContentTree::wordVoice(c.folder, kVoice, item->field), item->field, QStringLiteral("nl"));
             if (c.data && c.data->recognition) {
                 const uint h = qHash(word.toLower());
                 const double f = 300 + (h % 9) * 90;
                 save(ContentTree::recognitionSound(c.folder, word),
-                     Wav::encode(Wav::join({Wav::tone(f, f * 1.5, 120, 0.4), Wav::tone(f * 1.5, f * 0.8, 160, 0.35)})));
+                     Wav::encode(Wav::join(
+                         {Wav::tone(f, f * 1.5, 120, 0.4), Wav::tone(f * 1.5, f * 0.8, 160, 0.35)})));
             }
         }
     }
@@ -434,9 +440,9 @@ void SampleTree::writeVoices() {
     // The drills' confirmations and letters, and every voice set's sample sentence.
     const QString sample = ContentTree::voiceSample(kVoice);
     for (const QString& relative : ContentTree::voiceFiles(kVoice))
-        if (relative != sample)
-            say(relative, stem(baseName(relative)), QStringLiteral("nl"));
+        if (relative != sample) say(relative, stem(baseName(relative)), QStringLiteral("nl"));
     const QStringList voices = ContentTree::defaultVoiceNames();
     for (int i = 0; i < voices.size(); ++i)
-        say(ContentTree::voiceSample(voices[i]), QStringLiteral("Wat is er, joh?"), QStringLiteral("nl"), 20 + i * 10);
+        say(ContentTree::voiceSample(voices[i]), QStringLiteral("Wat is er, joh?"), QStringLiteral("nl"),
+            20 + i * 10);
 }

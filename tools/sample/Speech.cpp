@@ -30,12 +30,10 @@ Wav::Sound trimmed(Wav::Sound s) {
 } // namespace
 
 Speech::Speech(bool wanted) {
-    if (!wanted)
-        return;
+    if (!wanted) return;
     // Run by its absolute path, never through a shell.
     const QString found = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
-    if (!found.isEmpty() && QFileInfo(found).isAbsolute())
-        m_espeak = found;
+    if (!found.isEmpty() && QFileInfo(found).isAbsolute()) m_espeak = found;
 }
 
 Wav::Sound Speech::placeholder(const QString& text) {
@@ -48,23 +46,19 @@ Wav::Sound Speech::placeholder(const QString& text) {
 
 bool Speech::writeSound(const QString& absolutePath, const Wav::Sound& sound) {
     QFile f(absolutePath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     return f.write(Wav::encode(sound)) > 0;
 }
 
 void Speech::say(const QString& absolutePath, const QString& text, const QString& language, int pitch) {
     writeSound(absolutePath, placeholder(text));
-    if (available())
-        m_jobs << Job{absolutePath, text, language, pitch};
+    if (available()) m_jobs << Job{absolutePath, text, language, pitch};
 }
 
 int Speech::finish() {
-    if (m_jobs.isEmpty())
-        return 0;
+    if (m_jobs.isEmpty()) return 0;
     QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return int(m_jobs.size());
+    if (!tmp.isValid()) return int(m_jobs.size());
     const int parallel = std::clamp(QThread::idealThreadCount(), 2, 8);
     int failed = 0;
     struct Running {
@@ -78,8 +72,7 @@ int Speech::finish() {
     auto collect = [&](Running& r) {
         bool ok = r.process->waitForFinished(30000) && r.process->exitStatus() == QProcess::NormalExit &&
                   r.process->exitCode() == 0;
-        if (!ok)
-            r.process->kill();
+        if (!ok) r.process->kill();
         QFile f(r.out);
         Wav::Sound sound;
         ok = ok && f.open(QIODevice::ReadOnly) && Wav::decode(f.readAll(), sound);
@@ -87,8 +80,7 @@ int Speech::finish() {
             sound = trimmed(Wav::downsample(sound, kMaxRate));
             ok = !sound.samples.isEmpty() && writeSound(r.job.path, sound);
         }
-        if (!ok)
-            ++failed; // the tone written by say() stays
+        if (!ok) ++failed; // the tone written by say() stays
     };
 
     while (next < m_jobs.size() || !running.empty()) {
@@ -99,10 +91,11 @@ int Speech::finish() {
             r.process = std::make_unique<QProcess>();
             r.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             // A leading "-" would read as an option.
-            const QString text = r.job.text.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + r.job.text : r.job.text;
+            const QString text =
+                r.job.text.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + r.job.text : r.job.text;
             r.process->start(m_espeak, {QStringLiteral("-v"), r.job.language, QStringLiteral("-s"),
-                                        QStringLiteral("165"), QStringLiteral("-p"), QString::number(r.job.pitch),
-                                        QStringLiteral("-w"), r.out, text});
+                                        QStringLiteral("165"), QStringLiteral("-p"),
+                                        QString::number(r.job.pitch), QStringLiteral("-w"), r.out, text});
             ++next;
             running.push_back(std::move(r));
         }

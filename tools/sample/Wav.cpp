@@ -10,7 +10,9 @@ namespace Wav {
 namespace {
 constexpr int kRate = 11025;
 
-qint16 clamp16(double v) { return qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)); }
+qint16 clamp16(double v) {
+    return qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+}
 
 // A short fade at both ends keeps the cuts from clicking.
 void fade(Sound& s) {
@@ -41,8 +43,7 @@ QByteArray encode(const Sound& s) {
 }
 
 bool decode(const QByteArray& bytes, Sound& out) {
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return false;
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return false;
     int channels = 0, bits = 0;
     qsizetype pos = 12;
     while (pos + 8 <= bytes.size()) {
@@ -50,18 +51,15 @@ bool decode(const QByteArray& bytes, Sound& out) {
         quint32 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
         const qsizetype body = pos + 8;
         // A writer that streams may leave the size open; the data then runs to the end.
-        if (body + qsizetype(size) > bytes.size())
-            size = quint32(bytes.size() - body);
+        if (body + qsizetype(size) > bytes.size()) size = quint32(bytes.size() - body);
         if (id == "fmt " && size >= 16) {
             const char* f = bytes.constData() + body;
-            if (qFromLittleEndian<quint16>(f) != 1)
-                return false;
+            if (qFromLittleEndian<quint16>(f) != 1) return false;
             channels = qFromLittleEndian<quint16>(f + 2);
             out.rate = int(qFromLittleEndian<quint32>(f + 4));
             bits = qFromLittleEndian<quint16>(f + 14);
         } else if (id == "data") {
-            if (bits != 16 || channels < 1 || out.rate <= 0)
-                return false;
+            if (bits != 16 || channels < 1 || out.rate <= 0) return false;
             const int frame = 2 * channels;
             out.samples.clear();
             for (qsizetype i = body; i + frame <= body + qsizetype(size); i += frame)
@@ -95,8 +93,7 @@ Sound tone(double fromHz, double toHz, int ms, double volume, bool square) {
         const double f = fromHz + (toHz - fromHz) * i / std::max(1, n - 1);
         phase += 2 * M_PI * f / kRate;
         double v = std::sin(phase);
-        if (square)
-            v = v >= 0 ? 0.6 : -0.6;
+        if (square) v = v >= 0 ? 0.6 : -0.6;
         s.samples << clamp16(v * volume);
     }
     fade(s);

@@ -16,7 +16,9 @@ enum : quint16 {
     kRectangle = 0x041B,
 };
 
-qint16 c(double v) { return qint16(qRound(v)); }
+qint16 c(double v) {
+    return qint16(qRound(v));
+}
 
 // A COLORREF as two words: red and green, then blue.
 QVector<qint16> colourWords(const QColor& col) {
@@ -72,19 +74,22 @@ void WmfCanvas::setPen(const QColor& colour, int width) {
 void WmfCanvas::setBrush(const QColor& colour) {
     const bool none = !colour.isValid();
     select(m_brush,
-           createObject(kCreateBrush, QVector<qint16>{qint16(none ? 1 : 0)} + colourWords(none ? Qt::black : colour) +
-                                          QVector<qint16>{0}));
+           createObject(kCreateBrush, QVector<qint16>{qint16(none ? 1 : 0)} +
+                                          colourWords(none ? Qt::black : colour) + QVector<qint16>{0}));
 }
 
-void WmfCanvas::rectangle(const QRectF& r) { record(kRectangle, {c(r.bottom()), c(r.right()), c(r.top()), c(r.left())}); }
+void WmfCanvas::rectangle(const QRectF& r) {
+    record(kRectangle, {c(r.bottom()), c(r.right()), c(r.top()), c(r.left())});
+}
 
-void WmfCanvas::ellipse(const QRectF& r) { record(kEllipse, {c(r.bottom()), c(r.right()), c(r.top()), c(r.left())}); }
+void WmfCanvas::ellipse(const QRectF& r) {
+    record(kEllipse, {c(r.bottom()), c(r.right()), c(r.top()), c(r.left())});
+}
 
 void WmfCanvas::polyline(const QList<QPointF>& points) {
     // Some players skip a polyline of two points; a middle point costs nothing.
     QList<QPointF> pts = points;
-    if (pts.size() == 2)
-        pts.insert(1, (pts[0] + pts[1]) / 2);
+    if (pts.size() == 2) pts.insert(1, (pts[0] + pts[1]) / 2);
     QVector<qint16> params = {qint16(pts.size())};
     for (const QPointF& p : pts)
         params << c(p.x()) << c(p.y());

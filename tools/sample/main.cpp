@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const QStringList problems = tree.write();
     for (const QString& p : problems)
         err << "ovanta-sample: " << p << "\n";
-    out << "Sample content written to " << QDir(folder).absolutePath() << ": " << tree.filesWritten() << " files, "
-        << (tree.spoken() ? "spoken with espeak-ng" : "voices as tones") << ".\n";
+    out << "Sample content written to " << QDir(folder).absolutePath() << ": " << tree.filesWritten()
+        << " files, " << (tree.spoken() ? "spoken with espeak-ng" : "voices as tones") << ".\n";
     return problems.isEmpty() ? 0 : 1;
 }

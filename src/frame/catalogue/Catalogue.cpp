@@ -12,7 +12,9 @@ constexpr int kGotIt = 1 << int(Screen::GotIt);
 constexpr int kDragIt = 1 << int(Screen::DragIt);
 constexpr int kAimIt = 1 << int(Screen::AimIt);
 
-QString u8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString u8(const char* s) {
+    return s ? QString::fromUtf8(s) : QString();
+}
 
 // One chapter: its number and how each screen spells it (in Screen order: login
 // browser, GotIt, DragIt, AimIt, hall of fame; null where the screen leaves it out),
@@ -176,31 +178,45 @@ const SubjectRow kSubjects[] = {
 };
 // clang-format on
 
-bool on(int screens, Screen s) { return screens & (1 << int(s)); }
+bool on(int screens, Screen s) {
+    return screens & (1 << int(s));
+}
 
 Chapter makeChapter(Screen s, const Row& r) {
     Chapter c;
     c.number = r.number;
     c.text = u8(r.text[int(s)]);
-    if (s == Screen::HallOfFame)
-        return c; // it ranks chapters but loads none
+    if (s == Screen::HallOfFame) return c; // it ranks chapters but loads none
     c.folder = u8(r.folder);
     for (const FolderDifference& d : kFolderDifferences)
-        if (on(d.screens, s) && d.vak == r.vak && d.number == r.number)
-            c.folder = u8(d.folder);
+        if (on(d.screens, s) && d.vak == r.vak && d.number == r.number) c.folder = u8(d.folder);
     c.pattern = QStringLiteral("*.bmp");
     for (const PatternDifference& p : kWmfChapters)
-        if (on(p.screens, s) && p.vak == r.vak && p.number == r.number)
-            c.pattern = QStringLiteral("*.wmf");
+        if (on(p.screens, s) && p.vak == r.vak && p.number == r.number) c.pattern = QStringLiteral("*.wmf");
     for (const CounterpartRow& t : kCounterparts)
         if (on(t.screens, s) && t.vak == r.vak && (t.number == 0 || t.number == r.number))
             for (const char* f : t.folders)
-                if (f)
-                    c.counterparts << u8(f);
+                if (f) c.counterparts << u8(f);
     return c;
 }
 
 } // namespace
+
+QString screenName(Screen screen) {
+    switch (screen) {
+    case Screen::Login:
+        return QStringLiteral("Login");
+    case Screen::GotIt:
+        return QStringLiteral("GotIt");
+    case Screen::DragIt:
+        return QStringLiteral("DragIt");
+    case Screen::AimIt:
+        return QStringLiteral("AimIt");
+    case Screen::HallOfFame:
+        return QStringLiteral("HallOfFame");
+    }
+    return {};
+}
 
 const QList<Subject>& subjects() {
     static const QList<Subject> all = [] {
@@ -223,107 +239,96 @@ const QList<Subject>& subjects() {
 }
 
 const Subject* subject(int vakIndex) {
-    if (vakIndex < 1 || vakIndex > subjects().size())
-        return nullptr;
+    if (vakIndex < 1 || vakIndex > subjects().size()) return nullptr;
     return &subjects()[vakIndex - 1];
 }
 
 int subjectIndex(Screen screen, const QString& text) {
-    if (text.isEmpty())
-        return 0;
+    if (text.isEmpty()) return 0;
     for (const Subject& s : subjects())
-        if (s.text(screen) == text)
-            return s.index;
+        if (s.text(screen) == text) return s.index;
     return 0;
 }
 
 QList<int> subjectOrder(Screen screen) {
     switch (screen) {
-    case Screen::Login: return {4, 5, 2, 3, 7, 6, 9, 10, 11};
-    case Screen::HallOfFame: return {4, 5, 2, 3, 7, 6, 9, 10, 8, 11};
-    default: break;
+    case Screen::Login:
+        return {4, 5, 2, 3, 7, 6, 9, 10, 11};
+    case Screen::HallOfFame:
+        return {4, 5, 2, 3, 7, 6, 9, 10, 8, 11};
+    default:
+        break;
     }
     QList<int> out;
     for (const Subject& s : subjects())
-        if (!s.text(screen).isEmpty())
-            out << s.index;
+        if (!s.text(screen).isEmpty()) out << s.index;
     return out;
 }
 
 QString subjectSwitch(Screen screen, int vakIndex) {
     const Subject* s = subject(vakIndex);
-    if (!s || vakIndex == 1)
-        return {};
+    if (!s || vakIndex == 1) return {};
     switch (screen) {
-    case Screen::GotIt: return s->dataSwitch;
-    case Screen::DragIt: return vakIndex == 8 ? QString() : s->dataSwitch; // Foto's stays disabled there
-    case Screen::AimIt: return vakIndex <= 6 ? s->dataSwitch : QString();  // Metaal is never switched off there
-    default: return {};
+    case Screen::GotIt:
+        return s->dataSwitch;
+    case Screen::DragIt:
+        return vakIndex == 8 ? QString() : s->dataSwitch; // Foto's stays disabled there
+    case Screen::AimIt:
+        return vakIndex <= 6 ? s->dataSwitch : QString(); // Metaal is never switched off there
+    default:
+        return {};
     }
 }
 
 QList<Chapter> chapters(Screen screen, int vakIndex) {
     QList<Chapter> out;
     for (const Row& r : kRows)
-        if (r.vak == vakIndex && r.text[int(screen)])
-            out << makeChapter(screen, r);
+        if (r.vak == vakIndex && r.text[int(screen)]) out << makeChapter(screen, r);
     return out;
 }
 
 std::optional<Chapter> chapter(Screen screen, int vakIndex, const QString& chapterText) {
     for (const Chapter& c : chapters(screen, vakIndex))
-        if (c.text == chapterText)
-            return c;
+        if (c.text == chapterText) return c;
     return std::nullopt;
 }
 
 std::optional<QString> folder(Screen screen, int vakIndex, const QString& chapterText) {
-    if (screen == Screen::HallOfFame)
-        return std::nullopt;
-    if (vakIndex == 0)
-        return QString();
+    if (screen == Screen::HallOfFame) return std::nullopt;
+    if (vakIndex == 0) return QString();
     if (vakIndex == 1) {
-        if (screen == Screen::GotIt)
-            return QStringLiteral("Alles\\");
+        if (screen == Screen::GotIt) return QStringLiteral("Alles\\");
         if (screen == Screen::DragIt)
             for (const ReadingBoard& b : readingBoards())
-                if (b.caption == chapterText)
-                    return b.folder;
+                if (b.caption == chapterText) return b.folder;
         return std::nullopt;
     }
-    if (const auto c = chapter(screen, vakIndex, chapterText))
-        return c->folder;
+    if (const auto c = chapter(screen, vakIndex, chapterText)) return c->folder;
     return std::nullopt;
 }
 
 QString pattern(Screen screen, int vakIndex, const QString& chapterText) {
-    if (screen == Screen::HallOfFame)
-        return {};
-    if (const auto c = chapter(screen, vakIndex, chapterText))
-        return c->pattern;
+    if (screen == Screen::HallOfFame) return {};
+    if (const auto c = chapter(screen, vakIndex, chapterText)) return c->pattern;
     return QStringLiteral("*.bmp");
 }
 
 QStringList counterparts(Screen screen, int vakIndex, const QString& chapterText) {
-    if (const auto c = chapter(screen, vakIndex, chapterText))
-        return c->counterparts;
+    if (const auto c = chapter(screen, vakIndex, chapterText)) return c->counterparts;
     return {};
 }
 
 QString timeColumn(int vakIndex, int chapterNumber) {
     const Subject* s = subject(vakIndex);
-    if (!s || s->veldPrefix.isEmpty() || chapterNumber < 1)
-        return {};
+    if (!s || s->veldPrefix.isEmpty() || chapterNumber < 1) return {};
     // The photo groups were numbered with one digit from the start.
-    if (vakIndex == 8)
-        return QStringLiteral("%1_%2").arg(s->veldPrefix).arg(chapterNumber);
+    if (vakIndex == 8) return QStringLiteral("%1_%2").arg(s->veldPrefix).arg(chapterNumber);
     return QStringLiteral("%1_%2").arg(s->veldPrefix).arg(chapterNumber, 2, 10, QLatin1Char('0'));
 }
 
 QString draggedColumn(int vakIndex, int chapterNumber) {
     const Subject* s = subject(vakIndex);
-    if (!s || s->veldPrefix.isEmpty() || chapterNumber < 1)
-        return {};
+    if (!s || s->veldPrefix.isEmpty() || chapterNumber < 1) return {};
     return QStringLiteral("%1_D%2").arg(s->veldPrefix).arg(chapterNumber, 2, 10, QLatin1Char('0'));
 }
 
@@ -383,21 +388,27 @@ QList<FolderUse> folderUses() {
 int itemLimit(Screen screen) {
     switch (screen) {
     case Screen::DragIt:
-    case Screen::AimIt: return 15;
+    case Screen::AimIt:
+        return 15;
     case Screen::GotIt:
-    case Screen::Login: return 25;
-    case Screen::HallOfFame: return 0;
+    case Screen::Login:
+        return 25;
+    case Screen::HallOfFame:
+        return 0;
     }
     return 0;
 }
 
 int fieldsPerItem(Screen screen, int vakIndex) {
     switch (screen) {
-    case Screen::DragIt: return vakIndex == 1 ? 2 : 1;
+    case Screen::DragIt:
+        return vakIndex == 1 ? 2 : 1;
     case Screen::GotIt:
-    case Screen::AimIt: return 1;
+    case Screen::AimIt:
+        return 1;
     case Screen::Login:
-    case Screen::HallOfFame: return 0;
+    case Screen::HallOfFame:
+        return 0;
     }
     return 0;
 }
@@ -405,6 +416,5 @@ int fieldsPerItem(Screen screen, int vakIndex) {
 } // namespace Catalogue
 
 void BepaalVakNaam(int index) {
-    if (const Catalogue::Subject* s = Catalogue::subject(index))
-        Settings::get().VakNaam = s->name;
+    if (const Catalogue::Subject* s = Catalogue::subject(index)) Settings::get().VakNaam = s->name;
 }

@@ -15,7 +15,9 @@ QStringList prefixed(const QString& folder, const QStringList& names) {
 }
 } // namespace
 
-QString chapterFile(const QString& onderdelenMap, const QString& file) { return kPictures + onderdelenMap + file; }
+QString chapterFile(const QString& onderdelenMap, const QString& file) {
+    return kPictures + onderdelenMap + file;
+}
 
 QString wordVoice(const QString& onderdelenMap, const QString& stemNaam, const QString& word) {
     return kVoices + onderdelenMap + stemNaam + QLatin1Char('\\') + word + QStringLiteral(".wav");
@@ -40,12 +42,14 @@ QString readingBoardVoice(const QString& board, const QString& word) {
     return wordVoice(folder, QStringLiteral("Narrator"), word);
 }
 
-QString voicePortrait(const QString& stemNaam) { return kPictures + QStringLiteral("Narrator\\") + stemNaam + ".bmp"; }
+QString voicePortrait(const QString& stemNaam) {
+    return kPictures + QStringLiteral("Narrator\\") + stemNaam + ".bmp";
+}
 
 QStringList defaultVoiceNames() {
-    return {QStringLiteral("Duits"),      QStringLiteral("Zorvaan"), QStringLiteral("Pelkamo"),
-            QStringLiteral("Biologie"),   QStringLiteral("Nederlands"), QStringLiteral("Engels"),
-            QStringLiteral("Narrator"),   QStringLiteral("PIE")};
+    return {QStringLiteral("Duits"),    QStringLiteral("Zorvaan"),    QStringLiteral("Pelkamo"),
+            QStringLiteral("Biologie"), QStringLiteral("Nederlands"), QStringLiteral("Engels"),
+            QStringLiteral("Narrator"), QStringLiteral("PIE")};
 }
 
 const QList<Drill>& drills() {
@@ -64,22 +68,22 @@ const QList<Drill>& drills() {
 }
 
 QString drillAnswerVoice(const Drill& drill, const QString& stemNaam, int row) {
-    if (row < 1 || row > drill.rows.size())
-        return {};
+    if (row < 1 || row > drill.rows.size()) return {};
     const DrillRow& r = drill.rows[row - 1];
     return wordVoice(drill.voiceFolder, stemNaam, r.letter + QStringLiteral(" is ") + r.quantity);
 }
 
 QString drillLetterVoice(const Drill& drill, const QString& stemNaam, int row) {
-    if (row < 1 || row > drill.rows.size())
-        return {};
+    if (row < 1 || row > drill.rows.size()) return {};
     return wordVoice(drill.letterVoiceFolder, stemNaam, drill.rows[row - 1].letterFile);
 }
 
 const QList<SwitcherFormula>& switcherFormulas() {
     static const QList<SwitcherFormula> all = {
         {QStringLiteral("Nask\\F = m x a\\"),
-         {{"F.bmp", "Kracht", "Kracht.bmp"}, {"m.bmp", "Massa", "Massa.bmp"}, {"a.bmp", "Versnelling", "Versnelling.bmp"}}},
+         {{"F.bmp", "Kracht", "Kracht.bmp"},
+          {"m.bmp", "Massa", "Massa.bmp"},
+          {"a.bmp", "Versnelling", "Versnelling.bmp"}}},
         {QStringLiteral("Elektro\\U = I x R\\"),
          {{"Spanning.bmp", "Spanning", "Cartoon Spanning.bmp"},
           {"Stroom.bmp", "Stroom", "Cartoon Stroom.bmp"},
@@ -114,18 +118,19 @@ QStringList fixedFiles() {
 
     QStringList general;
     for (const Catalogue::Subject& s : Catalogue::subjects())
-        if (!s.picture.isEmpty())
-            general << s.picture;
-    general << QStringLiteral("Kracht.bmp") << QStringLiteral("Massa.bmp") << QStringLiteral("Versnelling.bmp")
-            << QStringLiteral("Spanning.bmp") << QStringLiteral("Stroom.bmp") << QStringLiteral("Weerstand.bmp")
-            << QStringLiteral("Vermogen.bmp") << QStringLiteral("Bril_Links.bmp") << QStringLiteral("Bril_Rechts.bmp");
+        if (!s.picture.isEmpty()) general << s.picture;
+    general << QStringLiteral("Kracht.bmp") << QStringLiteral("Massa.bmp")
+            << QStringLiteral("Versnelling.bmp") << QStringLiteral("Spanning.bmp")
+            << QStringLiteral("Stroom.bmp") << QStringLiteral("Weerstand.bmp")
+            << QStringLiteral("Vermogen.bmp") << QStringLiteral("Bril_Links.bmp")
+            << QStringLiteral("Bril_Rechts.bmp");
     out << prefixed(QStringLiteral("\\Afbeeldingen\\Algemeen\\"), general);
 
     // The drills write these with forward slashes.
     out << prefixed(QStringLiteral("/Afbeeldingen/Ico/"),
                     {"F.ico", "m.ico", "a.ico", "U.ico", "I.ico", "R.ico", "P.ico", "Kracht.ico", "Massa.ico",
-                     "Versnelling.ico", "Spanning.ico", "Stroom.ico", "Weerstand.ico", "Vermogen.ico", "=.ico",
-                     "= groen.ico", "x.ico", "x groen.ico"});
+                     "Versnelling.ico", "Spanning.ico", "Stroom.ico", "Weerstand.ico", "Vermogen.ico",
+                     "=.ico", "= groen.ico", "x.ico", "x groen.ico"});
 
     for (int n = 1; n <= 3; ++n)
         out << QStringLiteral("\\Afbeeldingen\\Ani Gif\\Ani 0%1.GIF").arg(n);
@@ -148,12 +153,28 @@ QStringList fixedFiles() {
         for (const SwitcherTriple& t : f.triples)
             out << chapterFile(f.folder, t.left) << chapterFile(f.folder, t.right);
 
-    QStringList sounds = {"Click 01.wav",     "Help!.wav",       "War.wav",          "Menu 01.wav",
-                          "auf wiedersehen.wav", "goodBye.wav",  "doei.wav",         "Ok.wav",
-                          "Fout 01.wav",      "Fout 02.wav",     "WellDone.wav",     "gut gemacht.wav",
-                          "game over.wav",    "spiel beendet.wav", "StartBoxen.wav", "I Need Help 02.wav",
-                          "Fout 04.wav",      "Welldone.wav",    "Laser.wav",        "Laser gemist.wav",
-                          "Vuurwerk.wav",     "Looking Out For Nr. 1.wav"};
+    QStringList sounds = {"Click 01.wav",
+                          "Help!.wav",
+                          "War.wav",
+                          "Menu 01.wav",
+                          "auf wiedersehen.wav",
+                          "goodBye.wav",
+                          "doei.wav",
+                          "Ok.wav",
+                          "Fout 01.wav",
+                          "Fout 02.wav",
+                          "WellDone.wav",
+                          "gut gemacht.wav",
+                          "game over.wav",
+                          "spiel beendet.wav",
+                          "StartBoxen.wav",
+                          "I Need Help 02.wav",
+                          "Fout 04.wav",
+                          "Welldone.wav",
+                          "Laser.wav",
+                          "Laser gemist.wav",
+                          "Vuurwerk.wav",
+                          "Looking Out For Nr. 1.wav"};
     for (int n = 1; n <= 9; ++n)
         sounds << QStringLiteral("Goed 0%1.WAV").arg(n);
     out << prefixed(QStringLiteral("\\Geluiden\\"), sounds);

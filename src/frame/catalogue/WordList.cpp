@@ -7,40 +7,41 @@
 #include <QFile>
 
 namespace {
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 } // namespace
 
 TextFields::TextFields(QString text) : m_text(std::move(text)) {}
 
 QString TextFields::decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
     return Text1252::decode(bytes);
 }
 
 TextFields TextFields::fromFile(const QString& path) {
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return TextFields();
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return TextFields();
     return TextFields(decode(f.readAll()));
 }
 
-bool TextFields::atLineEnd() const { return m_pos >= m_text.size() || isLineEnd(m_text[m_pos]); }
+bool TextFields::atLineEnd() const {
+    return m_pos >= m_text.size() || isLineEnd(m_text[m_pos]);
+}
 
 void TextFields::skipDelimiter() {
-    if (m_pos >= m_text.size())
-        return;
+    if (m_pos >= m_text.size()) return;
     const QChar c = m_text[m_pos++];
-    if (c == QLatin1Char('\r') && m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('\n'))
-        ++m_pos;
+    if (c == QLatin1Char('\r') && m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('\n')) ++m_pos;
 }
 
 QString TextFields::next() {
     while (m_pos < m_text.size() && isBlank(m_text[m_pos]))
         ++m_pos;
-    if (atEnd())
-        return {};
+    if (atEnd()) return {};
 
     QString field;
     if (m_text[m_pos] == QLatin1Char('"')) {
@@ -49,8 +50,7 @@ QString TextFields::next() {
         ++m_pos;
         while (!atLineEnd() && m_text[m_pos] != QLatin1Char('"'))
             field += m_text[m_pos++];
-        if (!atLineEnd())
-            ++m_pos;
+        if (!atLineEnd()) ++m_pos;
         while (!atLineEnd() && m_text[m_pos] != QLatin1Char(','))
             ++m_pos;
     } else {
@@ -67,12 +67,13 @@ namespace ChapterContent {
 
 QStringList items(const QString& onderdelenMap, const QString& pattern, int limit) {
     QStringList names = Platform::content().list(ContentTree::chapterFile(onderdelenMap, QString()), pattern);
-    if (limit > 0 && names.size() > limit)
-        names = names.mid(0, limit);
+    if (limit > 0 && names.size() > limit) names = names.mid(0, limit);
     return names;
 }
 
-QString word(const QString& fileName) { return fileName.size() > 4 ? fileName.chopped(4) : QString(); }
+QString word(const QString& fileName) {
+    return fileName.size() > 4 ? fileName.chopped(4) : QString();
+}
 
 QList<QStringList> readRecords(const QString& path, int itemCount, int fieldsPerItem) {
     TextFields fields = TextFields::fromFile(path);
@@ -87,8 +88,8 @@ QList<QStringList> readRecords(const QString& path, int itemCount, int fieldsPer
 }
 
 QList<QStringList> wordList(const QString& onderdelenMap, int itemCount, int fieldsPerItem) {
-    const QString path =
-        Platform::content().resolve(ContentTree::chapterFile(onderdelenMap, QStringLiteral("Nederlands.txt")));
+    const QString path = Platform::content().resolve(
+        ContentTree::chapterFile(onderdelenMap, QStringLiteral("Nederlands.txt")));
     return readRecords(path, itemCount, fieldsPerItem);
 }
 
