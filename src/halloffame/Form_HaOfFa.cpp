@@ -8,6 +8,8 @@
 #include "halloffame/FameArt.h"
 #include "platform/Platform.h"
 
+#include <QAbstractItemView>
+
 namespace {
 const QString kNarrow = QStringLiteral("Arial Narrow");
 constexpr quint32 kBlack = 0x00000000;
@@ -28,6 +30,8 @@ VbComboBox* choiceBox(QWidget* holder, const char* name, const QRect& place, boo
     Vb::setBackColor(c, kBlack);
     Vb::setForeColor(c, kHolderYellow);
     c->setFont(Look::font(kNarrow, 12));
+    // The open list is a window of its own: it takes the box's colours only when told.
+    c->view()->setPalette(c->palette());
     c->setEnabled(enabled);
     return c;
 }
