@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class Form_Login;
 
@@ -21,6 +22,9 @@ public:
     void Picture_Brevalon_Click();
     // Loads GIF number n (1..3) into the GIF control, sized and centred.
     void laadGif(int n);
+
+    // The about box's text, lines separated by carriage returns.
+    static QString aboutText();
 
 private:
     Form_Login& m_home;

@@ -1,25 +1,102 @@
 #include "login/SpriteField.h"
 
+#include "frame/catalogue/ContentTree.h"
 #include "frame/services/MsgBox.h"
+#include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/RenderLoop.h"
 #include "login/Form_Login.h"
+#include "login/HomePictures.h"
 #include "platform/Platform.h"
 
+#include <QPainter>
+#include <QWidget>
 #include <cmath>
 
-SpriteField::SpriteField(Form_Login& home) : QObject(&home), m_home(home) {}
+namespace {
+const QString kNotFound = QStringLiteral("De benodigde bestanden zijn niet gevonden.");
+
+// The field's window: shows the back buffer as it stood after the last frame. It
+// covers its picture box completely and paints every pixel itself, so nothing below
+// it is painted again for a frame.
+class SpriteView : public QWidget {
+public:
+    SpriteView(QWidget* parent, const SpriteField& field) : QWidget(parent), m_field(field) {
+        setObjectName(QStringLiteral("PictureDD_Field"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        // Clicks belong to the picture box, as they would without the view.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QImage& back = m_field.backBuffer();
+        if (back.isNull())
+            p.fillRect(rect(), Qt::black);
+        else
+            p.drawImage(0, 0, back);
+    }
+
+private:
+    const SpriteField& m_field;
+};
+} // namespace
+
+SpriteField::SpriteField(Form_Login& home) : QObject(&home), m_home(home) {
+    connect(m_home.Hschroll_Grootte, &QScrollBar::valueChanged, this, &SpriteField::Hschroll_Grootte_Change);
+    connect(m_home.HScroll_Snelheid, &QScrollBar::valueChanged, this, &SpriteField::HScroll_Snelheid_Change);
+    connect(m_home.Check_Collision, &VbCheckBox::valueClicked, this, &SpriteField::Check_Collision_Click);
+}
+
+void SpriteField::ensureBuffers() {
+    if (!m_back.isNull())
+        return;
+    if (m_home.PictureDD->width() > 0 && m_home.PictureDD->height() > 0) {
+        m_fieldWidth = m_home.PictureDD->width();
+        m_fieldHeight = m_home.PictureDD->height();
+    }
+    m_back = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+    m_back.fill(Qt::black);
+    if (m_background.isNull()) {
+        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+        m_background.fill(Qt::black);
+    }
+    if (!m_view)
+        m_view = new SpriteView(m_home.PictureDD, *this);
+}
 
 void SpriteField::Set_DirectX() {
     Settings& s = Settings::get();
     s.DirectXLoopAan = true;
-    Platform::random().randomize();
+    RandomSource& rnd = Platform::random();
+    rnd.randomize();
     m_home.Show();
     m_home.ScreenWidth = m_home.width();
     m_home.ScreenHeight = m_home.height();
+
+    m_home.PictureDD->setVisible(false);
+    m_home.PictureDD->raise();
+    ensureBuffers();
+
+    // One of six backgrounds, scaled once to the field. Without the file the field
+    // stays black (its back colour) and the pictures still move over it.
+    rnd.randomize();
+    const int n = static_cast<int>(std::floor(6.0 * double(rnd.next()))) + 1;
+    m_backgroundFile = QStringLiteral("Bgrnd %1.bmp").arg(n);
+    const QImage bg = HomePictures::image(ContentTree::chapterFile(QString(), m_backgroundFile));
+    m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+    if (bg.isNull())
+        m_background.fill(Qt::black);
+    else
+        m_background = bg.convertToFormat(QImage::Format_RGB32)
+                           .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_back = m_background.copy();
+
     s.OnderdelenMap = QStringLiteral("Engels\\Standaard\\");
-    if (Platform::content().list(QStringLiteral("\\Afbeeldingen\\DirectX\\") + s.OnderdelenMap, QStringLiteral("*.bmp")).isEmpty())
-        MsgBox(QStringLiteral("De benodigde bestanden zijn niet gevonden."));
+    // An empty default folder is reported by the load below, once.
     Vb::setTag(m_home.Image_Formule_Wissel, QStringLiteral("0"));
     InlezenSprites(s.BestandsLijst);
 }
@@ -27,32 +104,117 @@ void SpriteField::Set_DirectX() {
 void SpriteField::InlezenSprites(QString& BestandsNaam) {
     Settings& s = Settings::get();
     BestandsNaam.clear();
-    for (int i = 1; i <= 25; ++i)
+    for (int i = 1; i <= SpriteRules::kMaxSprites; ++i)
         s.BestandsNamen[i].clear();
-    if (s.OnderdelenMap.isEmpty())
-        return;
-    const QStringList names =
-        Platform::content().list(QStringLiteral("\\Afbeeldingen\\DirectX\\") + s.OnderdelenMap, QStringLiteral("*.bmp"));
-    if (names.isEmpty())
-        MsgBox(QStringLiteral("De benodigde bestanden zijn niet gevonden."));
-    for (int k = 0; k < names.size() && k < 25; ++k) {
-        s.BestandsNamen[k + 1] = names[k];
-        s.Woorden[k + 1] = names[k].left(names[k].size() - 4);
+
+    QStringList names;
+    if (!s.OnderdelenMap.isEmpty()) {
+        names = Platform::content().list(ContentTree::chapterFile(s.OnderdelenMap, QString()), QStringLiteral("*.bmp"));
+        if (names.isEmpty())
+            MsgBox(kNotFound);
+        // The lists hold 25 names: a larger folder shows its first 25 pictures.
+        if (names.size() > SpriteRules::kMaxSprites)
+            names = names.mid(0, SpriteRules::kMaxSprites);
+        for (int k = 0; k < names.size(); ++k) {
+            s.BestandsNamen[k + 1] = names[k];
+            s.Woorden[k + 1] = names[k].left(names[k].size() - 4);
+        }
     }
+
+    ensureBuffers();
+    m_size = m_home.Hschroll_Grootte->value();
+    m_back = m_background.copy();
+
+    m_sprites.clear();
+    m_surfaces.clear();
+    m_sprites.reserve(names.size());
+    m_surfaces.reserve(names.size());
+    for (const QString& name : std::as_const(names)) {
+        QImage surface = SpriteRules::keyedSprite(HomePictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size);
+        // A picture that cannot be read is left out of the field; its name stays in the
+        // lists for the word switcher.
+        if (surface.isNull())
+            continue;
+        SpriteRules::Sprite sp;
+        sp.x = Random(m_fieldWidth - m_size);
+        sp.y = Random(m_fieldHeight - m_size);
+        const auto random = [this](int bound) { return Random(bound); };
+        sp.dx = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
+        sp.dy = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
+        m_sprites.push_back(sp);
+        m_surfaces.push_back(std::move(surface));
+    }
+    if (m_view)
+        m_view->update();
 }
 
-int SpriteField::Random(int lNum) {
-    return static_cast<int>(std::nearbyint(double(lNum) * double(Platform::random().next())));
+int SpriteField::Random(int lNum) { return SpriteRules::randomUpTo(lNum, Platform::random().next()); }
+
+SpriteRules::FrameParams SpriteField::frameParams() const {
+    SpriteRules::FrameParams p;
+    p.size = m_size;
+    p.fieldWidth = m_fieldWidth;
+    p.fieldHeight = m_fieldHeight;
+    p.collisions = m_home.Check_Collision->Value() != 0;
+    p.speedBound = m_home.HScroll_Snelheid->value();
+    return p;
 }
 
-void SpriteField::Game_Update(qint64) {}
+void SpriteField::Game_Update(qint64 MS) {
+    if (m_back.isNull())
+        return;
+    QPainter p(&m_back);
+    // Erase: only where the sprites stood.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const SpriteRules::Sprite& sp : m_sprites)
+        p.drawImage(QPoint(sp.x, sp.y), m_background, QRect(sp.x, sp.y, m_size, m_size));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SpriteRules::advanceFrame(
+        m_sprites, frameParams(), [this](int bound) { return Random(bound); },
+        [&](int j) { p.drawImage(QPoint(m_sprites[j].x, m_sprites[j].y), m_surfaces[j]); });
+    p.end();
+    ++m_frames;
+    m_lastFrameMs = MS;
+    if (m_view)
+        m_view->update();
+}
 
 void SpriteField::DirectX_Loop() {
     RenderLoop::run([this](qint64 t) { Game_Update(t); });
 }
 
 void SpriteField::Grootte_van_Sprites() {
-    m_home.Frame_Grootte->setTitle(QStringLiteral("Grootte = ") + QString::number(m_home.Hschroll_Grootte->value()));
+    const int v = m_home.Hschroll_Grootte->value();
+    m_home.Frame_Grootte->setTitle(QStringLiteral("Grootte = ") + QString::number(v));
+    // The preview square shows the sprite size, centred in its black frame.
+    VbImage* preview = m_home.Image_Voorbeeld;
+    const QWidget* holder = m_home.Picture_Holder_Sprite;
+    preview->setGeometry((holder->width() - v) / 2, (holder->height() - v) / 2, v, v);
 }
 
-void SpriteField::release() { Settings::get().DirectXLoopAan = false; }
+void SpriteField::release() {
+    Settings::get().DirectXLoopAan = false;
+    m_sprites.clear();
+    m_surfaces.clear();
+}
+
+void SpriteField::Hschroll_Grootte_Change() {
+    Grootte_van_Sprites();
+    InlezenSprites(Settings::get().BestandsLijst);
+}
+
+void SpriteField::HScroll_Snelheid_Change() {
+    m_home.Frame_Snelheid->setTitle(QStringLiteral("Snelheid = ") + QString::number(m_home.HScroll_Snelheid->value()));
+    InlezenSprites(Settings::get().BestandsLijst);
+}
+
+void SpriteField::Check_Collision_Click(int value) {
+    Sounds::KlikGeluid();
+    if (value == 0) {
+        m_home.Label_Botsen->setCaption(QStringLiteral("Uit"));
+        Vb::setBackColor(m_home.Label_Botsen, 0xC0FFC0);
+    } else if (value == 1) {
+        m_home.Label_Botsen->setCaption(QStringLiteral("Aan"));
+        Vb::setBackColor(m_home.Label_Botsen, 0x80FFFF);
+    }
+}

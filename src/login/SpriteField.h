@@ -1,13 +1,22 @@
 #pragma once
 
+#include "login/SpriteRules.h"
+
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class Form_Login;
+class QWidget;
 
 // The home screen's sprite field: the current chapter's pictures drifting, bouncing and
 // (with "Botsen" on) pushing each other away, drawn at most every 10 ms. Loading also
 // fills the shared name lists BestandsNamen and Woorden that the word switcher reads.
+//
+// Each frame is composed in an off-screen image (the back buffer): the places where
+// the sprites stood are restored from the background, the sprites are drawn at their
+// new places, and the field's window then shows the whole buffer at once.
 class SpriteField : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +28,45 @@ public:
     void Game_Update(qint64 MS);
     void DirectX_Loop();
     void Grootte_van_Sprites();
-    // The exit: stops drawing and lets the field go.
+    // The exit: stops drawing and lets the field's pictures go.
     void release();
 
+    // The settings frame's controls.
+    void Hschroll_Grootte_Change();
+    void HScroll_Snelheid_Change();
+    void Check_Collision_Click(int value);
+
+    // What the field holds.
+    int LastSprite() const { return static_cast<int>(m_sprites.size()) - 1; }
+    int spriteSize() const { return m_size; }
+    int fieldWidth() const { return m_fieldWidth; }
+    int fieldHeight() const { return m_fieldHeight; }
+    const std::vector<SpriteRules::Sprite>& sprites() const { return m_sprites; }
+    // Places and speeds may be set from outside (the tests do, to stage a meeting).
+    std::vector<SpriteRules::Sprite>& sprites() { return m_sprites; }
+    const QImage& sprite(int j) const { return m_surfaces.at(j); }
+    const QImage& backBuffer() const { return m_back; }
+    const QImage& background() const { return m_background; }
+    // The background file chosen by the set-up ("Bgrnd 1.bmp" .. "Bgrnd 6.bmp").
+    const QString& backgroundFile() const { return m_backgroundFile; }
+    // Frames drawn so far, and the tick count the last one was drawn at.
+    int frames() const { return m_frames; }
+    qint64 lastFrameMs() const { return m_lastFrameMs; }
+
 private:
+    void ensureBuffers();
+    SpriteRules::FrameParams frameParams() const;
+
     Form_Login& m_home;
+    QWidget* m_view = nullptr;
+    int m_fieldWidth = SpriteRules::kFieldWidth;
+    int m_fieldHeight = SpriteRules::kFieldHeight;
+    QString m_backgroundFile;
+    QImage m_background;
+    QImage m_back;
+    std::vector<QImage> m_surfaces;
+    std::vector<SpriteRules::Sprite> m_sprites;
+    int m_size = 0;
+    int m_frames = 0;
+    qint64 m_lastFrameMs = 0;
 };

@@ -13,7 +13,20 @@ public:
     explicit WordSwitcher(Form_Login& home);
 
     void PFW_Alles();
+    // A mouse button pressed on the left picture: the item's recognition sound.
+    void Image_Formule_Wissel_MouseDown();
+    // A mouse button pressed on the word: the word in the chosen voice.
+    void Label_Grootheid_MouseDown();
+
+    // The chapter's folder in the voice tree (relative to "\\Geluiden\\Stemmen\\"),
+    // formed from the browser's two texts.
+    QString voiceFolder() const;
 
 private:
+    int position() const;
+    void setPosition(int p);
+    void plainStep(bool counterpart);
+    void tripleStep();
+
     Form_Login& m_home;
 };

@@ -1,0 +1,64 @@
+#include "login/SpriteRules.h"
+
+#include <cmath>
+
+namespace SpriteRules {
+
+int roundHalfEven(double v) {
+    // nearbyint follows the current rounding mode, which is to-nearest-even unless
+    // someone changed it; do not rely on that.
+    const double f = std::floor(v);
+    const double diff = v - f;
+    if (diff < 0.5)
+        return static_cast<int>(f);
+    if (diff > 0.5)
+        return static_cast<int>(f) + 1;
+    const int lower = static_cast<int>(f);
+    return (lower % 2 == 0) ? lower : lower + 1;
+}
+
+int randomUpTo(int lNum, float r) { return roundHalfEven(static_cast<double>(lNum) * static_cast<double>(r)); }
+
+bool moveAndBounce(int& pos, int& speed, int size, int field) {
+    pos += speed;
+    if (pos < 1) {
+        speed = -speed;
+        pos = 1;
+        return true;
+    }
+    if (field < pos + size) {
+        speed = -speed;
+        pos = field - size - 1;
+        return true;
+    }
+    return false;
+}
+
+bool overlaps(const Sprite& a, const Sprite& b, int size) {
+    if (size <= 0)
+        return false;
+    return a.x < b.x + size && b.x < a.x + size && a.y < b.y + size && b.y < a.y + size;
+}
+
+int centre(int pos, int size) { return roundHalfEven(pos + size / 2.0); }
+
+bool isKeyColour(QRgb pixel) { return qRed(pixel) <= 1 && qGreen(pixel) <= 1 && qBlue(pixel) <= 1; }
+
+QImage keyedSprite(const QImage& picture, int size) {
+    if (picture.isNull() || size <= 0)
+        return {};
+    // Key after scaling: nearest-neighbour sampling only copies pixels, so every
+    // near-black pixel of the result is one of the picture's own and none is left as
+    // a dark fringe.
+    QImage img = picture.convertToFormat(QImage::Format_RGB32)
+                     .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = isKeyColour(line[x]) ? 0u : (line[x] | 0xFF000000u);
+    }
+    return img;
+}
+
+} // namespace SpriteRules
