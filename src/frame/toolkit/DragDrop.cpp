@@ -1,5 +1,6 @@
 #include "frame/toolkit/DragDrop.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -56,14 +57,17 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    // During a drag the mouse belongs to it, whichever widget the event was meant for:
+    // the window system gives it to the source, a direct event to the widget below
+    // the mouse, a move without a button only to the application's filters.
     case QEvent::MouseMove:
-        if (m_source == w) {
+        if (m_source) {
             move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (m_source == w) {
+        if (m_source) {
             drop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
@@ -93,6 +97,7 @@ void DragDrop::start(QWidget* source, const QPoint& globalPos) {
     label->show();
     label->raise();
     source->grabMouse();
+    qApp->installEventFilter(this);
     move(globalPos);
 }
 
@@ -136,6 +141,7 @@ void DragDrop::drop(const QPoint& globalPos) {
 }
 
 void DragDrop::finish() {
+    qApp->removeEventFilter(this);
     if (m_source)
         m_source->releaseMouse();
     m_source = nullptr;

@@ -5,23 +5,27 @@
 
 namespace {
 int g_depth = 0;
-}
+// When the next frame may be drawn. Shared by nested loops: a loop started from an
+// event handler of another must not draw sooner than the older one would have.
+qint64 g_due = 0;
+} // namespace
 
 int RenderLoop::depth() { return g_depth; }
 
 void RenderLoop::run(const std::function<void(qint64)>& frame) {
+    if (g_depth == 0)
+        g_due = 0;
     ++g_depth;
     Clock& clock = Platform::clock();
-    qint64 due = 0;
     while (Settings::get().DirectXLoopAan) {
         const qint64 t = clock.nowMs();
-        if (t > due) {
+        if (t > g_due) {
+            g_due = t + kFrameMs;
             frame(t);
-            due = t + kFrameMs;
         }
         if (!Settings::get().DirectXLoopAan)
             break;
-        clock.waitForEvents(due + 1);
+        clock.waitForEvents(g_due + 1);
     }
     --g_depth;
 }
