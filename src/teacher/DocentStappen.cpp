@@ -12,40 +12,34 @@ const QString kWisLeerling = QStringLiteral("CMD_Wis_Leerling");
 const QString kWisWachtwoord = QStringLiteral("CMD_Wis_Wachtwoord");
 } // namespace
 
-bool isStap(int stap) {
-    switch (stap) {
-    case Start:
-    case KlasLijst:
-    case KlasGekozen:
-    case LeerlingGekozen:
-    case NieuweKlas:
-    case NieuweLeerling: return true;
-    default: return false;
-    }
-}
-
 const QStringList& knoppen() {
-    static const QStringList all = {kTerug,      kToevoegenKlas,    kClipBoard,    kWissenKlas,
-                                    kToevoegenLeerling, kWisLeerling, kWisWachtwoord};
+    static const QStringList all = {kTerug,       kToevoegenKlas, kClipBoard, kWissenKlas, kToevoegenLeerling,
+                                    kWisLeerling, kWisWachtwoord};
     return all;
 }
 
 Toestand toestand(int stap, bool metWachtwoord) {
     switch (stap) {
     case Start:
-    case KlasLijst: return {true, {kToevoegenKlas, kClipBoard}, QStringLiteral("Selecteer de klas.")};
+    case KlasLijst:
+        return {true, {kToevoegenKlas, kClipBoard}, QStringLiteral("Selecteer de klas.")};
     case KlasGekozen:
         return {true, {kTerug, kWissenKlas, kToevoegenLeerling}, QStringLiteral("Selecteer de naam...")};
     case LeerlingGekozen:
         if (metWachtwoord)
             return {false, {kTerug, kWisLeerling, kWisWachtwoord}, QStringLiteral("Leerling gegevens")};
         return {false, {kTerug, kWisLeerling}, QStringLiteral("Deze leerling heeft geen wachtwoord...")};
-    case NieuweKlas: return {false, {kTerug, kClipBoard}, QStringLiteral("Voer de naam van de klas in.")};
-    case NieuweLeerling: return {false, {kTerug}, QStringLiteral("Voer de hele naam van de leerling in.")};
-    default: return {};
+    case NieuweKlas:
+        return {false, {kTerug, kClipBoard}, QStringLiteral("Voer de naam van de klas in.")};
+    case NieuweLeerling:
+        return {false, {kTerug}, QStringLiteral("Voer de hele naam van de leerling in.")};
+    default:
+        return {};
     }
 }
 
-QString wisKlasCaption(const QString& klas) { return QStringLiteral("Klas ") + klas + QStringLiteral(" wissen!"); }
+QString wisKlasCaption(const QString& klas) {
+    return QStringLiteral("Klas ") + klas + QStringLiteral(" wissen!");
+}
 
 } // namespace DocentStappen

@@ -17,8 +17,6 @@ enum Stap : int {
     NieuweLeerling = 30, // typing a new pupil of the chosen class
 };
 
-bool isStap(int stap);
-
 // The buttons whose state the steps set. "Toon wachtwoord tekens" is not among them: it
 // keeps what the last pupil shown gave it.
 const QStringList& knoppen();

@@ -28,8 +28,7 @@ const QString kNarrow = QStringLiteral("Arial Narrow");
 
 // Runs one handler's database work; a failing database is told to the teacher and the
 // screen carries on as it was.
-template <typename Fn>
-bool metMelding(Fn&& werk) {
+template <typename Fn> bool metMelding(Fn&& werk) {
     try {
         werk();
         return true;
@@ -58,8 +57,8 @@ VbTextBox* maakTekstVak(QWidget* parent, const char* name, const QRect& r) {
     return t;
 }
 
-VbButton* maakKnop(QWidget* parent, const char* name, const QRect& r, const QString& caption, double points = 12,
-                   bool bold = false) {
+VbButton* maakKnop(QWidget* parent, const char* name, const QRect& r, const QString& caption,
+                   double points = 12, bool bold = false) {
     auto* b = new VbButton(parent, name, r, caption);
     b->setFont(Look::font(kNarrow, points, bold));
     return b;
@@ -82,7 +81,9 @@ QPixmap achtergrond() {
 }
 
 // A label's caption as written with CR line ends, laid out with the toolkit's line breaks.
-QString alsRegels(const QString& crTekst) { return QString(crTekst).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+QString alsRegels(const QString& crTekst) {
+    return QString(crTekst).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 } // namespace
 
 Form_Docent::Form_Docent() : TeacherScreen(QStringLiteral("Form_Docent")) {
@@ -117,12 +118,12 @@ void Form_Docent::buildSelectionPanel(QWidget* holder) {
     List_Naam_Klas->setFont(bold12);
 
     auto* sel = new VbFrame(Frame_Kader_Selectie, "Frame_Selectie", QRect(248, 88, 329, 289));
-    maakLabel(sel, "Label_Klas_Vast", QRect(16, 24, 105, 28), QStringLiteral("Klas "), kLichtBlauw, kDonkerBlauw,
-              rechts, bold12);
-    maakLabel(sel, "Label_Naam_Vast", QRect(16, 64, 105, 28), QStringLiteral("Naam "), kLichtBlauw, kDonkerBlauw,
-              rechts, bold12);
-    maakLabel(sel, "Label1", QRect(16, 104, 105, 28), QStringLiteral("Wachtwoord "), kLichtBlauw, kDonkerBlauw,
-              rechts, bold12);
+    maakLabel(sel, "Label_Klas_Vast", QRect(16, 24, 105, 28), QStringLiteral("Klas "), kLichtBlauw,
+              kDonkerBlauw, rechts, bold12);
+    maakLabel(sel, "Label_Naam_Vast", QRect(16, 64, 105, 28), QStringLiteral("Naam "), kLichtBlauw,
+              kDonkerBlauw, rechts, bold12);
+    maakLabel(sel, "Label1", QRect(16, 104, 105, 28), QStringLiteral("Wachtwoord "), kLichtBlauw,
+              kDonkerBlauw, rechts, bold12);
     Text_Klas = maakTekstVak(sel, "Text_Klas", QRect(120, 24, 194, 28));
     Text_Naam = maakTekstVak(sel, "Text_Naam", QRect(120, 64, 194, 28));
     Text_Wachtwoord = maakTekstVak(sel, "Text_Wachtwoord", QRect(120, 104, 194, 28));
@@ -130,13 +131,13 @@ void Form_Docent::buildSelectionPanel(QWidget* holder) {
     Text_Wachtwoord->setPasswordChar(QStringLiteral("*"));
     maakLabel(sel, "Label5", QRect(120, 136, 153, 28), QStringLiteral("Aantal Leerlingen  "), kLichtBlauw,
               kDonkerBlauw, rechts, bold12);
-    Label_Aantalleerlingen = maakLabel(sel, "Label_Aantalleerlingen", QRect(272, 136, 41, 28), QStringLiteral("-"),
-                                       kGeel, kDonkerBlauw, Qt::AlignHCenter, bold12);
+    Label_Aantalleerlingen = maakLabel(sel, "Label_Aantalleerlingen", QRect(272, 136, 41, 28),
+                                       QStringLiteral("-"), kGeel, kDonkerBlauw, Qt::AlignHCenter, bold12);
     CMD_Terug = maakKnop(sel, "CMD_Terug", QRect(16, 232, 105, 33), QStringLiteral("Terug"), 12, true);
     Vb::setBackColor(CMD_Terug, 0x00C0FFC0);
     CMD_Terug->setEnabled(false);
-    CMD_Toon_Wachtwoord =
-        maakKnop(sel, "CMD_Toon_Wachtwoord", QRect(120, 232, 193, 33), QStringLiteral("Toon wachtwoord tekens"), 12, true);
+    CMD_Toon_Wachtwoord = maakKnop(sel, "CMD_Toon_Wachtwoord", QRect(120, 232, 193, 33),
+                                   QStringLiteral("Toon wachtwoord tekens"), 12, true);
     Vb::setBackColor(CMD_Toon_Wachtwoord, 0x00C0C0FF);
     CMD_Toon_Wachtwoord->setEnabled(false);
 
@@ -150,7 +151,8 @@ void Form_Docent::buildSelectionPanel(QWidget* holder) {
     CMD_Toevoegen_Klas_ClipBoard =
         knop6("CMD_Toevoegen_Klas_ClipBoard", 56, QStringLiteral("Klas toevoegen via ClipBoard"), true);
     CMD_Wissen_Klas = knop6("CMD_Wissen_Klas", 96, kWisKlasCaption, false);
-    CMD_Toevoegen_Leerling = knop6("CMD_Toevoegen_Leerling", 152, QStringLiteral("Leerling toevoegen"), false);
+    CMD_Toevoegen_Leerling =
+        knop6("CMD_Toevoegen_Leerling", 152, QStringLiteral("Leerling toevoegen"), false);
     CMD_Wis_Leerling = knop6("CMD_Wis_Leerling", 184, QStringLiteral("Wis leerling"), false);
     CMD_Wis_Wachtwoord = knop6("CMD_Wis_Wachtwoord", 240, QStringLiteral("Wis wachtwoord"), false);
 }
@@ -162,18 +164,19 @@ void Form_Docent::buildClipboardPanel(QWidget* holder) {
                                QStringLiteral("Leerlingen toevoegen via het Clipboard"));
     label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label4->setFont(Look::font(kNarrow, 14.25));
-    CMD_ClipBoard_Plakken =
-        maakKnop(Frame_ClipBoard, "CMD_ClipBoard_Plakken", QRect(24, 128, 185, 33), QStringLiteral("ClipBoard plakken"));
+    CMD_ClipBoard_Plakken = maakKnop(Frame_ClipBoard, "CMD_ClipBoard_Plakken", QRect(24, 128, 185, 33),
+                                     QStringLiteral("ClipBoard plakken"));
     CMD_List_In_Datatabase = maakKnop(Frame_ClipBoard, "CMD_List_In_Datatabase", QRect(24, 160, 185, 41),
                                       QStringLiteral("Lijst opnemen in database"));
     // The one element of a control array that starts at 2.
     CMD_Close = maakKnop(Frame_ClipBoard, "CMD_Close(2)", QRect(24, 200, 185, 41), QStringLiteral("Sluiten"));
-    CMD_Wis_Lijst = maakKnop(Frame_ClipBoard, "CMD_Wis_Lijst", QRect(24, 258, 185, 37), QStringLiteral("Wis Lijst"));
+    CMD_Wis_Lijst =
+        maakKnop(Frame_ClipBoard, "CMD_Wis_Lijst", QRect(24, 258, 185, 37), QStringLiteral("Wis Lijst"));
     List_ClipBoard = new VbListBox(Frame_ClipBoard, "List_ClipBoard", QRect(232, 16, 289, 349), false);
     List_ClipBoard->setFont(Look::font(kNarrow, 8.25, true));
-    Label_Info_Cilpboard = maakLabel(Frame_ClipBoard, "Label_Info_Cilpboard", QRect(544, 16, 249, 349),
-                                     QStringLiteral("Info"), 0x0080FFFF, 0x002D2D2D, Qt::AlignLeft,
-                                     Look::font(kNarrow, 9.75, true));
+    Label_Info_Cilpboard =
+        maakLabel(Frame_ClipBoard, "Label_Info_Cilpboard", QRect(544, 16, 249, 349), QStringLiteral("Info"),
+                  0x0080FFFF, 0x002D2D2D, Qt::AlignLeft, Look::font(kNarrow, 9.75, true));
     Label_Info_Cilpboard->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // When shown, the clipboard panel covers the class and pupil panel.
     Frame_ClipBoard->raise();
@@ -181,32 +184,33 @@ void Form_Docent::buildClipboardPanel(QWidget* holder) {
 }
 
 void Form_Docent::buildSwitches(QWidget* holder) {
-    auto* frame1 = new VbFrame(holder, "Frame1", QRect(972, 80, 257, 583), QStringLiteral("Speelbaar ja of nee"));
+    auto* frame1 =
+        new VbFrame(holder, "Frame1", QRect(972, 80, 257, 583), QStringLiteral("Speelbaar ja of nee"));
     const QFont kop = Look::font(kNarrow, 14.25, true);
-    maakLabel(frame1, "Label2", QRect(16, 24, 220, 31), QStringLiteral("Instellingen"), kDonkerBlauw, 0x00E0E0E0,
-              Qt::AlignHCenter, kop);
-    maakLabel(frame1, "Label3", QRect(18, 210, 220, 31), QStringLiteral("Toegankelijk"), kDonkerBlauw, 0x00E0E0E0,
-              Qt::AlignHCenter, kop);
+    maakLabel(frame1, "Label2", QRect(16, 24, 220, 31), QStringLiteral("Instellingen"), kDonkerBlauw,
+              0x00E0E0E0, Qt::AlignHCenter, kop);
+    maakLabel(frame1, "Label3", QRect(18, 210, 220, 31), QStringLiteral("Toegankelijk"), kDonkerBlauw,
+              0x00E0E0E0, Qt::AlignHCenter, kop);
 
     auto* frame2 = new VbFrame(holder, "Frame2", QRect(64, 572, 817, 95));
-    Label_Bezig_Met = new VbLabel(frame2, "Label_Bezig_Met", QRect(42, 30, 153, 17), QStringLiteral("Bezig met : "));
+    Label_Bezig_Met =
+        new VbLabel(frame2, "Label_Bezig_Met", QRect(42, 30, 153, 17), QStringLiteral("Bezig met : "));
 
     const QFont narrow12 = Look::font(kNarrow, 12);
     for (const Schakelaars::Schakelaar& s : Schakelaars::alle()) {
         const QByteArray name = s.box.toLatin1();
-        VbCheckBox* box = s.inFrame1
-                              ? new VbCheckBox(frame1, name.constData(), QRect(16, s.y, 220, s.height), s.caption)
-                              : new VbCheckBox(frame2, name.constData(), QRect(218, s.y, 200, s.height), s.caption,
-                                               false);
+        VbCheckBox* box =
+            s.inFrame1
+                ? new VbCheckBox(frame1, name.constData(), QRect(16, s.y, 220, s.height), s.caption)
+                : new VbCheckBox(frame2, name.constData(), QRect(218, s.y, 200, s.height), s.caption, false);
         box->setFont(narrow12);
-        if (s.inFrame1)
-            Vb::setBackColor(box, Schakelaars::kLichtRood);
+        if (s.inFrame1) Vb::setBackColor(box, Schakelaars::kLichtRood);
         m_switches.insert(s.box, box);
     }
     // Kept for this run only: nothing reads or stores them.
-    for (const auto& [name, y, caption] : {std::tuple{"Check_Resolutie_Aanpassen", 44, "Resolutie aanpassen"},
-                                           std::tuple{"Check_Controleer_Op_Aanraakscherm", 62,
-                                                      "Controleer op aanraakscherm"}})
+    for (const auto& [name, y, caption] :
+         {std::tuple{"Check_Resolutie_Aanpassen", 44, "Resolutie aanpassen"},
+          std::tuple{"Check_Controleer_Op_Aanraakscherm", 62, "Controleer op aanraakscherm"}})
         new VbCheckBox(frame2, name, QRect(218, y, 200, 20), QString::fromLatin1(caption), false);
     for (VbCheckBox* box : frame2->findChildren<VbCheckBox*>())
         box->setFont(narrow12);
@@ -218,8 +222,7 @@ void Form_Docent::buildSwitches(QWidget* holder) {
 
 void Form_Docent::connectHandlers() {
     for (const Schakelaars::Schakelaar& s : Schakelaars::alle()) {
-        if (!s.inFrame1)
-            continue;
+        if (!s.inFrame1) continue;
         VbCheckBox* box = m_switches.value(s.box);
         connect(box, &VbCheckBox::valueClicked, this, [this, box](int v) { KleurRegel(box, v); });
     }
@@ -236,14 +239,12 @@ void Form_Docent::connectHandlers() {
     connect(CMD_Toon_Wachtwoord, &QPushButton::clicked, this, [this] { CMD_Toon_Wachtwoord_Click(); });
     connect(CMD_Terug, &QPushButton::clicked, this, [this] { ResetInstellingen(); });
     connect(Text_Klas, &VbTextBox::keyPressed, this, [this](int code, bool& handled) {
-        if (code != 13)
-            return;
+        if (code != 13) return;
         handled = true;
         Text_Klas_Enter();
     });
     connect(Text_Naam, &VbTextBox::keyPressed, this, [this](int code, bool& handled) {
-        if (code != 13)
-            return;
+        if (code != 13) return;
         handled = true;
         Text_Naam_Enter();
     });
@@ -285,7 +286,9 @@ QString Form_Docent::clipboardHulpTekst() {
     return tekst;
 }
 
-void Form_Docent::Form_Load() { Label_Info_Cilpboard->setCaption(alsRegels(clipboardHulpTekst())); }
+void Form_Docent::Form_Load() {
+    Label_Info_Cilpboard->setCaption(alsRegels(clipboardHulpTekst()));
+}
 
 void Form_Docent::Form_Activate() {
     LeesInstellingen();
@@ -293,7 +296,9 @@ void Form_Docent::Form_Activate() {
     ResetInstellingen();
 }
 
-void Form_Docent::Form_Unload() { Sluiten(); }
+void Form_Docent::Form_Unload() {
+    Sluiten();
+}
 
 void Form_Docent::Sluiten() {
     // A refused write is told; the boxes keep their values, so the next leaving tries
@@ -308,10 +313,8 @@ void Form_Docent::Sluiten() {
     Hide();
     if (HomeScreen* home = Screens::Form_Login()) {
         home->Show();
-        if (VbOption* onderwerpen = home->Option_Hall_Grootheden(0))
-            onderwerpen->select();
-        if (VbTimer* wissel = home->Timer_Grootheid_Wissel())
-            wissel->setEnabled(true);
+        if (VbOption* onderwerpen = home->Option_Hall_Grootheden(0)) onderwerpen->select();
+        if (VbTimer* wissel = home->Timer_Grootheid_Wissel()) wissel->setEnabled(true);
     }
 }
 
@@ -322,8 +325,7 @@ void Form_Docent::LeesInstellingen() {
         QList<QPair<Schakelaars::Schakelaar, QVariant>> gelezen;
         Database db = Database::open();
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
-        if (rs.eof())
-            throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
+        if (rs.eof()) throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
         for (const Schakelaars::Schakelaar& s : Schakelaars::inLeesVolgorde())
             gelezen.append({s, rs.Field(s.column)});
         rs.Close();
@@ -337,18 +339,15 @@ void Form_Docent::LeesInstellingen() {
 }
 
 void Form_Docent::KleurRegel(VbCheckBox* box, int value) {
-    if (const auto kleur = Schakelaars::kleur(value))
-        Vb::setBackColor(box, *kleur);
-    if (box == Check_Speelbaar())
-        Settings::get().ProgrammaGesloten = value == 0;
+    if (const auto kleur = Schakelaars::kleur(value)) Vb::setBackColor(box, *kleur);
+    if (box == Check_Speelbaar()) Settings::get().ProgrammaGesloten = value == 0;
 }
 
 bool Form_Docent::UpdateSettings() {
     const bool ok = metMelding([this] {
         Database db = Database::open();
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
-        if (rs.eof())
-            throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
+        if (rs.eof()) throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
         rs.Edit();
         for (const Schakelaars::Schakelaar& s : Schakelaars::inSchrijfVolgorde())
             rs.SetField(s.column, m_switches.value(s.box)->Value());
@@ -356,8 +355,7 @@ bool Form_Docent::UpdateSettings() {
         rs.Close();
         db.Close();
     });
-    if (!ok)
-        MsgBox(QStringLiteral("De instellingen zijn niet opgeslagen."));
+    if (!ok) MsgBox(QStringLiteral("De instellingen zijn niet opgeslagen."));
     return ok;
 }
 
@@ -372,8 +370,7 @@ void Form_Docent::toonStap(int stap, bool metWachtwoord) {
     const Toestand t = toestand(stap, metWachtwoord);
     List_Naam_Klas->setEnabled(t.lijstAan);
     for (const QString& naam : knoppen())
-        if (auto* b = findChild<VbButton*>(naam))
-            b->setEnabled(t.knoppenAan.contains(naam));
+        if (auto* b = findChild<VbButton*>(naam)) b->setEnabled(t.knoppenAan.contains(naam));
     Label_Info->setCaption(t.info);
 }
 
@@ -395,8 +392,7 @@ void Form_Docent::Selectie_Stap() {
             break;
         }
         case KlasLijst: {
-            if (!List_Naam_Klas->currentItem())
-                break;
+            if (!List_Naam_Klas->currentItem()) break;
             const QString klas = List_Naam_Klas->Text();
             const QStringList namen = LeerlingBeheer::namenVanKlas(klas);
             s.HuidigeKlas = klas;
@@ -409,8 +405,7 @@ void Form_Docent::Selectie_Stap() {
             break;
         }
         case KlasGekozen: {
-            if (!List_Naam_Klas->currentItem())
-                break;
+            if (!List_Naam_Klas->currentItem()) break;
             const QString gekozen = List_Naam_Klas->Text();
             const LeerlingBeheer::Leerling l = LeerlingBeheer::zoek(s.HuidigeKlas, gekozen);
             s.HuidigeLeerling = gekozen;
@@ -419,15 +414,15 @@ void Form_Docent::Selectie_Stap() {
             if (l.gevonden) {
                 s.HuidigeLeerling = l.naam;
                 Text_Naam->setText(QStringLiteral(" ") + l.naam);
-                if (metWachtwoord)
-                    Text_Wachtwoord->setText(QStringLiteral(" ") + l.wachtwoord.toString());
+                if (metWachtwoord) Text_Wachtwoord->setText(QStringLiteral(" ") + l.wachtwoord.toString());
                 CMD_Toon_Wachtwoord->setEnabled(metWachtwoord);
             }
             toonStap(LeerlingGekozen, metWachtwoord);
             setStap(LeerlingGekozen);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     });
 }
@@ -464,8 +459,7 @@ void Form_Docent::CMD_Toevoegen_Leerling_Click() {
 
 void Form_Docent::Text_Klas_Enter() {
     const QString klas = Text_Klas->text();
-    if (klas.isEmpty())
-        return;
+    if (klas.isEmpty()) return;
     for (int i = 0; i < List_Naam_Klas->ListCount(); ++i) {
         if (List_Naam_Klas->List(i) == klas) {
             MsgBox(QStringLiteral("Deze klas komt al voor."));
@@ -473,8 +467,7 @@ void Form_Docent::Text_Klas_Enter() {
             return;
         }
     }
-    if (!Text_Naam->text().isEmpty())
-        return;
+    if (!Text_Naam->text().isEmpty()) return;
     Text_Klas->setReadOnly(true);
     Text_Naam->setReadOnly(false);
     Text_Naam->setFocus();
@@ -483,28 +476,26 @@ void Form_Docent::Text_Klas_Enter() {
 
 void Form_Docent::Text_Naam_Enter() {
     const int stap = Settings::get().StapDocent;
-    if (stap != NieuweKlas && stap != NieuweLeerling)
-        return;
+    if (stap != NieuweKlas && stap != NieuweLeerling) return;
     if (Text_Naam->text().size() < 5) {
         MsgBox(QStringLiteral("Minstens 5 tekens voor een naam!"));
         Text_Naam->setFocus();
         return;
     }
     if (stap == NieuweKlas) {
-        if (ToevoegenGegevens())
-            ResetInstellingen();
+        if (ToevoegenGegevens()) ResetInstellingen();
         return;
     }
     bool bestaat = false;
-    if (!metMelding([&] { bestaat = LeerlingBeheer::bestaat(Settings::get().HuidigeKlas, Text_Naam->text()); }))
+    if (!metMelding(
+            [&] { bestaat = LeerlingBeheer::bestaat(Settings::get().HuidigeKlas, Text_Naam->text()); }))
         return;
     if (bestaat) {
         MsgBox(QStringLiteral("Deze naam staat al in deze klas. "), MessageBoxes::Buttons::Ok,
                MessageBoxes::Icon::Critical);
         return;
     }
-    if (ToevoegenLeerling())
-        ResetInstellingen();
+    if (ToevoegenLeerling()) ResetInstellingen();
 }
 
 bool Form_Docent::schrijfNieuweLeerling() {
@@ -513,9 +504,13 @@ bool Form_Docent::schrijfNieuweLeerling() {
     });
 }
 
-bool Form_Docent::ToevoegenGegevens() { return schrijfNieuweLeerling(); }
+bool Form_Docent::ToevoegenGegevens() {
+    return schrijfNieuweLeerling();
+}
 
-bool Form_Docent::ToevoegenLeerling() { return schrijfNieuweLeerling(); }
+bool Form_Docent::ToevoegenLeerling() {
+    return schrijfNieuweLeerling();
+}
 
 void Form_Docent::CMD_Wis_Leerling_Click() {
     const Settings& s = Settings::get();
@@ -524,16 +519,14 @@ void Form_Docent::CMD_Wis_Leerling_Click() {
 }
 
 void Form_Docent::CMD_Wissen_Klas_Click() {
-    if (metMelding([] { LeerlingBeheer::wisKlas(Settings::get().HuidigeKlas); }))
-        ResetInstellingen();
+    if (metMelding([] { LeerlingBeheer::wisKlas(Settings::get().HuidigeKlas); })) ResetInstellingen();
 }
 
 void Form_Docent::CMD_Wis_Wachtwoord_Click() {
     const Settings& s = Settings::get();
     bool gewist = false;
     metMelding([&] { gewist = LeerlingBeheer::wisWachtwoord(s.HuidigeKlas, s.HuidigeLeerling); });
-    if (!gewist)
-        return;
+    if (!gewist) return;
     CMD_Wis_Wachtwoord->setEnabled(false);
     Text_Wachtwoord->clear();
 }
@@ -585,7 +578,8 @@ void Form_Docent::CMD_List_In_Datatabase_Click() {
                 continue;
             }
             if (!LeerlingBeheer::voegToeAlsNieuw(in->klas, in->naam, LeerlingBeheer::kSchooljaarGeplakt))
-                MsgBox(Plaklijst::dubbeleMelding(*in), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical);
+                MsgBox(Plaklijst::dubbeleMelding(*in), MessageBoxes::Buttons::Ok,
+                       MessageBoxes::Icon::Critical);
         }
     });
     if (!overgeslagen.isEmpty())
@@ -607,10 +601,10 @@ void Form_Docent::CMD_Info_Click() {
     const QString computer = sys.hostName();
     QString ip = sys.localIp();
     const QString host = sys.hostName();
-    if (ip.isEmpty())
-        ip = QStringLiteral("geen netwerkverbinding");
-    MsgBox(QStringLiteral("Gebruikersnaam : ") + gebruiker + CR + QStringLiteral("Computernaam : ") + computer + CR +
-           QStringLiteral("IP-adres : ") + ip + CR + QStringLiteral("Hostname by Winsock : ") + host);
+    if (ip.isEmpty()) ip = QStringLiteral("geen netwerkverbinding");
+    MsgBox(QStringLiteral("Gebruikersnaam : ") + gebruiker + CR + QStringLiteral("Computernaam : ") +
+           computer + CR + QStringLiteral("IP-adres : ") + ip + CR +
+           QStringLiteral("Hostname by Winsock : ") + host);
 }
 
 // --- Registration

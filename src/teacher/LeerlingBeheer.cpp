@@ -15,8 +15,7 @@ const QString kNaam = QStringLiteral("naam");
 const QString kWachtwoord = QStringLiteral("Wachtwoord");
 
 // One operation on table leerlingen: the recordset stands on the first row.
-template <typename Fn>
-auto metTabel(Fn&& werk) {
+template <typename Fn> auto metTabel(Fn&& werk) {
     Database db = Database::open();
     Recordset rs = db.OpenRecordset(kTabel);
     if constexpr (std::is_void_v<std::invoke_result_t<Fn, Recordset&>>) {
@@ -48,8 +47,7 @@ QStringList klassen() {
         QStringList out;
         for (; !rs.eof(); rs.MoveNext()) {
             const QVariant klas = rs.Field(kKlas);
-            if (!klas.isNull() && !out.contains(klas.toString()))
-                out << klas.toString();
+            if (!klas.isNull() && !out.contains(klas.toString())) out << klas.toString();
         }
         return out;
     });
@@ -61,8 +59,7 @@ QStringList namenVanKlas(const QString& klas) {
         for (; !rs.eof(); rs.MoveNext()) {
             const QVariant k = rs.Field(kKlas);
             const QVariant n = rs.Field(kNaam);
-            if (!k.isNull() && !n.isNull() && k.toString() == klas)
-                out << n.toString();
+            if (!k.isNull() && !n.isNull() && k.toString() == klas) out << n.toString();
         }
         return out;
     });
@@ -90,8 +87,7 @@ void voegToe(const QString& klas, const QString& naam, const QString& schooljaar
 
 bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& schooljaar) {
     return metTabel([&](Recordset& rs) {
-        if (Leerlingen::ZoekLeerlingRij(rs, klas, naam))
-            return false;
+        if (Leerlingen::ZoekLeerlingRij(rs, klas, naam)) return false;
         nieuweRij(rs, klas, naam, schooljaar);
         return true;
     });
@@ -99,8 +95,7 @@ bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& sc
 
 bool wisLeerling(const QString& klas, const QString& naam) {
     return metTabel([&](Recordset& rs) {
-        if (!Leerlingen::ZoekLeerlingRij(rs, klas, naam))
-            return false;
+        if (!Leerlingen::ZoekLeerlingRij(rs, klas, naam)) return false;
         rs.Delete(); // by the current row's own identity
         return true;
     });
@@ -123,8 +118,7 @@ int wisKlas(const QString& klas) {
 bool wisWachtwoord(const QString& klas, const QString& naam) {
     return metTabel([&](Recordset& rs) {
         for (; Leerlingen::ZoekLeerlingRij(rs, klas, naam); rs.MoveNext()) {
-            if (rs.Field(kWachtwoord).isNull())
-                continue;
+            if (rs.Field(kWachtwoord).isNull()) continue;
             rs.Edit();
             rs.SetField(kWachtwoord, QVariant());
             rs.Update();

@@ -5,7 +5,9 @@
 namespace Plaklijst {
 
 namespace {
-bool isRegeleinde(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isRegeleinde(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 QString zonderVoorloopRegeleinden(const QString& s) {
     qsizetype i = 0;
@@ -16,8 +18,7 @@ QString zonderVoorloopRegeleinden(const QString& s) {
 
 // How an entry reads in a message: cells apart, line ends and all.
 QString leesbaar(const QString& entry) {
-    if (entry.trimmed().isEmpty())
-        return QStringLiteral("(lege regel)");
+    if (entry.trimmed().isEmpty()) return QStringLiteral("(lege regel)");
     QString s = entry;
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -30,8 +31,7 @@ QStringList knip(const QString& text) {
     QStringList entries;
     qsizetype start = 0;
     for (qsizetype p = 0; p < text.size(); ++p) {
-        if (text.at(p) != QLatin1Char('*'))
-            continue;
+        if (text.at(p) != QLatin1Char('*')) continue;
         // The character right before the "*" belongs to no cell: it is the TAB that
         // separates the name from the "*" cell.
         const qsizetype length = p - 1 - start;
@@ -43,17 +43,13 @@ QStringList knip(const QString& text) {
 
 std::optional<Invoer> ontleed(const QString& entry) {
     const QString e = zonderVoorloopRegeleinden(entry);
-    if (e.contains(QLatin1Char('\r')) || e.contains(QLatin1Char('\n')))
-        return std::nullopt;
+    if (e.contains(QLatin1Char('\r')) || e.contains(QLatin1Char('\n'))) return std::nullopt;
     const qsizetype t1 = e.indexOf(QLatin1Char('\t'));
-    if (t1 < 0)
-        return std::nullopt;
+    if (t1 < 0) return std::nullopt;
     const qsizetype t2 = e.indexOf(QLatin1Char('\t'), t1 + 1);
-    if (t2 < 0)
-        return std::nullopt;
+    if (t2 < 0) return std::nullopt;
     Invoer in{e.left(t1), e.mid(t1 + 1, t2 - t1 - 1), e.mid(t2 + 1)};
-    if (zonderVoorloopSpaties(in.klas).isEmpty())
-        return std::nullopt;
+    if (zonderVoorloopSpaties(in.klas).isEmpty()) return std::nullopt;
     return in;
 }
 
@@ -81,7 +77,8 @@ QString overgeslagenMelding(const QList<QPair<int, QString>>& overgeslagen) {
     QString text = QStringLiteral("Deze regels zijn niet opgenomen, omdat ze niet het format") + CR +
                    QStringLiteral("klas, leerling nummer, leerling naam en * hebben:") + CR;
     for (int i = 0; i < overgeslagen.size() && i < kMaxRegels; ++i)
-        text += CR + QStringLiteral("Regel %1: ").arg(overgeslagen[i].first) + leesbaar(overgeslagen[i].second);
+        text +=
+            CR + QStringLiteral("Regel %1: ").arg(overgeslagen[i].first) + leesbaar(overgeslagen[i].second);
     if (overgeslagen.size() > kMaxRegels)
         text += CR + QStringLiteral("... en nog %1 regels.").arg(overgeslagen.size() - kMaxRegels);
     return text;

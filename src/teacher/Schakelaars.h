@@ -21,9 +21,9 @@ struct Schakelaar {
     QString column;  // column of table Data
     int readOrder;   // 1..16, place in the reading at activation
     Regel regel;
-    int writeOrder;  // 1..16, place in the writing at closing
-    bool inFrame1;   // one of the fourteen coloured toggles; otherwise a plain box in the bottom bar
-    int y;           // top inside its frame
+    int writeOrder; // 1..16, place in the writing at closing
+    bool inFrame1;  // one of the fourteen coloured toggles; otherwise a plain box in the bottom bar
+    int y;          // top inside its frame
     int height;
 };
 

@@ -1,8 +1,8 @@
 // The clipboard panel: pasting a pupil list, storing it with the duplicate check, and
 // the panel's states.
+#include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/FakeHome.h"
-#include "frame/state/Settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -66,15 +66,19 @@ void TestClipboardImport::paste_data() {
                                 << QStringList{"2B\t1\tAnna Smit", "2B\t2\tBram Jansen", "3A\t1\tKees Bos",
                                                "3A\t2\tLotte de Wit"}
                                 << true;
-    QTest::addRow("LF rows") << "2B\t1\tAnna Smit\t*\n3A\t1\tKees Bos\t*\n" << ""
-                             << QStringList{"2B\t1\tAnna Smit", "3A\t1\tKees Bos"} << true;
-    QTest::addRow("no final line end") << "2B\t1\tAnna Smit\t*" << "" << QStringList{"2B\t1\tAnna Smit"} << true;
-    QTest::addRow("bare empty line") << "2B\t1\tAnna Smit\t*\r\n\r\n3A\t1\tKees Bos\t*\r\n" << ""
-                                     << QStringList{"2B\t1\tAnna Smit", "3A\t1\tKees Bos"} << true;
-    QTest::addRow("short entry is listed") << "2B\tAnna Smit\t*" << "" << QStringList{"2B\tAnna Smit"} << true;
-    QTest::addRow("no star") << "2B\t1\tAnna Smit\r\n" << "Geen gegevens gevonden..." << QStringList{} << false;
+    QTest::addRow("LF rows") << "2B\t1\tAnna Smit\t*\n3A\t1\tKees Bos\t*\n"
+                             << "" << QStringList{"2B\t1\tAnna Smit", "3A\t1\tKees Bos"} << true;
+    QTest::addRow("no final line end") << "2B\t1\tAnna Smit\t*"
+                                       << "" << QStringList{"2B\t1\tAnna Smit"} << true;
+    QTest::addRow("bare empty line") << "2B\t1\tAnna Smit\t*\r\n\r\n3A\t1\tKees Bos\t*\r\n"
+                                     << "" << QStringList{"2B\t1\tAnna Smit", "3A\t1\tKees Bos"} << true;
+    QTest::addRow("short entry is listed") << "2B\tAnna Smit\t*"
+                                           << "" << QStringList{"2B\tAnna Smit"} << true;
+    QTest::addRow("no star") << "2B\t1\tAnna Smit\r\n"
+                             << "Geen gegevens gevonden..." << QStringList{} << false;
     // The list keeps what the paste before left, and the button its state.
-    QTest::addRow("no text") << "" << "Er staat geen tekst op het clipboard." << QStringList{"3A\t9\tOud"} << true;
+    QTest::addRow("no text") << ""
+                             << "Er staat geen tekst op het clipboard." << QStringList{"3A\t9\tOud"} << true;
 }
 
 void TestClipboardImport::paste() {
@@ -90,8 +94,7 @@ void TestClipboardImport::paste() {
     QVERIFY(p.opnemen->isEnabled());
     ::paste(p, text);
     QCOMPARE(t.fakes.boxes->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-    if (!message.isEmpty())
-        QCOMPARE(t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::None);
+    if (!message.isEmpty()) QCOMPARE(t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::None);
     QCOMPARE(DocentTest::items(p.list), items);
     QCOMPARE(p.opnemen->isEnabled(), storeEnabled);
     QCOMPARE(t.pupilCount(), 0);
@@ -132,7 +135,8 @@ void TestClipboardImport::duplicatesAreReportedOneByOne() {
         QCOMPARE(box.icon, MessageBoxes::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ovt"));
     }
-    QCOMPARE(pupilRows(t), (QStringList{"2B|Anna Smit|<null>", "2B|Anna Smit  |<null>", "3A|Bram Jansen|<null>"}));
+    QCOMPARE(pupilRows(t),
+             (QStringList{"2B|Anna Smit|<null>", "2B|Anna Smit  |<null>", "3A|Bram Jansen|<null>"}));
 }
 
 void TestClipboardImport::secondStoreAddsNothing() {
@@ -152,7 +156,8 @@ void TestClipboardImport::secondStoreAddsNothing() {
 void TestClipboardImport::linuxLineEndsNeverReachTheClass() {
     TestProgram t;
     Panel p = openPanel(t);
-    ::paste(p, QStringLiteral("2B\t1\tAnna Smit\t*\n3A\t1\tKees Bos\t*\n\n4C\t1\tSanne Vos\t*\r\r\n5D\t1\tTim Kok\t*"));
+    ::paste(p, QStringLiteral(
+                   "2B\t1\tAnna Smit\t*\n3A\t1\tKees Bos\t*\n\n4C\t1\tSanne Vos\t*\r\r\n5D\t1\tTim Kok\t*"));
     click(p.opnemen);
     QVERIFY(t.fakes.boxes->shown.isEmpty());
     QCOMPARE(pupilRows(t), (QStringList{"2B|Anna Smit|<null>", "3A|Kees Bos|<null>", "4C|Sanne Vos|<null>",
@@ -171,7 +176,8 @@ void TestClipboardImport::badEntriesAreNamedAndTheRestStored() {
     QCOMPARE(box.icon, MessageBoxes::Icon::Exclamation);
     QVERIFY2(box.text.contains(QStringLiteral("Regel 2: 2B Bram")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("Regel 3: (lege regel)")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(QStringLiteral("Regel 5: 4C | 1 | Sanne Vos 4C | 2 | Tim Kok")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Regel 5: 4C | 1 | Sanne Vos 4C | 2 | Tim Kok")),
+             qPrintable(box.text));
     QVERIFY(!box.text.contains(QStringLiteral("Regel 1:")));
     QVERIFY(!box.text.contains(QStringLiteral("Regel 4:")));
     QCOMPARE(Settings::get().StapDocent, 1);

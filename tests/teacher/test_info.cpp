@@ -23,11 +23,22 @@ void TestInfo::userAndComputer_data() {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("ipLine");
-    QTest::addRow("school PC") << "juf.jansen" << "lokaal-12-pc04" << "192.168.10.44" << "192.168.10.44";
-    QTest::addRow("24 characters") << "abcdefghijklmnopqrstuvwx" << "pc" << "10.0.0.2" << "10.0.0.2";
-    QTest::addRow("long user name shown whole") << "mevrouw.van.der.berg-de.groot.docent" << "pc" << "10.0.0.2"
+    QTest::addRow("school PC") << "juf.jansen"
+                               << "lokaal-12-pc04"
+                               << "192.168.10.44"
+                               << "192.168.10.44";
+    QTest::addRow("24 characters") << "abcdefghijklmnopqrstuvwx"
+                                   << "pc"
+                                   << "10.0.0.2"
+                                   << "10.0.0.2";
+    QTest::addRow("long user name shown whole") << "mevrouw.van.der.berg-de.groot.docent"
+                                                << "pc"
+                                                << "10.0.0.2"
                                                 << "10.0.0.2";
-    QTest::addRow("no network") << "meester.bos" << "pc-7" << "" << "geen netwerkverbinding";
+    QTest::addRow("no network") << "meester.bos"
+                                << "pc-7"
+                                << ""
+                                << "geen netwerkverbinding";
 }
 
 void TestInfo::userAndComputer() {

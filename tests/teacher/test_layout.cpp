@@ -1,7 +1,7 @@
 // Every control of the teacher's window at its place, with its caption and look.
+#include "frame/toolkit/Look.h"
 #include "support/DocentTest.h"
 #include "support/FakeHome.h"
-#include "frame/toolkit/Look.h"
 
 #include <QTest>
 
@@ -114,8 +114,7 @@ void TestLayout::controls() {
     QWidget* w = found.first();
     QCOMPARE(w->parentWidget()->objectName(), parent);
     QCOMPARE(w->geometry(), place);
-    if (caption == QLatin1String("-"))
-        return;
+    if (caption == QLatin1String("-")) return;
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         QCOMPARE(b->text(), caption);
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -136,9 +135,10 @@ void TestLayout::colours_data() {
     QTest::newRow("List_Naam_Klas") << "List_Naam_Klas" << 0x00FFC0C0u << 0x00400000u << 12.0 << true;
     QTest::newRow("Label_Klas_Vast") << "Label_Klas_Vast" << 0x00FFC0C0u << 0x00400000u << 12.0 << true;
     QTest::newRow("Text_Naam") << "Text_Naam" << 0x0000FFFFu << 0x00400000u << 12.0 << true;
-    QTest::newRow("Label_Aantalleerlingen") << "Label_Aantalleerlingen" << 0x0000FFFFu << 0x00400000u << 12.0
-                                            << true;
-    QTest::newRow("Label_Info_Cilpboard") << "Label_Info_Cilpboard" << 0x0080FFFFu << 0x002D2D2Du << 9.75 << true;
+    QTest::newRow("Label_Aantalleerlingen")
+        << "Label_Aantalleerlingen" << 0x0000FFFFu << 0x00400000u << 12.0 << true;
+    QTest::newRow("Label_Info_Cilpboard")
+        << "Label_Info_Cilpboard" << 0x0080FFFFu << 0x002D2D2Du << 9.75 << true;
     QTest::newRow("Label2") << "Label2" << 0x00400000u << 0x00E0E0E0u << 14.25 << true;
 }
 

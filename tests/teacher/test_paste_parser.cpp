@@ -22,14 +22,16 @@ void TestPasteParser::knip_data() {
     QTest::addRow("CR rows") << "2B\t1\tAnna Smit\t*\r3A\t2\tBram Jansen\t*\r" << twee;
     QTest::addRow("no final line end") << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*" << twee;
     QTest::addRow("bare empty line") << "2B\t1\tAnna Smit\t*\r\n\r\n3A\t2\tBram Jansen\t*\r\n" << twee;
-    QTest::addRow("text after the last star") << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\nlos" << twee;
+    QTest::addRow("text after the last star")
+        << "2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\nlos" << twee;
     QTest::addRow("no star") << "2B\t1\tAnna Smit\r\n" << QStringList{};
     QTest::addRow("empty spreadsheet row") << "\t\t\t*\r\n" << QStringList{"\t\t"};
-    QTest::addRow("star in the name's cell takes its last letter") << "2B\t1\tAnna Smit*" << QStringList{"2B\t1\tAnna Smi"};
+    QTest::addRow("star in the name's cell takes its last letter")
+        << "2B\t1\tAnna Smit*" << QStringList{"2B\t1\tAnna Smi"};
     QTest::addRow("star with nothing before it") << "*\r\n*" << QStringList{"", ""};
     QTest::addRow("leading blanks kept") << "  2B\t1\t  Anna\t*" << QStringList{"  2B\t1\t  Anna"};
-    QTest::addRow("more cells after the star") << "2B\t1\tAnna\t*\tx\r\n3A\t2\tBram\t*"
-                                               << QStringList{"2B\t1\tAnna", "\tx\r\n3A\t2\tBram"};
+    QTest::addRow("more cells after the star")
+        << "2B\t1\tAnna\t*\tx\r\n3A\t2\tBram\t*" << QStringList{"2B\t1\tAnna", "\tx\r\n3A\t2\tBram"};
 }
 
 void TestPasteParser::knip() {
@@ -43,20 +45,34 @@ void TestPasteParser::ontleed_data() {
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("klas");
     QTest::addColumn<QString>("naam");
-    QTest::addRow("plain") << "2B\t1\tAnna Smit" << true << "2B" << "Anna Smit";
-    QTest::addRow("empty number") << "2B\t\tAnna Smit" << true << "2B" << "Anna Smit";
-    QTest::addRow("empty name") << "2B\t1\t" << true << "2B" << "";
-    QTest::addRow("further cells join the name") << "2B\t1\tAnna\tSmit" << true << "2B" << "Anna\tSmit";
-    QTest::addRow("blanks kept as cut") << "  2B\t1\t  Anna  " << true << "  2B" << "  Anna  ";
-    QTest::addRow("line end in front") << "\r\n2B\t1\tAnna" << true << "2B" << "Anna";
-    QTest::addRow("LF in front") << "\n2B\t1\tAnna" << true << "2B" << "Anna";
-    QTest::addRow("one TAB") << "2B\tAnna Smit" << false << "" << "";
-    QTest::addRow("no TAB") << "Anna Smit" << false << "" << "";
-    QTest::addRow("nothing") << "" << false << "" << "";
-    QTest::addRow("empty class") << "\t\t" << false << "" << "";
-    QTest::addRow("blank class") << "   \t1\tAnna" << false << "" << "";
-    QTest::addRow("row that lost its star") << "2B\t1\tAnna\r\n3A\t2\tBram" << false << "" << "";
-    QTest::addRow("cells after a star") << "\tx\r\n3A\t2\tBram" << false << "" << "";
+    QTest::addRow("plain") << "2B\t1\tAnna Smit" << true << "2B"
+                           << "Anna Smit";
+    QTest::addRow("empty number") << "2B\t\tAnna Smit" << true << "2B"
+                                  << "Anna Smit";
+    QTest::addRow("empty name") << "2B\t1\t" << true << "2B"
+                                << "";
+    QTest::addRow("further cells join the name") << "2B\t1\tAnna\tSmit" << true << "2B"
+                                                 << "Anna\tSmit";
+    QTest::addRow("blanks kept as cut") << "  2B\t1\t  Anna  " << true << "  2B"
+                                        << "  Anna  ";
+    QTest::addRow("line end in front") << "\r\n2B\t1\tAnna" << true << "2B"
+                                       << "Anna";
+    QTest::addRow("LF in front") << "\n2B\t1\tAnna" << true << "2B"
+                                 << "Anna";
+    QTest::addRow("one TAB") << "2B\tAnna Smit" << false << ""
+                             << "";
+    QTest::addRow("no TAB") << "Anna Smit" << false << ""
+                            << "";
+    QTest::addRow("nothing") << "" << false << ""
+                             << "";
+    QTest::addRow("empty class") << "\t\t" << false << ""
+                                 << "";
+    QTest::addRow("blank class") << "   \t1\tAnna" << false << ""
+                                 << "";
+    QTest::addRow("row that lost its star") << "2B\t1\tAnna\r\n3A\t2\tBram" << false << ""
+                                            << "";
+    QTest::addRow("cells after a star") << "\tx\r\n3A\t2\tBram" << false << ""
+                                        << "";
 }
 
 void TestPasteParser::ontleed() {
@@ -66,14 +82,14 @@ void TestPasteParser::ontleed() {
     QFETCH(QString, naam);
     const auto in = Plaklijst::ontleed(entry);
     QCOMPARE(in.has_value(), valid);
-    if (!valid)
-        return;
+    if (!valid) return;
     QCOMPARE(in->klas, klas);
     QCOMPARE(in->naam, naam);
 }
 
 void TestPasteParser::messages() {
-    QCOMPARE(Plaklijst::dubbeleMelding({QStringLiteral("2B "), QStringLiteral("1"), QStringLiteral("Anna Smit  ")}),
+    QCOMPARE(Plaklijst::dubbeleMelding(
+                 {QStringLiteral("2B "), QStringLiteral("1"), QStringLiteral("Anna Smit  ")}),
              QStringLiteral("Anna Smit staat al in klas 2B "));
     QCOMPARE(Plaklijst::zonderVoorloopSpaties(QStringLiteral("  \tAnna ")), QStringLiteral("\tAnna "));
     QCOMPARE(Plaklijst::zonderNaloopSpaties(QStringLiteral(" Anna \t  ")), QStringLiteral(" Anna \t"));

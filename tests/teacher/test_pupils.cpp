@@ -1,8 +1,8 @@
 // Adding a class with its first pupil, adding a pupil, deleting a pupil or a class, and
 // clearing a password, through the teacher's class and pupil panel.
+#include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/FakeHome.h"
-#include "frame/state/Settings.h"
 #include "teacher/LeerlingBeheer.h"
 
 #include <QTest>
@@ -31,27 +31,37 @@ void TestPupils::addClass_data() {
     QTest::addColumn<QString>("klas");
     QTest::addColumn<QString>("naam");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("after");    // every row, klas|naam|Wachtwoord
-    QTest::addColumn<QStringList>("classes");  // the class list afterwards
+    QTest::addColumn<QStringList>("after");   // every row, klas|naam|Wachtwoord
+    QTest::addColumn<QStringList>("classes"); // the class list afterwards
 
-    QTest::addRow("first row of an empty table") << QStringList{} << "2B" << "Anna Smit" << ""
-                                                 << QStringList{"2B|Anna Smit|<null>"} << QStringList{"2B"};
-    QTest::addRow("name of four refused") << QStringList{} << "2B" << "Anna" << "Minstens 5 tekens voor een naam!"
-                                          << QStringList{} << QStringList{};
-    QTest::addRow("name of five accepted") << QStringList{} << "2B" << "Annab" << ""
-                                           << QStringList{"2B|Annab|<null>"} << QStringList{"2B"};
-    QTest::addRow("blanks count, stored without") << QStringList{} << "2B" << "  Bob" << ""
-                                                  << QStringList{"2B|Bob|<null>"} << QStringList{"2B"};
-    QTest::addRow("trailing blanks stay") << QStringList{} << "2B " << "Anna Smit " << ""
-                                          << QStringList{"2B |Anna Smit |<null>"} << QStringList{"2B "};
-    QTest::addRow("one-character class") << QStringList{} << "A" << "Anna Smit" << ""
-                                         << QStringList{"A|Anna Smit|<null>"} << QStringList{"A"};
-    QTest::addRow("existing class refused") << QStringList{"2B|Kees Bos"} << "2B" << "Anna Smit"
-                                            << "Deze klas komt al voor." << QStringList{"2B|Kees Bos|<null>"}
-                                            << QStringList{"2B"};
+    QTest::addRow("first row of an empty table")
+        << QStringList{} << "2B"
+        << "Anna Smit"
+        << "" << QStringList{"2B|Anna Smit|<null>"} << QStringList{"2B"};
+    QTest::addRow("name of four refused")
+        << QStringList{} << "2B"
+        << "Anna"
+        << "Minstens 5 tekens voor een naam!" << QStringList{} << QStringList{};
+    QTest::addRow("name of five accepted") << QStringList{} << "2B"
+                                           << "Annab"
+                                           << "" << QStringList{"2B|Annab|<null>"} << QStringList{"2B"};
+    QTest::addRow("blanks count, stored without") << QStringList{} << "2B"
+                                                  << "  Bob"
+                                                  << "" << QStringList{"2B|Bob|<null>"} << QStringList{"2B"};
+    QTest::addRow("trailing blanks stay") << QStringList{} << "2B "
+                                          << "Anna Smit "
+                                          << "" << QStringList{"2B |Anna Smit |<null>"} << QStringList{"2B "};
+    QTest::addRow("one-character class") << QStringList{} << "A"
+                                         << "Anna Smit"
+                                         << "" << QStringList{"A|Anna Smit|<null>"} << QStringList{"A"};
+    QTest::addRow("existing class refused")
+        << QStringList{"2B|Kees Bos"} << "2B"
+        << "Anna Smit"
+        << "Deze klas komt al voor." << QStringList{"2B|Kees Bos|<null>"} << QStringList{"2B"};
     QTest::addRow("class with a blank in front joins the existing one")
-        << QStringList{"2B|Kees Bos"} << " 2B" << "Anna Smit" << ""
-        << QStringList{"2B|Kees Bos|<null>", "2B|Anna Smit|<null>"} << QStringList{"2B"};
+        << QStringList{"2B|Kees Bos"} << " 2B"
+        << "Anna Smit"
+        << "" << QStringList{"2B|Kees Bos|<null>", "2B|Anna Smit|<null>"} << QStringList{"2B"};
 }
 
 void TestPupils::addClass() {
@@ -80,7 +90,8 @@ void TestPupils::addClass() {
     // The class is accepted: the name box takes over.
     QVERIFY(klasBox->isReadOnly());
     QVERIFY(!naamBox->isReadOnly());
-    QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(), QStringLiteral("Voer de gehele naam van een leerling in."));
+    QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(),
+             QStringLiteral("Voer de gehele naam van een leerling in."));
     typeAndEnter(naamBox, naam);
     QCOMPARE(pupilRows(t), after);
     if (message.isEmpty()) {
@@ -113,12 +124,17 @@ void TestPupils::addPupil_data() {
     QTest::addColumn<bool>("critical");
     QTest::addColumn<QStringList>("after");
     const QStringList start = {"2B|Anna Smit|<null>", "3A|Bram Jansen|<null>"};
-    QTest::addRow("new pupil") << "Bram Jansen" << "" << false << (start + QStringList{"2B|Bram Jansen|<null>"});
-    QTest::addRow("duplicate refused") << "Anna Smit" << "Deze naam staat al in deze klas. " << true << start;
+    QTest::addRow("new pupil") << "Bram Jansen"
+                               << "" << false << (start + QStringList{"2B|Bram Jansen|<null>"});
+    QTest::addRow("duplicate refused") << "Anna Smit"
+                                       << "Deze naam staat al in deze klas. " << true << start;
     QTest::addRow("blank in front is no duplicate")
-        << " Anna Smit" << "" << false << (start + QStringList{"2B|Anna Smit|<null>"});
-    QTest::addRow("case differs") << "anna smit" << "" << false << (start + QStringList{"2B|anna smit|<null>"});
-    QTest::addRow("too short") << "Bram" << "Minstens 5 tekens voor een naam!" << false << start;
+        << " Anna Smit"
+        << "" << false << (start + QStringList{"2B|Anna Smit|<null>"});
+    QTest::addRow("case differs") << "anna smit"
+                                  << "" << false << (start + QStringList{"2B|anna smit|<null>"});
+    QTest::addRow("too short") << "Bram"
+                               << "Minstens 5 tekens voor een naam!" << false << start;
 }
 
 void TestPupils::addPupil() {
@@ -179,7 +195,8 @@ void TestPupils::deleteFirstOfTwoIdenticalPupils() {
     QCOMPARE(control<VbTextBox>(f, "Text_Wachtwoord")->text(), QStringLiteral(" eerste"));
     click(control<QAbstractButton>(f, "CMD_Wis_Leerling"));
     QVERIFY(t.fakes.boxes->shown.isEmpty());
-    QCOMPARE(pupilRows(t), (QStringList{"3A|Kees Bos|kees-ww", "2B|Anna Smit|tweede", "2B|Bram Jansen|bram-ww"}));
+    QCOMPARE(pupilRows(t),
+             (QStringList{"3A|Kees Bos|kees-ww", "2B|Anna Smit|tweede", "2B|Bram Jansen|bram-ww"}));
     QCOMPARE(Settings::get().StapDocent, 1);
 }
 
@@ -224,7 +241,8 @@ void TestPupils::clearPassword() {
     auto* wisWw = control<QAbstractButton>(f, "CMD_Wis_Wachtwoord");
     QVERIFY(wisWw->isEnabled());
     click(wisWw);
-    QVERIFY(t.pupilField(QStringLiteral("2B"), QStringLiteral("Anna Smit"), QStringLiteral("Wachtwoord")).isNull());
+    QVERIFY(t.pupilField(QStringLiteral("2B"), QStringLiteral("Anna Smit"), QStringLiteral("Wachtwoord"))
+                .isNull());
     QCOMPARE(t.pupilField(QStringLiteral("2B"), QStringLiteral("Bram Jansen"), QStringLiteral("Wachtwoord")),
              QVariant(QStringLiteral("bram-ww")));
     // The pupil stays on screen, the box empty and the button spent.

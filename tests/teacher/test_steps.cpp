@@ -1,8 +1,8 @@
 // The steps of the class and pupil panel: the step table itself, and the panel walking
 // through the steps as the teacher clicks.
+#include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/FakeHome.h"
-#include "frame/state/Settings.h"
 #include "teacher/DocentStappen.h"
 
 #include <QApplication>
@@ -29,13 +29,13 @@ void fill(TestProgram& t) {
 } // namespace
 
 // The panel as it should be: step, prompt, list state and enabled buttons.
-#define EXPECT_PANEL(f, stap, info, lijstAan, knoppen)                                                         \
-    do {                                                                                                      \
-        QCOMPARE(Settings::get().StapDocent, stap);                                                           \
-        QCOMPARE(control<VbLabel>(f, "Label_Bezig_Met")->Caption(), QString::number(stap));                   \
-        QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(), QStringLiteral(info));                         \
-        QCOMPARE(control<VbListBox>(f, "List_Naam_Klas")->isEnabled(), lijstAan);                             \
-        QCOMPARE(enabledButtons(f), (QStringList knoppen));                                                   \
+#define EXPECT_PANEL(f, stap, info, lijstAan, knoppen)                                                       \
+    do {                                                                                                     \
+        QCOMPARE(Settings::get().StapDocent, stap);                                                          \
+        QCOMPARE(control<VbLabel>(f, "Label_Bezig_Met")->Caption(), QString::number(stap));                  \
+        QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(), QStringLiteral(info));                        \
+        QCOMPARE(control<VbListBox>(f, "List_Naam_Klas")->isEnabled(), lijstAan);                            \
+        QCOMPARE(enabledButtons(f), (QStringList knoppen));                                                  \
     } while (0)
 
 class TestSteps : public QObject {
@@ -63,8 +63,8 @@ void TestSteps::table_data() {
     QTest::addRow("1 class list") << 1 << false << true << QStringList{kKlas, kClip} << "Selecteer de klas.";
     QTest::addRow("2 class chosen") << 2 << false << true << QStringList{kTerug, kWisKlas, kLeerling}
                                     << "Selecteer de naam...";
-    QTest::addRow("3 pupil with password") << 3 << true << false << QStringList{kTerug, kWisLeerling, kWisWw}
-                                           << "Leerling gegevens";
+    QTest::addRow("3 pupil with password")
+        << 3 << true << false << QStringList{kTerug, kWisLeerling, kWisWw} << "Leerling gegevens";
     QTest::addRow("3 pupil without password") << 3 << false << false << QStringList{kTerug, kWisLeerling}
                                               << "Deze leerling heeft geen wachtwoord...";
     QTest::addRow("10 new class") << 10 << false << false << QStringList{kTerug, kClip}
@@ -225,7 +225,8 @@ void TestSteps::enterInTheLockedClassBoxAtStepTwo() {
     enter(klas);
     QCOMPARE(Settings::get().StapDocent, 2);
     QVERIFY(!naam->isReadOnly());
-    QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(), QStringLiteral("Voer de gehele naam van een leerling in."));
+    QCOMPARE(control<VbLabel>(f, "Label_Info")->Caption(),
+             QStringLiteral("Voer de gehele naam van een leerling in."));
     // Enter in the name box does nothing while the step is 2.
     typeAndEnter(naam, QStringLiteral("Lotte de Wit"));
     QCOMPARE(t.pupilCount(), 4);

@@ -58,18 +58,26 @@ void TestSwitchRules::colour() {
     QFETCH(quint32, kleur);
     const auto k = Schakelaars::kleur(waarde);
     QCOMPARE(k.has_value(), heeftKleur);
-    if (heeftKleur)
-        QCOMPARE(*k, kleur);
+    if (heeftKleur) QCOMPARE(*k, kleur);
 }
 
 void TestSwitchRules::tableCoversEveryColumnOnce() {
-    const QStringList columns = {
-        "Speelbaar",          "DragIt Speelbaar",      "AimIt Speelbaar",
-        "GotIt Speelbaar",    "Nask Speelbaar",        "Elektro Speelbaar",
-        "Engels Speelbaar",   "Duits Speelbaar",       "Doc Speelbaar",
-        "Pneumatiek Speelbaar", "Biologie Speelbaar",  "Metaal Speelbaar",
-        "Voeding_en_Gezondheid Speelbaar", "Technologie Speelbaar", "Eerst slepen, dan gamen",
-        "Zoek Arduino"};
+    const QStringList columns = {"Speelbaar",
+                                 "DragIt Speelbaar",
+                                 "AimIt Speelbaar",
+                                 "GotIt Speelbaar",
+                                 "Nask Speelbaar",
+                                 "Elektro Speelbaar",
+                                 "Engels Speelbaar",
+                                 "Duits Speelbaar",
+                                 "Doc Speelbaar",
+                                 "Pneumatiek Speelbaar",
+                                 "Biologie Speelbaar",
+                                 "Metaal Speelbaar",
+                                 "Voeding_en_Gezondheid Speelbaar",
+                                 "Technologie Speelbaar",
+                                 "Eerst slepen, dan gamen",
+                                 "Zoek Arduino"};
     QSet<QString> seenColumns, seenBoxes;
     int toggles = 0;
     for (const auto& s : Schakelaars::alle()) {
@@ -91,19 +99,20 @@ void TestSwitchRules::ordersFollowTheColumnLists() {
     QStringList written;
     for (const auto& s : Schakelaars::inSchrijfVolgorde())
         written << s.column;
-    QCOMPARE(written, (QStringList{"Speelbaar", "DragIt Speelbaar", "AimIt Speelbaar", "GotIt Speelbaar",
-                                   "Nask Speelbaar", "Elektro Speelbaar", "Engels Speelbaar", "Duits Speelbaar",
-                                   "Doc Speelbaar", "Pneumatiek Speelbaar", "Biologie Speelbaar", "Metaal Speelbaar",
-                                   "Voeding_en_Gezondheid Speelbaar", "Technologie Speelbaar",
-                                   "Eerst slepen, dan gamen", "Zoek Arduino"}));
+    QCOMPARE(written,
+             (QStringList{"Speelbaar", "DragIt Speelbaar", "AimIt Speelbaar", "GotIt Speelbaar",
+                          "Nask Speelbaar", "Elektro Speelbaar", "Engels Speelbaar", "Duits Speelbaar",
+                          "Doc Speelbaar", "Pneumatiek Speelbaar", "Biologie Speelbaar", "Metaal Speelbaar",
+                          "Voeding_en_Gezondheid Speelbaar", "Technologie Speelbaar",
+                          "Eerst slepen, dan gamen", "Zoek Arduino"}));
     QStringList read;
     for (const auto& s : Schakelaars::inLeesVolgorde())
         read << s.box;
     QCOMPARE(read, (QStringList{"Check_Speelbaar", "Check_DragIt_Speelbaar", "Check_AimIt_Speelbaar",
-                                "Check_GotIt_Speelbaar", "Check_Nask", "Check_Elektro", "Check_Engels", "Check_Duits",
-                                "Check_Pneumatiek", "Check_Metaal", "Check_Biologie", "Check_Voeding_en_Gezondheid",
-                                "Check_Technologie", "Check_Docenten", "Check_Eerst_Slepen_Dan_Gamen",
-                                "Check_Zoek_Arduino"}));
+                                "Check_GotIt_Speelbaar", "Check_Nask", "Check_Elektro", "Check_Engels",
+                                "Check_Duits", "Check_Pneumatiek", "Check_Metaal", "Check_Biologie",
+                                "Check_Voeding_en_Gezondheid", "Check_Technologie", "Check_Docenten",
+                                "Check_Eerst_Slepen_Dan_Gamen", "Check_Zoek_Arduino"}));
 }
 
 QTEST_APPLESS_MAIN(TestSwitchRules)

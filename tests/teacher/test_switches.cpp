@@ -1,12 +1,12 @@
 // The access switches on the teacher's window: reading at activation, colours,
 // ProgrammaGesloten, writing at "Sluiten" and the hand-back to the home screen.
-#include "support/FakeHome.h"
-#include "support/DocentTest.h"
 #include "Schema.h"
 #include "frame/data/Store.h"
 #include "frame/screens/Screens.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Controls.h"
+#include "support/DocentTest.h"
+#include "support/FakeHome.h"
 #include "teacher/Schakelaars.h"
 
 #include <QTest>
@@ -14,7 +14,9 @@
 using namespace DocentTest;
 
 namespace {
-VbCheckBox* box(Form* f, const QString& name) { return control<VbCheckBox>(f, name.toLatin1().constData()); }
+VbCheckBox* box(Form* f, const QString& name) {
+    return control<VbCheckBox>(f, name.toLatin1().constData());
+}
 
 // Leaves through "Sluiten" and comes back as the home screen brings the teacher in.
 void reopen(Form* f) {
@@ -85,8 +87,7 @@ void TestSwitches::readAtActivation() {
     QCOMPARE(box(f, boxName)->Value(), expected);
     // Every other box still shows its own column.
     for (const auto& s : Schakelaars::alle())
-        if (s.box != boxName)
-            QCOMPARE(box(f, s.box)->Value(), prior);
+        if (s.box != boxName) QCOMPARE(box(f, s.box)->Value(), prior);
     if (frame1)
         QCOMPARE(Vb::backColor(box(f, boxName)), expected ? Schakelaars::kGroen : Schakelaars::kLichtRood);
     if (boxName == QLatin1String("Check_Speelbaar"))
@@ -101,8 +102,7 @@ void TestSwitches::everyColumnTrueTicksAll() {
     Form* f = open(t);
     for (const auto& s : Schakelaars::alle()) {
         QCOMPARE(box(f, s.box)->Value(), 1);
-        if (s.inFrame1)
-            QCOMPARE(Vb::backColor(box(f, s.box)), Schakelaars::kGroen);
+        if (s.inFrame1) QCOMPARE(Vb::backColor(box(f, s.box)), Schakelaars::kGroen);
     }
     QCOMPARE(Settings::get().ProgrammaGesloten, false);
     // The two boxes that nothing stores start unticked.

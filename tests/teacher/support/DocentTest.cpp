@@ -16,18 +16,18 @@ namespace DocentTest {
 
 Form* open(TestProgram& t) {
     registerTeacherTestForms();
-    if (!QFile::exists(t.databasePath()))
-        t.createDatabase();
+    if (!QFile::exists(t.databasePath())) t.createDatabase();
     Settings::get().StapDocent = 0;
     TeacherScreen* docent = Screens::Form_Docent();
-    if (!docent)
-        qFatal("the teacher's window is not registered");
+    if (!docent) qFatal("the teacher's window is not registered");
     docent->Show();
     pumpEvents();
     return docent;
 }
 
-FakeHome* home() { return qobject_cast<FakeHome*>(Forms::existing(QStringLiteral("Form_Login"))); }
+FakeHome* home() {
+    return qobject_cast<FakeHome*>(Forms::existing(QStringLiteral("Form_Login")));
+}
 
 QStringList items(VbListBox* list) {
     QStringList out;
@@ -38,8 +38,7 @@ QStringList items(VbListBox* list) {
 
 void clickRow(VbListBox* list, int row) {
     QListWidgetItem* item = list->item(row);
-    if (!item)
-        qFatal("no row %d in %s", row, qPrintable(list->objectName()));
+    if (!item) qFatal("no row %d in %s", row, qPrintable(list->objectName()));
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     pumpEvents();
@@ -47,8 +46,7 @@ void clickRow(VbListBox* list, int row) {
 
 void clickItem(VbListBox* list, const QString& text) {
     const int row = int(items(list).indexOf(text));
-    if (row < 0)
-        qFatal("no item \"%s\" in %s", qPrintable(text), qPrintable(list->objectName()));
+    if (row < 0) qFatal("no item \"%s\" in %s", qPrintable(text), qPrintable(list->objectName()));
     clickRow(list, row);
 }
 
@@ -60,8 +58,7 @@ void click(QAbstractButton* button) {
 void choose(Form* f, const QString& klas, const QString& naam) {
     auto* list = control<VbListBox>(f, "List_Naam_Klas");
     clickItem(list, klas);
-    if (!naam.isEmpty())
-        clickItem(list, naam);
+    if (!naam.isEmpty()) clickItem(list, naam);
 }
 
 void enter(VbTextBox* box) {
@@ -85,18 +82,20 @@ void setAllSwitches(TestProgram& t, const QVariant& value) {
 namespace {
 QVariant columnValue(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, i));
-    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(st, i));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
     }
 }
 
 // Runs a query on a read-only connection of the test's own; `row` sees each result row.
-template <typename Fn>
-void query(const TestProgram& t, const char* sql, Fn&& row) {
+template <typename Fn> void query(const TestProgram& t, const char* sql, Fn&& row) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(t.databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(t.databasePath()).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qPrintable(t.databasePath()));
     const QByteArray key(AppSettings::kDefaultDatabasePassword);
     sqlite3_key(db, key.constData(), int(key.size()));
@@ -135,8 +134,7 @@ QStringList pupilRows(const TestProgram& t) {
 QStringList enabledButtons(Form* f) {
     QStringList out;
     for (const QString& name : DocentStappen::knoppen())
-        if (f->findChild<QAbstractButton*>(name)->isEnabled())
-            out << name;
+        if (f->findChild<QAbstractButton*>(name)->isEnabled()) out << name;
     return out;
 }
 

@@ -18,11 +18,9 @@ namespace DocentTest {
 Form* open(TestProgram& t);
 FakeHome* home();
 
-template <typename T = QWidget>
-T* control(Form* f, const char* name) {
+template <typename T = QWidget> T* control(Form* f, const char* name) {
     T* c = f->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
+    if (!c) qFatal("no control %s", name);
     return c;
 }
 

@@ -14,7 +14,9 @@ public:
     void Afsluiten() override {}
     VbLabel* Label_Status_Muis_Waarde() override { return m_muis; }
     VbLabel* Label_Status_TouchScreen_Waarde() override { return m_touch; }
-    VbOption* Option_Hall_Grootheden(int index) override { return index >= 0 && index < 3 ? m_options[index] : nullptr; }
+    VbOption* Option_Hall_Grootheden(int index) override {
+        return index >= 0 && index < 3 ? m_options[index] : nullptr;
+    }
     VbTimer* Timer_Grootheid_Wissel() override { return m_wissel; }
     VbComboBox* Stemmen() override { return m_stemmen; }
 
