@@ -1,4 +1,5 @@
 // The read rules, colours and column orders of the sixteen access switches, without a window.
+#include "Schema.h"
 #include "teacher/Schakelaars.h"
 
 #include <QSet>
@@ -62,22 +63,8 @@ void TestSwitchRules::colour() {
 }
 
 void TestSwitchRules::tableCoversEveryColumnOnce() {
-    const QStringList columns = {"Speelbaar",
-                                 "DragIt Speelbaar",
-                                 "AimIt Speelbaar",
-                                 "GotIt Speelbaar",
-                                 "Nask Speelbaar",
-                                 "Elektro Speelbaar",
-                                 "Engels Speelbaar",
-                                 "Duits Speelbaar",
-                                 "Doc Speelbaar",
-                                 "Pneumatiek Speelbaar",
-                                 "Biologie Speelbaar",
-                                 "Metaal Speelbaar",
-                                 "Voeding_en_Gezondheid Speelbaar",
-                                 "Technologie Speelbaar",
-                                 "Eerst slepen, dan gamen",
-                                 "Zoek Arduino"};
+    // The columns the database tool makes.
+    const QStringList columns = Schema::dataSwitches();
     QSet<QString> seenColumns, seenBoxes;
     int toggles = 0;
     for (const auto& s : Schakelaars::alle()) {
