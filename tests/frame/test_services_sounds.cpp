@@ -15,6 +15,7 @@ private slots:
     void clickFollowsTheSoundSwitch_data();
     void clickFollowsTheSoundSwitch();
     void playHelpers();
+    void portExists();
 };
 
 void TestServicesSounds::wavVolume_data() {
@@ -121,6 +122,36 @@ void TestServicesSounds::playHelpers() {
     QVERIFY(!Sounds::play("..\\..\\etc\\passwd", Sound::Async));
     QVERIFY(!Sounds::playIfExists("/x/../../Dog.wav", Sound::Async));
     QCOMPARE(t.fakes.sound->calls.size(), 1);
+}
+
+void TestServicesSounds::portExists() {
+    TestProgram t;
+    t.fakes.serial->configured = {"/dev/ttyS1"};
+    t.fakes.serial->order = {"/dev/ttyUSB0", "/dev/ttyACM0"};
+    t.fakes.serial->ports["/dev/ttyS1"].present = true;
+    t.fakes.serial->ports["/dev/ttyACM0"].present = true;
+    t.fakes.serial->ports["/dev/ttyUSB0"].present = false; // unplugged
+
+    // Numbered in probe order: the school's own ports first.
+    QCOMPARE(Sounds::ComPoortNaam(1), QString("/dev/ttyS1"));
+    QCOMPARE(Sounds::ComPoortNaam(3), QString("/dev/ttyACM0"));
+    QVERIFY(Sounds::ComPoortBestaat(1));
+    QVERIFY(!Sounds::ComPoortBestaat(2));
+    QVERIFY(Sounds::ComPoortBestaat(3));
+    QVERIFY(!Sounds::ComPoortBestaat(4));
+    QVERIFY(!Sounds::ComPoortBestaat(0));
+    QVERIFY(!Sounds::ComPoortBestaat(-1));
+    // Asking never opens a port.
+    QVERIFY(t.fakes.serial->opened.isEmpty());
+    QVERIFY(!t.fakes.serial->isOpen());
+
+    // A new search (number 1 again) sees a board plugged in meanwhile.
+    t.fakes.serial->ports["/dev/ttyUSB0"].present = true;
+    t.fakes.serial->order << "/dev/ttyUSB1";
+    t.fakes.serial->ports["/dev/ttyUSB1"].present = true;
+    QVERIFY(Sounds::ComPoortBestaat(1));
+    QVERIFY(Sounds::ComPoortBestaat(2));
+    QVERIFY(Sounds::ComPoortBestaat(4));
 }
 
 QTEST_MAIN(TestServicesSounds)

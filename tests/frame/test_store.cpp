@@ -27,6 +27,7 @@ private slots:
     void yesNoValues();
     void missingColumnAndNoCurrentRowThrow();
     void killedProgramKeepsCommittedOperations();
+    void schoolsOwnDatabasePassword();
 };
 
 namespace {
@@ -480,6 +481,19 @@ void TestStore::killedProgramKeepsCommittedOperations() {
     QVERIFY(t.pupilField("1A", "Anna", "Engels_04").isNull());
     QVERIFY(t.pupilField("1A", "Anna", "Engels_05").isNull());
     QCOMPARE(t.pupilField("1A", "Anna", "Engels_01").toLongLong(), 41000);
+}
+
+void TestStore::schoolsOwnDatabasePassword() {
+    TestProgram t;
+    // A school that made its database with its own password names it in Ovt.ini.
+    QCOMPARE(Schema::createDatabase(t.databasePath(), "Sch00l-eigen", "docent"), QString());
+    t.writeFile("Ovt.ini", "[Database]\nPassword=Sch00l-eigen\n");
+    AppSettings::forget();
+    Database db = Database::open();
+    Recordset rs = db.OpenRecordset("Data");
+    QCOMPARE(rs.Field("wachtwoord").toString(), QString("docent"));
+    rs.Close();
+    db.Close();
 }
 
 QTEST_MAIN(TestStore)
