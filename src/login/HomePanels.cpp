@@ -127,7 +127,7 @@ void HomePanels::SetAnimatieSnelheid() {
 }
 
 void HomePanels::Timer_Hide_Info_Tick() {
-    if (m_home.Label_Show_Speed->isVisible())
+    if (!m_home.Label_Show_Speed->isHidden())
         m_home.Label_Show_Speed->setVisible(false);
     m_home.Timer_Hide_Info->setEnabled(false);
 }
