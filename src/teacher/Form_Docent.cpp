@@ -80,6 +80,13 @@ QPixmap achtergrond() {
     return pm;
 }
 
+// Table Data standing on its one row; a table without it cannot be read or written.
+Recordset instellingenRij(Database& db) {
+    Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
+    if (rs.eof()) throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
+    return rs;
+}
+
 // A label's caption as written with CR line ends, laid out with the toolkit's line breaks.
 QString alsRegels(const QString& crTekst) {
     return QString(crTekst).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -324,8 +331,7 @@ void Form_Docent::LeesInstellingen() {
     metMelding([this] {
         QList<QPair<Schakelaars::Schakelaar, QVariant>> gelezen;
         Database db = Database::open();
-        Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
-        if (rs.eof()) throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
+        Recordset rs = instellingenRij(db);
         for (const Schakelaars::Schakelaar& s : Schakelaars::inLeesVolgorde())
             gelezen.append({s, rs.Field(s.column)});
         rs.Close();
@@ -346,8 +352,7 @@ void Form_Docent::KleurRegel(VbCheckBox* box, int value) {
 bool Form_Docent::UpdateSettings() {
     const bool ok = metMelding([this] {
         Database db = Database::open();
-        Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
-        if (rs.eof()) throw StoreError(QStringLiteral("De tabel \"Data\" heeft geen rij met instellingen."));
+        Recordset rs = instellingenRij(db);
         rs.Edit();
         for (const Schakelaars::Schakelaar& s : Schakelaars::inSchrijfVolgorde())
             rs.SetField(s.column, m_switches.value(s.box)->Value());
