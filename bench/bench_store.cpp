@@ -17,8 +17,11 @@ constexpr int kPupils = 1000;
 QString pupilName(int i) { return QStringLiteral("Leerling %1").arg(i, 4, 10, QLatin1Char('0')); }
 QString pupilClass(int i) { return QStringLiteral("%1%2").arg(1 + i / 250).arg(QChar('A' + (i / 25) % 10)); }
 
+// Made on first use; dropped at the end of main, while the store still exists.
+std::unique_ptr<TestProgram> g_program;
+
 TestProgram& program() {
-    static std::unique_ptr<TestProgram> t;
+    std::unique_ptr<TestProgram>& t = g_program;
     if (!t) {
         t = std::make_unique<TestProgram>();
         t->createDatabase();
@@ -83,5 +86,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_program.reset();
     return 0;
 }

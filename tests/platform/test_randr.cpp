@@ -74,24 +74,25 @@ void TestRandr::switchesAndRestoresOnARealServer() {
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed");
 
-    int display = -1;
-    for (int n = 90 + int(::getpid() % 50); n < 400; ++n)
-        if (!displayInUse(n)) {
-            display = n;
-            break;
-        }
-    QVERIFY(display > 0);
-
+    // A free display number; another test may take the same one at the same moment,
+    // so a server that will not start is tried again on the next number.
     QProcess server;
-    server.setProgram(xvfb);
-    server.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start();
-    QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running,
-                              "Xvfb did not come up", 10000);
+    int display = 90 + int(::getpid() % 50);
+    for (int attempt = 0; attempt < 10; ++attempt, ++display) {
+        while (displayInUse(display))
+            ++display;
+        server.setProgram(xvfb);
+        server.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start();
+        QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running, 10000);
+        if (server.state() == QProcess::Running)
+            break;
+        server.waitForFinished(1000);
+    }
     QVERIFY2(server.state() == QProcess::Running, server.readAll().constData());
 
     QProcess helper;
