@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 // The hall of fame's ranking over a large school: 5,000 pupils in 40 classes.
 //
 //   FameScreen_RankAllClasses  the kind chosen on the screen ("Alle klassen") until both
@@ -99,18 +100,4 @@ void FameRules_RankInMemory(benchmark::State& state) {
 BENCHMARK(FameRules_RankInMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto school = std::make_unique<School>();
-    g_school = school.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_school = nullptr;
-    school.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, g_school); }

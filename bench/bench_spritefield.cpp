@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 // The home screen's sprite field with a full chapter: 25 pictures at the largest size.
 //
 //   SpriteField_GameUpdate/collisions:0   one frame (erase, move, bounce, draw) with
@@ -93,18 +94,4 @@ void SpriteField_InlezenSprites(benchmark::State& state) {
 BENCHMARK(SpriteField_InlezenSprites)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto chapter = std::make_unique<Chapter>();
-    g_chapter = chapter.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_chapter = nullptr;
-    chapter.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, g_chapter); }

@@ -12,6 +12,18 @@
 
 namespace {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Every class of the table once, in table order. A row without a class cannot be
+// chosen; it is left out.
+QStringList distinctClasses(Recordset& rs) {
+    QStringList classes;
+    for (; !rs.eof(); rs.MoveNext()) {
+        const QString klas = text(rs.Field(QStringLiteral("klas")));
+        if (!klas.isEmpty() && !classes.contains(klas))
+            classes << klas;
+    }
+    return classes;
+}
 } // namespace
 
 LoginPanel::LoginPanel(Form_Login& home) : QObject(&home), m_home(home) {
@@ -43,15 +55,8 @@ void LoginPanel::Inlezen_Klassen() {
         Database db = Database::open();
         Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
         list->Clear();
-        QStringList seen;
-        for (; !rs.eof(); rs.MoveNext()) {
-            const QVariant klas = rs.Field(QStringLiteral("klas"));
-            // A row without a class cannot be chosen; it is left out.
-            if (klas.isNull() || klas.toString().isEmpty() || seen.contains(klas.toString()))
-                continue;
-            seen << klas.toString();
-            list->AddItem(klas.toString());
-        }
+        for (const QString& klas : distinctClasses(rs))
+            list->AddItem(klas);
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
@@ -92,15 +97,10 @@ void LoginPanel::Inlog_Stap() {
                 fameClasses->AddItem(QStringLiteral("Alle klassen"));
                 fameClasses->setText(QStringLiteral("Alle klassen"));
             }
-            QStringList seen;
-            for (; !rs.eof(); rs.MoveNext()) {
-                const QVariant klas = rs.Field(QStringLiteral("klas"));
-                if (klas.isNull() || klas.toString().isEmpty() || seen.contains(klas.toString()))
-                    continue;
-                seen << klas.toString();
-                list->AddItem(klas.toString());
+            for (const QString& klas : distinctClasses(rs)) {
+                list->AddItem(klas);
                 if (fameClasses)
-                    fameClasses->AddItem(klas.toString());
+                    fameClasses->AddItem(klas);
             }
             list->setEnabled(true);
             Vb::setBackColor(m_home.Text_Wachtwoord, 0x400000);

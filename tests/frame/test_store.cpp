@@ -27,6 +27,7 @@ private slots:
     void yesNoValues();
     void missingColumnAndNoCurrentRowThrow();
     void killedProgramKeepsCommittedOperations();
+    void failedOperationLeavesNothingHalfDone();
     void schoolsOwnDatabasePassword();
 };
 
@@ -481,6 +482,44 @@ void TestStore::killedProgramKeepsCommittedOperations() {
     QVERIFY(t.pupilField("1A", "Anna", "Engels_04").isNull());
     QVERIFY(t.pupilField("1A", "Anna", "Engels_05").isNull());
     QCOMPARE(t.pupilField("1A", "Anna", "Engels_01").toLongLong(), 41000);
+}
+
+void TestStore::failedOperationLeavesNothingHalfDone() {
+    TestProgram t;
+    t.createDatabase();
+    for (const char* n : {"Anna", "Bram", "Chris"})
+        t.addPupil("1A", n);
+    // Deleting a whole class stops halfway on an error: the rows already deleted come back.
+    try {
+        Database db = Database::open();
+        Recordset rs = db.OpenRecordset("leerlingen");
+        for (; !rs.eof(); rs.MoveNext()) {
+            if (rs.Field("naam").toString() == "Chris")
+                rs.Field("geen kolom"); // throws
+            rs.Delete();
+        }
+        db.Close();
+        QFAIL("the missing column should have ended the operation");
+    } catch (const StoreError&) {
+    }
+    QCOMPARE(t.pupilCount(), 3);
+
+    // An inner operation that fails is undone; the operation around it keeps its work.
+    {
+        Database outer = Database::open();
+        addByProgram("2B", "Dewi");
+        try {
+            Database inner = Database::open();
+            Recordset rs = inner.OpenRecordset("leerlingen");
+            rs.Delete();
+            inner.OpenRecordset("geen tabel"); // throws
+        } catch (const StoreError&) {
+        }
+        outer.Close();
+    }
+    QCOMPARE(t.pupilCount(), 4);
+    QVERIFY(!t.pupilField("2B", "Dewi", "naam").isNull());
+    QVERIFY(!t.pupilField("1A", "Anna", "naam").isNull());
 }
 
 void TestStore::schoolsOwnDatabasePassword() {

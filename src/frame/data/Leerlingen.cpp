@@ -25,50 +25,40 @@ qint64 Leerlingen::nieuweTijd(const QVariant& stored, qint64 elapsed, TijdRegel 
     return qMax(stored.toLongLong(), elapsed);
 }
 
-bool Leerlingen::SchrijfTijd(const QString& column, qint64 elapsed, TijdRegel regel) {
+namespace {
+// One operation on the current pupil's row: `act` runs on it when there is one and
+// says whether it wrote; without a column or a row nothing happens.
+template <typename Act>
+bool onPupilRow(const QString& column, Act act) {
     if (column.isEmpty())
         return false;
     const Settings& s = Settings::get();
     Database db = Database::open();
     Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
-    bool written = false;
-    if (ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling)) {
-        rs.Edit();
-        rs.SetField(column, nieuweTijd(rs.Field(column), elapsed, regel));
-        rs.Update();
-        written = true;
-    }
+    const bool done = Leerlingen::ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling) && act(rs);
     rs.Close();
     db.Close();
-    return written;
+    return done;
+}
+
+bool store(Recordset& rs, const QString& column, const QVariant& value) {
+    rs.Edit();
+    rs.SetField(column, value);
+    rs.Update();
+    return true;
+}
+} // namespace
+
+bool Leerlingen::SchrijfTijd(const QString& column, qint64 elapsed, TijdRegel regel) {
+    return onPupilRow(column, [&](Recordset& rs) {
+        return store(rs, column, nieuweTijd(rs.Field(column), elapsed, regel));
+    });
 }
 
 bool Leerlingen::SchrijfGesleept(const QString& column) {
-    if (column.isEmpty())
-        return false;
-    const Settings& s = Settings::get();
-    Database db = Database::open();
-    Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
-    bool written = false;
-    if (ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling)) {
-        rs.Edit();
-        rs.SetField(column, -1);
-        rs.Update();
-        written = true;
-    }
-    rs.Close();
-    db.Close();
-    return written;
+    return onPupilRow(column, [&](Recordset& rs) { return store(rs, column, -1); });
 }
 
 bool Leerlingen::IsGesleept(const QString& column) {
-    if (column.isEmpty())
-        return false;
-    const Settings& s = Settings::get();
-    Database db = Database::open();
-    Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
-    const bool dragged = ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling) && isTrue(rs.Field(column));
-    rs.Close();
-    db.Close();
-    return dragged;
+    return onPupilRow(column, [&](Recordset& rs) { return isTrue(rs.Field(column)); });
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <exception>
 #include <cstdlib>
 
 #include <QFileInfo>
@@ -210,20 +211,31 @@ Database Database::open() {
         store.open(path, AppSettings::current().databasePassword);
     }
     Database d;
-    if (g_depth == 0)
-        store.exec(QStringLiteral("BEGIN"));
+    // A savepoint per operation: the outermost one is the transaction, and an inner
+    // operation that fails can be undone without undoing the one around it.
+    store.exec(QStringLiteral("SAVEPOINT operation"));
     ++g_depth;
     d.m_open = true;
+    d.m_exceptionsAtOpen = std::uncaught_exceptions();
     return d;
 }
 
-Database::Database(Database&& other) noexcept : m_open(other.m_open) { other.m_open = false; }
+Database::Database(Database&& other) noexcept : m_open(other.m_open), m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
+    other.m_open = false;
+}
 
 Database::~Database() {
+    if (!m_open)
+        return;
     try {
-        Close();
+        // Left by an error before its Close: what it wrote so far is undone, so an
+        // operation is stored whole or not at all.
+        if (std::uncaught_exceptions() > m_exceptionsAtOpen)
+            Abandon();
+        else
+            Close();
     } catch (const StoreError&) {
-        // A failed commit leaves the file as it was; nothing more can be done here.
+        // The file stays as it was; nothing more can be done here.
     }
 }
 
@@ -231,8 +243,22 @@ void Database::Close() {
     if (!m_open)
         return;
     m_open = false;
-    if (--g_depth == 0 && Store::instance().isOpen())
-        Store::instance().exec(QStringLiteral("COMMIT"));
+    if (g_depth > 0)
+        --g_depth;
+    if (Store::instance().isOpen())
+        Store::instance().exec(QStringLiteral("RELEASE operation"));
+}
+
+void Database::Abandon() {
+    if (!m_open)
+        return;
+    m_open = false;
+    if (g_depth > 0)
+        --g_depth;
+    if (Store::instance().isOpen()) {
+        Store::instance().exec(QStringLiteral("ROLLBACK TO operation"));
+        Store::instance().exec(QStringLiteral("RELEASE operation"));
+    }
 }
 
 Recordset Database::OpenRecordset(const QString& table) {

@@ -68,7 +68,8 @@ class Recordset;
 
 // One operation on the database, as the screens write it: open the file, open a table,
 // act on its rows, close. The first Database of a moment begins a transaction and its
-// Close commits it, so every result is on disk as soon as the operation ends.
+// Close commits it, so every result is on disk as soon as the operation ends; an
+// operation that an error ends before its Close leaves no half of its work behind.
 class Database {
 public:
     // Opens the program's database (the Store, if not yet open); throws StoreError.
@@ -80,11 +81,15 @@ public:
 
     // A cursor over all rows of the table in table order, on the first row.
     Recordset OpenRecordset(const QString& table);
+    // Ends the operation and keeps what it wrote.
     void Close();
+    // Ends the operation and undoes what it wrote (also done when an error leaves it).
+    void Abandon();
 
 private:
     Database() = default;
     bool m_open = false;
+    int m_exceptionsAtOpen = 0;
 };
 
 // A table cursor. Rows come in table order (the order in which they were added).
