@@ -9,6 +9,7 @@
 #include "login/HomePictures.h"
 #include "platform/Platform.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
@@ -31,13 +32,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const QImage& back = m_field.backBuffer();
-        if (back.isNull())
+        if (back.isNull()) {
             p.fillRect(rect(), Qt::black);
-        else
-            p.drawImage(0, 0, back);
+            return;
+        }
+        for (const QRect& r : e->region())
+            p.drawImage(r.topLeft(), back, r);
     }
 
 private:
@@ -163,20 +166,32 @@ SpriteRules::FrameParams SpriteField::frameParams() const {
 void SpriteField::Game_Update(qint64 MS) {
     if (m_back.isNull())
         return;
+    // Only the squares the sprites left and the squares they moved to differ from the
+    // last frame shown; the window repaints just those from the back buffer.
+    QRegion changed;
     QPainter p(&m_back);
     // Erase: only where the sprites stood.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const SpriteRules::Sprite& sp : m_sprites)
-        p.drawImage(QPoint(sp.x, sp.y), m_background, QRect(sp.x, sp.y, m_size, m_size));
+    for (const SpriteRules::Sprite& sp : m_sprites) {
+        const QRect place(sp.x, sp.y, m_size, m_size);
+        p.drawImage(place.topLeft(), m_background, place);
+        changed += place;
+    }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     SpriteRules::advanceFrame(
         m_sprites, frameParams(), [this](int bound) { return Random(bound); },
-        [&](int j) { p.drawImage(QPoint(m_sprites[j].x, m_sprites[j].y), m_surfaces[j]); });
+        [&](int j) {
+            if (j >= int(m_surfaces.size()))
+                return;
+            const QPoint at(m_sprites[j].x, m_sprites[j].y);
+            p.drawImage(at, m_surfaces[j]);
+            changed += QRect(at, m_surfaces[j].size());
+        });
     p.end();
     ++m_frames;
     m_lastFrameMs = MS;
     if (m_view)
-        m_view->update();
+        m_view->update(changed);
 }
 
 void SpriteField::DirectX_Loop() {

@@ -1,5 +1,6 @@
 // The home screen's chapter browser: subjects and chapters, the folder a choice forms,
 // and the picture strip with its glide.
+#include "LoginFixture.h"
 #include "TestProgram.h"
 
 #include "frame/catalogue/Catalogue.h"
@@ -8,6 +9,7 @@
 #include "login/Form_Login.h"
 #include "login/HomeCatalogue.h"
 #include "login/HomeRules.h"
+#include "login/SpriteField.h"
 
 #include <QTest>
 
@@ -244,6 +246,43 @@ private slots:
         QCOMPARE(Vb::tag(h.w->Picture_Objects), rebuilt ? QStringLiteral("-1") : dir);
         QCOMPARE(h.w->Image_Cartoon_Wissel->hasPicture(), !rebuilt);
         QCOMPARE(h.w->Picture_Objects->width(), 750);
+    }
+
+    // The loaded home screen: a random subject (never the first) and chapter (never the
+    // last) are chosen silently; the chapter's pictures fill the field, the names and
+    // the strip, the field stays hidden, and the switcher starts from the chapter's
+    // first picture.
+    void loadedHomeScreenShowsARandomChapter() {
+        LoginFixture f;
+        f.t.addPupil("1A", "Anna de Vries", "anna123");
+        f.t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Appel.bmp", QSize(20, 20), Qt::red);
+        for (const char* name : {"Cilinder.bmp", "Klep.bmp", "Slang.bmp"})
+            f.t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Pneumatiek/Onderdelen Basis/%1").arg(QLatin1String(name)),
+                             QSize(20, 20), Qt::blue);
+        f.t.fakes.random->fallback = 0.5f; // subject 1 + 4 of 9, chapter 1 of 2
+        f.start();
+        auto* home = qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+        QVERIFY(home);
+        const Settings& s = Settings::get();
+        QCOMPARE(home->Combo_Vak->Text(), QStringLiteral("Pneumatiek"));
+        QCOMPARE(home->Combo_Hoofdstuk->Text(), QStringLiteral("Onderdelen Basis"));
+        QCOMPARE(s.OnderdelenMap, QStringLiteral("Pneumatiek\\Onderdelen Basis\\"));
+        QCOMPARE(s.BestandsNamen[1], QStringLiteral("Cilinder.bmp"));
+        QCOMPARE(home->spriteField().LastSprite(), 2);
+        QCOMPARE(home->Picture_Objects->width(), 450);
+        QVERIFY(home->Timer_Objects->Enabled());
+        QVERIFY(!home->PictureDD->isVisible());
+        QVERIFY(s.DirectXLoopAan);
+        QVERIFY(f.boxTexts().isEmpty());
+        int clicks = 0;
+        for (const FakeSound::Call& c : f.t.fakes.sound->calls)
+            clicks += c.path.endsWith("Click 01.wav");
+        QCOMPARE(clicks, 0);
+
+        emit home->Timer_Grootheid_Wissel()->tick();
+        QCOMPARE(home->Label_Grootheid->Caption(), QStringLiteral("Cilinder"));
+        QVERIFY(home->Label_Grootheid->isVisible());
+        QCOMPARE(home->Image_Formule_Wissel->picture().toImage().pixelColor(5, 5), QColor(Qt::blue));
     }
 
     void stripStepRule_data() {
