@@ -2,7 +2,7 @@
 // the panel's states.
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

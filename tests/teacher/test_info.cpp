@@ -1,6 +1,6 @@
 // The two information boxes and the clipboard panel's help text.
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 #include "teacher/Form_Docent.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every control of the teacher's window at its place, with its caption and look.
 #include "frame/toolkit/Look.h"
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 
 #include <QTest>
 

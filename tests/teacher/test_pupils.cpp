@@ -2,7 +2,7 @@
 // clearing a password, through the teacher's class and pupil panel.
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 #include "teacher/LeerlingBeheer.h"
 
 #include <QTest>

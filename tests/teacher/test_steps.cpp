@@ -2,7 +2,7 @@
 // through the steps as the teacher clicks.
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 #include "teacher/DocentStappen.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Controls.h"
 #include "support/DocentTest.h"
-#include "support/FakeHome.h"
+#include "support/TeacherForms.h"
 #include "teacher/Schakelaars.h"
 
 #include <QTest>
@@ -207,7 +207,7 @@ void TestSwitches::sluitenHandsBackToTheHomeScreen() {
     Form* f = open(t);
     // The home screen handed over before: its browser showed another panel and its
     // word switcher was stopped.
-    FakeHome* h = qobject_cast<FakeHome*>(Screens::Form_Login());
+    RecordingHome* h = qobject_cast<RecordingHome*>(Screens::Form_Login());
     QVERIFY(h);
     QVERIFY(h->Option_Hall_Grootheden(1)->Value());
     QVERIFY(!h->Timer_Grootheid_Wissel()->Enabled());

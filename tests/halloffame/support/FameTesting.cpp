@@ -2,26 +2,11 @@
 
 #include "frame/state/Settings.h"
 
-RecordingHome::RecordingHome() : HomeScreen(QStringLiteral("Form_Login")) {
-    m_muis = new VbLabel(this, "Label_Status_Muis_Waarde", QRect(0, 0, 10, 10));
-    m_touch = new VbLabel(this, "Label_Status_TouchScreen_Waarde", QRect(0, 0, 10, 10));
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i)
-        m_options << new VbOption(this, "Option_Hall_Grootheden", QRect(0, 0, 10, 10), {}, group, i);
-    m_timer = new VbTimer(this, "Timer_Grootheid_Wissel", 3000, false);
-    m_stemmen = new VbComboBox(this, "Stemmen", QRect(0, 0, 10, 10));
-}
-
-void RecordingHome::Form_Activate() {
-    ++activations;
-    enabledWhenShown = isEnabled();
-}
-
 FameFixture::FameFixture(bool withDatabase) {
     if (withDatabase)
         t.createDatabase();
     Settings::get().GeluidAan = true;
-    Forms::registerForm(QStringLiteral("Form_Login"), [] { return new RecordingHome(); });
+    RecordingHome::registerAsHome();
     Forms::registerForm(QStringLiteral("Form_Speelbaar"), [] { return new RecordingStartDialog(); });
     registerHallOfFameForms();
 }

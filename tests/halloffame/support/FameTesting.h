@@ -1,40 +1,11 @@
 #pragma once
 
+#include "RecordingHome.h"
 #include "TestProgram.h"
 #include "frame/screens/Screens.h"
 #include "halloffame/Form_HaOfFa.h"
 
 #include <QStringList>
-
-// A home screen that only records what the hall of fame asks of it.
-class RecordingHome : public HomeScreen {
-    Q_OBJECT
-public:
-    RecordingHome();
-    void SendArduino(const QString& text) override { sent << text; }
-    void DirectX_Loop() override {}
-    void Afsluiten() override {}
-    VbLabel* Label_Status_Muis_Waarde() override { return m_muis; }
-    VbLabel* Label_Status_TouchScreen_Waarde() override { return m_touch; }
-    VbOption* Option_Hall_Grootheden(int index) override { return m_options.value(index); }
-    VbTimer* Timer_Grootheid_Wissel() override { return m_timer; }
-    VbComboBox* Stemmen() override { return m_stemmen; }
-
-    QStringList sent;
-    int activations = 0;
-    // Whether the home screen could take input at the moment it was last shown.
-    bool enabledWhenShown = false;
-
-protected:
-    void Form_Activate() override;
-
-private:
-    VbLabel* m_muis;
-    VbLabel* m_touch;
-    QList<VbOption*> m_options;
-    VbTimer* m_timer;
-    VbComboBox* m_stemmen;
-};
 
 // The start-up dialog, reduced to being shown.
 class RecordingStartDialog : public Form {

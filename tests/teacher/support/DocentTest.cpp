@@ -1,6 +1,6 @@
 #include "DocentTest.h"
 
-#include "FakeHome.h"
+#include "TeacherForms.h"
 #include "frame/screens/Screens.h"
 #include "frame/state/Settings.h"
 #include "teacher/DocentStappen.h"
@@ -25,8 +25,8 @@ Form* open(TestProgram& t) {
     return docent;
 }
 
-FakeHome* home() {
-    return qobject_cast<FakeHome*>(Forms::existing(QStringLiteral("Form_Login")));
+RecordingHome* home() {
+    return qobject_cast<RecordingHome*>(Forms::existing(QStringLiteral("Form_Login")));
 }
 
 QStringList items(VbListBox* list) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantHash>
 
-class FakeHome;
+class RecordingHome;
 
 // Drives the teacher's window the way the teacher does, on a TestProgram with a fresh
 // database and the stand-in home screen.
@@ -16,7 +16,7 @@ namespace DocentTest {
 // Creates the database (unless the test made it already) and shows the teacher's
 // window as the home screen does after a right code.
 Form* open(TestProgram& t);
-FakeHome* home();
+RecordingHome* home();
 
 template <typename T = QWidget> T* control(Form* f, const char* name) {
     T* c = f->findChild<T*>(QString::fromLatin1(name));

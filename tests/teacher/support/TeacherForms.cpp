@@ -1,0 +1,8 @@
+#include "TeacherForms.h"
+
+#include "teacher/Form_Docent.h"
+
+void registerTeacherTestForms() {
+    RecordingHome::registerAsHome();
+    registerTeacherForms();
+}
