@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <sqlite3.h>
 
 // The database as the screens use it: one encrypted file, two tables found by name
 // without regard to case, rows in the order they were added, values always bound.
@@ -29,6 +30,8 @@ private slots:
     void killedProgramKeepsCommittedOperations();
     void failedOperationLeavesNothingHalfDone();
     void schoolsOwnDatabasePassword();
+    void journalFollowsWhereTheFileLies_data();
+    void journalFollowsWhereTheFileLies();
 };
 
 namespace {
@@ -533,6 +536,30 @@ void TestStore::schoolsOwnDatabasePassword() {
     QCOMPARE(rs.Field("wachtwoord").toString(), QString("docent"));
     rs.Close();
     db.Close();
+}
+
+void TestStore::journalFollowsWhereTheFileLies_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("mode");
+    QTest::addRow("local disk") << QByteArray() << "wal";
+    QTest::addRow("network share") << QByteArray("[Database]\nNetworkShare=true\n") << "delete";
+}
+
+void TestStore::journalFollowsWhereTheFileLies() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, mode);
+    TestProgram t;
+    t.createDatabase();
+    if (!ini.isEmpty())
+        t.writeFile("Ovt.ini", ini);
+    addByProgram("1A", "Anna");
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(Store::instance().handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    const QString actual = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    QCOMPARE(actual, mode);
+    QCOMPARE(t.pupilCount(), 1);
 }
 
 QTEST_MAIN(TestStore)

@@ -20,6 +20,7 @@ AppSettings AppSettings::load() {
         return s;
     QSettings ini(path, QSettings::IniFormat);
     s.databasePassword = ini.value(QStringLiteral("Database/Password"), s.databasePassword).toString();
+    s.databaseOnNetworkShare = ini.value(QStringLiteral("Database/NetworkShare"), false).toBool();
     s.teacherCodeSuffix = ini.value(QStringLiteral("Teacher/CodeSuffix"), s.teacherCodeSuffix).toString();
     s.boardId = ini.value(QStringLiteral("Board/Identification"), s.boardId).toString();
     const QVariant ports = ini.value(QStringLiteral("Board/SerialPorts"));

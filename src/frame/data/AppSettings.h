@@ -11,6 +11,8 @@ struct AppSettings {
     static constexpr const char* kDefaultBoardId = "OVA";
 
     QString databasePassword = QString::fromLatin1(kDefaultDatabasePassword);
+    // The program's folder lies on a network share (no write-ahead log there).
+    bool databaseOnNetworkShare = false;
     QString teacherCodeSuffix = QString::fromLatin1(kDefaultTeacherCodeSuffix);
     // The three letters the board's sketch puts in its answer to the probe.
     QString boardId = QString::fromLatin1(kDefaultBoardId);

@@ -76,7 +76,7 @@ Store& Store::instance() {
 
 QString Store::defaultPath() { return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db")); }
 
-void Store::open(const QString& path, const QString& password) {
+void Store::open(const QString& path, const QString& password, bool onNetworkShare) {
     close();
     if (!QFileInfo(path).isFile())
         throw StoreError(QStringLiteral("De database is niet gevonden:\n%1\n\n"
@@ -114,8 +114,15 @@ void Store::open(const QString& path, const QString& password) {
     // Every operation commits; with a write-ahead log a commit is one append instead of
     // several flushes of a rollback journal. A killed program still loses nothing that
     // was committed; only a power cut may cost the last few operations, never the file.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // A write-ahead log needs shared memory, which a network share cannot give: there
+    // the classic journal is used, with every commit flushed.
+    if (onNetworkShare) {
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     m_db = db;
     m_path = path;
     forgetLayout();
@@ -208,7 +215,7 @@ Database Database::open() {
     Store& store = Store::instance();
     if (!store.isOpen()) {
         const QString path = Store::defaultPath();
-        store.open(path, AppSettings::current().databasePassword);
+        store.open(path, AppSettings::current().databasePassword, AppSettings::current().databaseOnNetworkShare);
     }
     Database d;
     // A savepoint per operation: the outermost one is the transaction, and an inner

@@ -36,7 +36,7 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
     // Opens an existing file with its password; throws StoreError.
-    void open(const QString& path, const QString& password);
+    void open(const QString& path, const QString& password, bool onNetworkShare = false);
     void close();
     sqlite3* handle() const { return m_db; }
 
