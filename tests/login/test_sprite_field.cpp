@@ -234,6 +234,23 @@ private slots:
         QCOMPARE(h.field().frames(), 2);
     }
 
+    // The field's window shows the back buffer, border included, once it is shown.
+    void theWindowShowsTheBackBuffer() {
+        Home h(true);
+        h.t.writePicture("Afbeeldingen/DirectX/Bgrnd 1.bmp", QSize(10, 10), QColor(0, 120, 0));
+        h.chapter("Engels/Standaard", 4, QSize(8, 8), Qt::yellow);
+        h.t.fakes.random->values = {0.0f};
+        h.field().Set_DirectX();
+        h.w->PictureDD->setVisible(true);
+        for (int k = 1; k <= 3; ++k)
+            h.field().Game_Update(k);
+        pumpEvents();
+        const QImage shown = h.w->PictureDD->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(469, 429));
+        QCOMPARE(shown, h.field().backBuffer().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown.pixelColor(0, 0), QColor(0, 120, 0));
+    }
+
     // The switch "Botsen" reaches the next frame without a reload.
     void botsenSwitchReachesTheFrame_data() {
         QTest::addColumn<int>("value");
