@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "Schema.h"
 #include "TestProgram.h"
 #include "frame/catalogue/Catalogue.h"
@@ -630,5 +631,5 @@ void TestCatalogue::limitsAndFieldsPerScreen() {
     QCOMPARE(Catalogue::fieldsPerItem(Screen::Login, 4), 0);
 }
 
-QTEST_MAIN(TestCatalogue)
+OVANTA_TEST_MAIN(TestCatalogue)
 #include "test_catalogue.moc"

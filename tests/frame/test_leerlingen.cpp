@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/data/Leerlingen.h"
 #include "frame/data/Store.h"
@@ -199,5 +200,5 @@ void TestLeerlingen::draggedFlag() {
     QVERIFY(!Leerlingen::IsGesleept("Engels_D02"));
 }
 
-QTEST_MAIN(TestLeerlingen)
+OVANTA_TEST_MAIN(TestLeerlingen)
 #include "test_leerlingen.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/services/Midi.h"
 #include "frame/services/Sounds.h"
@@ -235,5 +236,5 @@ void TestServicesMidi::replacedPlayerEndsItsMusic() {
     QVERIFY(t.fakes.boxes->shown.isEmpty());
 }
 
-QTEST_MAIN(TestServicesMidi)
+OVANTA_TEST_MAIN(TestServicesMidi)
 #include "test_services_midi.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/services/EndProgram.h"
 #include "frame/services/Resolutie.h"
@@ -121,5 +122,5 @@ void TestServicesResolutie::endOfProgramRestoresBeforeEnding() {
     QCOMPARE(sizeAtEnd, QSize(1920, 1080));
 }
 
-QTEST_MAIN(TestServicesResolutie)
+OVANTA_TEST_MAIN(TestServicesResolutie)
 #include "test_services_resolutie.moc"

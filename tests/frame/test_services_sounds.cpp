@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
@@ -154,5 +155,5 @@ void TestServicesSounds::portExists() {
     QVERIFY(Sounds::ComPoortBestaat(4));
 }
 
-QTEST_MAIN(TestServicesSounds)
+OVANTA_TEST_MAIN(TestServicesSounds)
 #include "test_services_sounds.moc"

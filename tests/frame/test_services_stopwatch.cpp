@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/screens/Screens.h"
 #include "frame/services/MsgBox.h"
@@ -169,5 +170,5 @@ void TestServicesStopwatch::killTimerInsideItsOwnTick() {
     QVERIFY(!Stopwatch::isRunning(id));
 }
 
-QTEST_MAIN(TestServicesStopwatch)
+OVANTA_TEST_MAIN(TestServicesStopwatch)
 #include "test_services_stopwatch.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/data/AppSettings.h"
 #include "frame/data/Store.h"
@@ -562,5 +563,5 @@ void TestStore::journalFollowsWhereTheFileLies() {
     QCOMPARE(t.pupilCount(), 1);
 }
 
-QTEST_MAIN(TestStore)
+OVANTA_TEST_MAIN(TestStore)
 #include "test_store.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Look.h"
 
@@ -283,5 +284,5 @@ void TestToolkitControls::twipsAndColours() {
     QCOMPARE(Vb::foreColor(&w), quint32(0x808000));
 }
 
-QTEST_MAIN(TestToolkitControls)
+OVANTA_TEST_MAIN(TestToolkitControls)
 #include "test_toolkit_controls.moc"

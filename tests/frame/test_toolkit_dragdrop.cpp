@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/DragDrop.h"
 
@@ -213,5 +214,5 @@ void TestToolkitDragDrop::programStartedDrag() {
     QVERIFY(!DragDrop::dragging());
 }
 
-QTEST_MAIN(TestToolkitDragDrop)
+OVANTA_TEST_MAIN(TestToolkitDragDrop)
 #include "test_toolkit_dragdrop.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/services/MsgBox.h"
 #include "frame/toolkit/Form.h"
@@ -292,5 +293,5 @@ void TestToolkitForms::noActivationWhenComingBackFromOutside() {
     QCOMPARE(Forms::active(), teacher);
 }
 
-QTEST_MAIN(TestToolkitForms)
+OVANTA_TEST_MAIN(TestToolkitForms)
 #include "test_toolkit_forms.moc"

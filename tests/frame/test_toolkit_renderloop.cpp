@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/services/MsgBox.h"
 #include "frame/state/Settings.h"
@@ -194,5 +195,5 @@ void TestToolkitRenderLoop::messageBoxInsideAFrameHoldsTheLoop() {
     QCOMPARE(t.fakes.boxes->shown.size(), 1);
 }
 
-QTEST_MAIN(TestToolkitRenderLoop)
+OVANTA_TEST_MAIN(TestToolkitRenderLoop)
 #include "test_toolkit_renderloop.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/catalogue/WordList.h"
 
@@ -139,5 +140,5 @@ void TestWordList::chapterWordListIsFoundWithoutRegardToCase() {
              oneField({"leeuw", "tijger"}));
 }
 
-QTEST_MAIN(TestWordList)
+OVANTA_TEST_MAIN(TestWordList)
 #include "test_wordlist.moc"

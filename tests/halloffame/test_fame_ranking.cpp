@@ -1,5 +1,6 @@
 // The ranking on the screen: the walk of the pupils' table with the class filter, the
 // two lists, the top three, the fireworks and what a broken database does.
+#include "TestMain.h"
 #include "FameTesting.h"
 
 #include "frame/state/Settings.h"
@@ -296,5 +297,5 @@ void TestFameRanking::brokenDatabase() {
     QVERIFY(!w->isVisible());
 }
 
-QTEST_MAIN(TestFameRanking)
+OVANTA_TEST_MAIN(TestFameRanking)
 #include "test_fame_ranking.moc"

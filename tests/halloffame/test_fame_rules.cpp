@@ -1,5 +1,6 @@
 // The ranking rules without a window: column choice, order word, entry texts, the
 // order of entries, the time line and the three places.
+#include "TestMain.h"
 #include "halloffame/FameRanking.h"
 
 #include <QTest>
@@ -343,5 +344,5 @@ void TestFameRules::noOrderShowsNothing() {
     QVERIFY(!r.place(1, Order::None));
 }
 
-QTEST_GUILESS_MAIN(TestFameRules)
+OVANTA_TEST_MAIN(TestFameRules)
 #include "test_fame_rules.moc"

@@ -1,5 +1,6 @@
 // The hall-of-fame window: its layout and design state, the selection chain, the sound
 // switch and the window's sound, and closing back to the home screen or the dialog.
+#include "TestMain.h"
 #include "FameTesting.h"
 
 #include "frame/state/Settings.h"
@@ -383,5 +384,5 @@ void TestFameScreen::closing() {
     QCOMPARE(w->Combo_Klas()->Text(), QStringLiteral("1A"));
 }
 
-QTEST_MAIN(TestFameScreen)
+OVANTA_TEST_MAIN(TestFameScreen)
 #include "test_fame_screen.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "LoginFixture.h"
 
 #include "frame/state/Settings.h"
@@ -171,5 +172,5 @@ void TestArduino::probeAndTextsOverPseudoTerminals() {
     QCOMPARE(log("lower"), QByteArray("90/"));
 }
 
-QTEST_MAIN(TestArduino)
+OVANTA_TEST_MAIN(TestArduino)
 #include "test_arduino.moc"

@@ -1,5 +1,6 @@
 // The home screen's chapter browser: subjects and chapters, the folder a choice forms,
 // and the picture strip with its glide.
+#include "TestMain.h"
 #include "LoginFixture.h"
 #include "TestProgram.h"
 
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrowser)
+OVANTA_TEST_MAIN(TestBrowser)
 #include "test_browser.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "LoginFixture.h"
 
 #include "frame/state/Settings.h"
@@ -82,5 +83,5 @@ void TestExit::closedFromOutsideEndsWithoutClickOrSplash() {
         QVERIFY(!c.path.endsWith("Click 01.wav"));
 }
 
-QTEST_MAIN(TestExit)
+OVANTA_TEST_MAIN(TestExit)
 #include "test_exit.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "LoginFixture.h"
 
 #include "frame/state/Settings.h"
@@ -436,5 +437,5 @@ void TestLogin::boardHearsClassAndName() {
     QCOMPARE(sent, (QList<QByteArray>{"90/", "9/LOG IN  /", "9/1A/", "9/Anna de Vries/", "9/LOG IN  /"}));
 }
 
-QTEST_MAIN(TestLogin)
+OVANTA_TEST_MAIN(TestLogin)
 #include "test_login.moc"

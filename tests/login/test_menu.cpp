@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "LoginFixture.h"
 
 #include "frame/state/Settings.h"
@@ -223,5 +224,5 @@ void TestMenu::bannerSlidesOutAndBack() {
     QCOMPARE(menu()->Image2->x(), 0);
 }
 
-QTEST_MAIN(TestMenu)
+OVANTA_TEST_MAIN(TestMenu)
 #include "test_menu.moc"

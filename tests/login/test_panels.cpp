@@ -1,6 +1,7 @@
 // The home screen's panel options with their animation, the slide of the settings
 // frames, the voice choice, the header's speed, typing and pan, the GIF rotation and
 // the about box.
+#include "TestMain.h"
 #include "TestProgram.h"
 
 #include "frame/state/Settings.h"
@@ -407,5 +408,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPanels)
+OVANTA_TEST_MAIN(TestPanels)
 #include "test_panels.moc"

@@ -1,5 +1,6 @@
 // The home screen's sprite field: loading a chapter into the field and the name lists,
 // the set-up, the settings frame, a frame's drawing and the pacing of the render loop.
+#include "TestMain.h"
 #include "TestProgram.h"
 
 #include "frame/state/Settings.h"
@@ -369,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpriteField)
+OVANTA_TEST_MAIN(TestSpriteField)
 #include "test_sprite_field.moc"

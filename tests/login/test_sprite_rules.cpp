@@ -1,5 +1,6 @@
 // The sprite field's rules without a window: rounding, bounces, overlaps, the push
 // apart, start speeds and the colour key.
+#include "TestMain.h"
 #include "login/SpriteRules.h"
 
 #include <QTest>
@@ -278,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpriteRules)
+OVANTA_TEST_MAIN(TestSpriteRules)
 #include "test_sprite_rules.moc"

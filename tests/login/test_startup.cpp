@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "LoginFixture.h"
 
 #include "frame/screens/Form_Speelbaar.h"
@@ -254,5 +255,5 @@ void TestStartup::resolutionRuleAndNoResChange() {
     }
 }
 
-QTEST_MAIN(TestStartup)
+OVANTA_TEST_MAIN(TestStartup)
 #include "test_startup.moc"

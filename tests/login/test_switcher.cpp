@@ -1,5 +1,6 @@
 // The home screen's word switcher: the kind of step per subject and chapter, the plain,
 // counterpart and formula steps, and the sounds of a press on the picture or the word.
+#include "TestMain.h"
 #include "TestProgram.h"
 
 #include "frame/state/Settings.h"
@@ -338,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSwitcher)
+OVANTA_TEST_MAIN(TestSwitcher)
 #include "test_switcher.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "platform/ContentPaths.h"
 
@@ -87,5 +88,5 @@ void TestContentPaths::wildcard() {
     QCOMPARE(ContentPaths::wildcardMatch(pattern, name), match);
 }
 
-QTEST_MAIN(TestContentPaths)
+OVANTA_TEST_MAIN(TestContentPaths)
 #include "test_contentpaths.moc"

@@ -1,5 +1,6 @@
 // The real sound and music output (SDL2_mixer), on the dummy audio driver: what the
 // mixer mixes is caught after mixing and measured per channel.
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "platform/real/SdlAudio.h"
 
@@ -205,5 +206,5 @@ void TestSdlAudio::cleanupTestCase() {
     m_program.reset();
 }
 
-QTEST_MAIN(TestSdlAudio)
+OVANTA_TEST_MAIN(TestSdlAudio)
 #include "test_sdlaudio.moc"

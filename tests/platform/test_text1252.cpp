@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/Text1252.h"
 
 #include <QTest>
@@ -39,5 +40,5 @@ void TestText1252::unknownCharactersBecomeQuestionMarks() {
     QCOMPARE(Text1252::encode(QStringLiteral("Ω ë")), QByteArray("? \xeb"));
 }
 
-QTEST_MAIN(TestText1252)
+OVANTA_TEST_MAIN(TestText1252)
 #include "test_text1252.moc"

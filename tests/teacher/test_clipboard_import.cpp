@@ -1,5 +1,6 @@
 // The clipboard panel: pasting a pupil list, storing it with the duplicate check, and
 // the panel's states.
+#include "TestMain.h"
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
@@ -214,5 +215,5 @@ void TestClipboardImport::clearAndClose() {
     QCOMPARE(Settings::get().StapDocent, 1);
 }
 
-QTEST_MAIN(TestClipboardImport)
+OVANTA_TEST_MAIN(TestClipboardImport)
 #include "test_clipboard_import.moc"

@@ -1,4 +1,5 @@
 // The two information boxes and the clipboard panel's help text.
+#include "TestMain.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
 #include "teacher/Form_Docent.h"
@@ -86,5 +87,5 @@ void TestInfo::clipboardHelpText() {
     QCOMPARE(control<VbLabel>(f, "Label_Info_Cilpboard")->Caption(), QString(expected).replace('\r', '\n'));
 }
 
-QTEST_MAIN(TestInfo)
+OVANTA_TEST_MAIN(TestInfo)
 #include "test_info.moc"

@@ -1,4 +1,5 @@
 // Every control of the teacher's window at its place, with its caption and look.
+#include "TestMain.h"
 #include "frame/toolkit/Look.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
@@ -175,5 +176,5 @@ void TestLayout::startState() {
     QCOMPARE(Vb::backColor(control<QWidget>(m_form, "CMD_Toon_Wachtwoord")), 0x00C0C0FFu);
 }
 
-QTEST_MAIN(TestLayout)
+OVANTA_TEST_MAIN(TestLayout)
 #include "test_layout.moc"

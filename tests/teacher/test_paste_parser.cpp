@@ -1,4 +1,5 @@
 // Cutting a pasted pupil list into entries and an entry into its cells.
+#include "TestMain.h"
 #include "teacher/Plaklijst.h"
 
 #include <QTest>
@@ -109,5 +110,5 @@ void TestPasteParser::messages() {
     QVERIFY(lang.contains(QStringLiteral("nog 5 regels")));
 }
 
-QTEST_APPLESS_MAIN(TestPasteParser)
+OVANTA_TEST_MAIN(TestPasteParser)
 #include "test_paste_parser.moc"

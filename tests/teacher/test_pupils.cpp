@@ -1,5 +1,6 @@
 // Adding a class with its first pupil, adding a pupil, deleting a pupil or a class, and
 // clearing a password, through the teacher's class and pupil panel.
+#include "TestMain.h"
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
@@ -264,5 +265,5 @@ void TestPupils::clearPasswordSkipsRowsWithoutOne() {
     QVERIFY(!LeerlingBeheer::wisWachtwoord(QStringLiteral("2B"), QStringLiteral("Kees Bos")));
 }
 
-QTEST_MAIN(TestPupils)
+OVANTA_TEST_MAIN(TestPupils)
 #include "test_pupils.moc"

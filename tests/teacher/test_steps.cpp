@@ -1,5 +1,6 @@
 // The steps of the class and pupil panel: the step table itself, and the panel walking
 // through the steps as the teacher clicks.
+#include "TestMain.h"
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
@@ -247,5 +248,5 @@ void TestSteps::brokenPupilTableIsReported() {
     QVERIFY(home()->isVisible());
 }
 
-QTEST_MAIN(TestSteps)
+OVANTA_TEST_MAIN(TestSteps)
 #include "test_steps.moc"

@@ -1,4 +1,5 @@
 // The read rules, colours and column orders of the sixteen access switches, without a window.
+#include "TestMain.h"
 #include "Schema.h"
 #include "teacher/Schakelaars.h"
 
@@ -102,5 +103,5 @@ void TestSwitchRules::ordersFollowTheColumnLists() {
                                 "Check_Eerst_Slepen_Dan_Gamen", "Check_Zoek_Arduino"}));
 }
 
-QTEST_APPLESS_MAIN(TestSwitchRules)
+OVANTA_TEST_MAIN(TestSwitchRules)
 #include "test_switch_rules.moc"

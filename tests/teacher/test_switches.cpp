@@ -1,5 +1,6 @@
 // The access switches on the teacher's window: reading at activation, colours,
 // ProgrammaGesloten, writing at "Sluiten" and the hand-back to the home screen.
+#include "TestMain.h"
 #include "Schema.h"
 #include "frame/data/Store.h"
 #include "frame/screens/Screens.h"
@@ -262,5 +263,5 @@ void TestSwitches::missingSettingsRowIsReportedNotFatal() {
     QVERIFY(home()->isVisible());
 }
 
-QTEST_MAIN(TestSwitches)
+OVANTA_TEST_MAIN(TestSwitches)
 #include "test_switches.moc"

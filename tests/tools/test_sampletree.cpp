@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/ContentTree.h"
@@ -313,5 +314,5 @@ void TestSampleTree::runningAgainKeepsOneTree() {
     QCOMPARE(Platform::content().list("\\Geluiden\\", "welldone.wav").size(), 1);
 }
 
-QTEST_MAIN(TestSampleTree)
+OVANTA_TEST_MAIN(TestSampleTree)
 #include "test_sampletree.moc"
