@@ -70,6 +70,7 @@ TestProgram::TestProgram(const QString& fixture) {
 }
 
 TestProgram::~TestProgram() {
+    closeConnection();
     Forms::destroyAll();
     Midi::reset();
     Store::instance().close();
@@ -122,14 +123,39 @@ void TestProgram::writeWav(const QString& relative, int milliseconds) const {
 QString TestProgram::databasePath() const { return path(QStringLiteral("DataBase/Ovt.db")); }
 
 void TestProgram::createDatabase(const QString& teacherPassword) {
-    const QString e = Schema::createDatabase(databasePath(), QString::fromLatin1(AppSettings::kDefaultDatabasePassword),
-                                             teacherPassword);
-    if (!e.isEmpty())
-        qFatal("createDatabase: %s", qPrintable(e));
+    // Deriving the key of an encrypted file is slow on purpose: one fresh database is
+    // made per test program and copied for each test, then given its teacher password.
+    static QTemporaryDir templateDir;
+    const QString templatePath = templateDir.filePath(QStringLiteral("template.db"));
+    if (!QFileInfo::exists(templatePath)) {
+        const QString e = Schema::createDatabase(templatePath, QString::fromLatin1(AppSettings::kDefaultDatabasePassword),
+                                                 QStringLiteral("docent"));
+        if (!e.isEmpty())
+            qFatal("createDatabase: %s", qPrintable(e));
+    }
+    closeConnection();
+    QDir().mkpath(QFileInfo(databasePath()).path());
+    QFile::remove(databasePath());
+    if (!QFile::copy(templatePath, databasePath()))
+        qFatal("createDatabase: cannot copy the template database");
+    QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    setData(QStringLiteral("wachtwoord"), teacherPassword.isNull() ? QVariant() : QVariant(teacherPassword));
+}
+
+sqlite3* TestProgram::connection() {
+    if (!m_db)
+        m_db = openTestDb(databasePath());
+    return m_db;
+}
+
+void TestProgram::closeConnection() {
+    if (m_db)
+        sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 void TestProgram::addPupils(const QList<Schema::Pupil>& pupils) {
-    const QString e = Schema::addPupils(databasePath(), QString::fromLatin1(AppSettings::kDefaultDatabasePassword), pupils);
+    const QString e = Schema::addPupils(connection(), pupils);
     if (!e.isEmpty())
         qFatal("addPupils: %s", qPrintable(e));
 }
@@ -139,15 +165,14 @@ void TestProgram::addPupil(const QString& klas, const QString& naam, const QVari
 }
 
 void TestProgram::sql(const QString& statement) {
-    sqlite3* db = openTestDb(databasePath());
+    sqlite3* db = connection();
     char* err = nullptr;
     if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK)
         qFatal("sql failed: %s (%s)", err, qPrintable(statement));
-    sqlite3_close(db);
 }
 
 void TestProgram::setData(const QString& column, const QVariant& v) {
-    sqlite3* db = openTestDb(databasePath());
+    sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("UPDATE \"Data\" SET %1 = ?").arg(quote(column)).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -160,23 +185,21 @@ void TestProgram::setData(const QString& column, const QVariant& v) {
         sqlite3_bind_int64(st, 1, v.toLongLong());
     sqlite3_step(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 QVariant TestProgram::data(const QString& column) {
-    sqlite3* db = openTestDb(databasePath());
+    sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("SELECT %1 FROM \"Data\" ORDER BY rowid LIMIT 1").arg(quote(column)).toUtf8();
     QVariant out;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         out = value(st, 0);
     sqlite3_finalize(st);
-    sqlite3_close(db);
     return out;
 }
 
 QVariant TestProgram::pupilField(const QString& klas, const QString& naam, const QString& column) {
-    sqlite3* db = openTestDb(databasePath());
+    sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql =
         QStringLiteral("SELECT %1 FROM leerlingen WHERE klas = ? AND naam = ? ORDER BY rowid LIMIT 1").arg(quote(column)).toUtf8();
@@ -189,18 +212,16 @@ QVariant TestProgram::pupilField(const QString& klas, const QString& naam, const
             out = value(st, 0);
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
     return out;
 }
 
 int TestProgram::pupilCount() {
-    sqlite3* db = openTestDb(databasePath());
+    sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
     int n = -1;
     if (sqlite3_prepare_v2(db, "SELECT count(*) FROM leerlingen", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         n = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    sqlite3_close(db);
     return n;
 }

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QSize>
 #include <QTemporaryDir>
+
+struct sqlite3;
 #include <QVariant>
 
 // A throwaway program folder for one test: an optional copy of a fixture tree from
@@ -37,8 +39,13 @@ public:
 
     FakePlatform fakes;
 
+    // The test's own connection, kept open for the whole test.
+    sqlite3* connection();
+    void closeConnection();
+
 private:
     QTemporaryDir m_dir;
+    sqlite3* m_db = nullptr;
 };
 
 // Fires the single-shot and zero-time work queued by the screens.

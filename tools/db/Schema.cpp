@@ -120,6 +120,12 @@ QString Schema::addPupils(const QString& path, const QString& databasePassword, 
     sqlite3* db = nullptr;
     if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty())
         return e;
+    const QString err = addPupils(db, pupils);
+    sqlite3_close(db);
+    return err;
+}
+
+QString Schema::addPupils(sqlite3* db, const QList<Pupil>& pupils) {
     QString err = execAll(db, {QStringLiteral("BEGIN")});
     for (const Pupil& p : pupils) {
         if (!err.isEmpty())
@@ -163,7 +169,6 @@ QString Schema::addPupils(const QString& path, const QString& databasePassword, 
         sqlite3_finalize(st);
     }
     execAll(db, {err.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
-    sqlite3_close(db);
     return err;
 }
 

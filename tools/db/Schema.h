@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+
 // The layout of the program's database and the tool that makes it: the program itself
 // never creates a table or a column.
 namespace Schema {
@@ -29,6 +31,8 @@ struct Pupil {
 };
 // Adds pupils to an existing database (opened with Store). Returns an error text or "".
 QString addPupils(const QString& path, const QString& databasePassword, const QList<Pupil>& pupils);
+// The same on a connection that is open already.
+QString addPupils(sqlite3* db, const QList<Pupil>& pupils);
 // A few classes and pupils, some with a password and results.
 QList<Pupil> samplePupils();
 } // namespace Schema
