@@ -8,14 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-template <typename World>
-int runBenchmarks(int argc, char** argv, World*& world) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+template <typename World> int runBenchmarks(int argc, char** argv, World*& world) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto owned = std::make_unique<World>();
     world = owned.get();
     benchmark::RunSpecifiedBenchmarks();

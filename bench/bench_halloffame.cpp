@@ -38,7 +38,8 @@ struct School {
             const QString klas = QStringLiteral("%1%2").arg(1 + i % 6).arg(QChar(u'A' + (i / 6) % 7));
             const QString naam = QStringLiteral("Leerling %1").arg(i, 4, 10, QLatin1Char('0'));
             // About one pupil in five has not played the chapter.
-            const QVariant ms = rnd.bounded(5) == 0 ? QVariant() : QVariant(qint64(rnd.bounded(20000, 400000)));
+            const QVariant ms =
+                rnd.bounded(5) == 0 ? QVariant() : QVariant(qint64(rnd.bounded(20000, 400000)));
             pupils << Schema::Pupil{klas, naam, QStringLiteral("wachtwoord"), {{kColumn, ms}}};
             rows << Row{klas, naam, ms};
         }
@@ -51,8 +52,7 @@ struct School {
         klassen->AddItem(Fame::kAlleKlassen);
         klassen->setText(Fame::kAlleKlassen);
         for (const Row& r : std::as_const(rows))
-            if (klassen->findText(r.klas.toString()) < 0)
-                klassen->AddItem(r.klas.toString());
+            if (klassen->findText(r.klas.toString()) < 0) klassen->AddItem(r.klas.toString());
         fame->Show();
         pick(fame->Combo_Vak, QStringLiteral("Engels"));
         pick(fame->Combo_Hoofdstuk, QStringLiteral("Wild Animals I"));
@@ -100,4 +100,6 @@ void FameRules_RankInMemory(benchmark::State& state) {
 BENCHMARK(FameRules_RankInMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, g_school); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, g_school);
+}

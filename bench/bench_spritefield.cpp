@@ -44,7 +44,8 @@ struct Chapter {
             p.end();
             img.save(QStringLiteral("%1/Plaatje %2.bmp").arg(folder).arg(k, 2, 10, QLatin1Char('0')), "BMP");
         }
-        t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Bgrnd 1.bmp"), QSize(640, 480), QColor(30, 60, 120));
+        t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Bgrnd 1.bmp"), QSize(640, 480),
+                       QColor(30, 60, 120));
         home = new Form_Login();
         {
             const QSignalBlocker block(home->Hschroll_Grootte);
@@ -91,7 +92,12 @@ void SpriteField_InlezenSprites(benchmark::State& state) {
     }
     state.counters["sprites"] = g_chapter->home->spriteField().LastSprite() + 1;
 }
-BENCHMARK(SpriteField_InlezenSprites)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SpriteField_InlezenSprites)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, g_chapter); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, g_chapter);
+}

@@ -14,8 +14,12 @@
 namespace {
 constexpr int kPupils = 1000;
 
-QString pupilName(int i) { return QStringLiteral("Leerling %1").arg(i, 4, 10, QLatin1Char('0')); }
-QString pupilClass(int i) { return QStringLiteral("%1%2").arg(1 + i / 250).arg(QChar('A' + (i / 25) % 10)); }
+QString pupilName(int i) {
+    return QStringLiteral("Leerling %1").arg(i, 4, 10, QLatin1Char('0'));
+}
+QString pupilClass(int i) {
+    return QStringLiteral("%1%2").arg(1 + i / 250).arg(QChar('A' + (i / 25) % 10));
+}
 
 // Made on first use; dropped at the end of main, while the store still exists.
 std::unique_ptr<TestProgram> g_program;
@@ -27,7 +31,9 @@ TestProgram& program() {
         t->createDatabase();
         QList<Schema::Pupil> pupils;
         for (int i = 0; i < kPupils; ++i)
-            pupils << Schema::Pupil{pupilClass(i), pupilName(i), QStringLiteral("geheim%1").arg(i),
+            pupils << Schema::Pupil{pupilClass(i),
+                                    pupilName(i),
+                                    QStringLiteral("geheim%1").arg(i),
                                     {{QStringLiteral("Engels_02"), 40000 + i}}};
         t->addPupils(pupils);
         // Warm connection: the key derivation belongs to the start of the program.
@@ -46,11 +52,10 @@ void BM_ZoekLeerlingEnSchrijfTijd(benchmark::State& state) {
     Settings::get().HuidigeLeerling = pupilName(who);
     qint64 elapsed = 50000;
     for (auto _ : state) {
-        const bool written = Leerlingen::SchrijfTijd(QStringLiteral("Engels_02"), ++elapsed,
-                                                     Leerlingen::TijdRegel::Langste);
+        const bool written =
+            Leerlingen::SchrijfTijd(QStringLiteral("Engels_02"), ++elapsed, Leerlingen::TijdRegel::Langste);
         benchmark::DoNotOptimize(written);
-        if (!written)
-            state.SkipWithError("pupil not found");
+        if (!written) state.SkipWithError("pupil not found");
     }
 }
 BENCHMARK(BM_ZoekLeerlingEnSchrijfTijd)
@@ -82,8 +87,7 @@ BENCHMARK(BM_LeesInstellingenRij)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_program.reset();

@@ -1,12 +1,12 @@
 // Ovanta: starts the application and hands over to the start-up dialog, whose load is
 // the program's start-up sequence.
+#include "Registration.h"
 #include "frame/data/AppSettings.h"
 #include "frame/screens/Form_Speelbaar.h"
 #include "frame/screens/Form_Splash.h"
 #include "frame/services/EndProgram.h"
 #include "frame/state/Settings.h"
 #include "platform/Platform.h"
-#include "Registration.h"
 
 #include <QApplication>
 #include <QStyleFactory>

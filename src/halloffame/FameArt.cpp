@@ -20,7 +20,8 @@ void paintWashes(QPainter& p, QRandomGenerator& rnd) {
         const double radius = 40 + t * 720 + rnd.bounded(60.0);
         const QPointF at(centre.x() + std::cos(angle) * radius, centre.y() + std::sin(angle) * radius * 0.62);
         const double size = 70 + rnd.bounded(120.0);
-        QColor c = QColor::fromHsvF(std::fmod(t * 1.6 + rnd.bounded(0.08), 1.0), 0.55 + rnd.bounded(0.3), 1.0);
+        QColor c =
+            QColor::fromHsvF(std::fmod(t * 1.6 + rnd.bounded(0.08), 1.0), 0.55 + rnd.bounded(0.3), 1.0);
         QRadialGradient g(at, size);
         c.setAlphaF(0.32);
         g.setColorAt(0, c);
@@ -44,7 +45,8 @@ void paintSwirl(QPainter& p, QRandomGenerator& rnd) {
             const double t = s / 120.0;
             const double angle = start + t * 3.2 * M_PI;
             const double radius = 20 + t * 760;
-            const QPointF at(centre.x() + std::cos(angle) * radius, centre.y() + std::sin(angle) * radius * 0.62);
+            const QPointF at(centre.x() + std::cos(angle) * radius,
+                             centre.y() + std::sin(angle) * radius * 0.62);
             if (s == 0)
                 path.moveTo(at);
             else
@@ -71,8 +73,9 @@ void paintTitle(QPainter& p) {
         f.setPixelSize(f.pixelSize() - 2);
         fm = QFontMetricsF(f);
     }
-    const QColor letters[] = {QColor(230, 30, 40),  QColor(255, 140, 0), QColor(250, 215, 0), QColor(40, 170, 60),
-                              QColor(20, 130, 230), QColor(90, 60, 200), QColor(200, 40, 170)};
+    const QColor letters[] = {QColor(230, 30, 40), QColor(255, 140, 0),  QColor(250, 215, 0),
+                              QColor(40, 170, 60), QColor(20, 130, 230), QColor(90, 60, 200),
+                              QColor(200, 40, 170)};
     double x = area.left() + (area.width() - fm.horizontalAdvance(title)) / 2;
     const double y = area.top() + (area.height() + fm.ascent() - fm.descent()) / 2;
     int colour = 0;

@@ -14,8 +14,8 @@ namespace Fame {
 // The hall of fame's own subject list: the texts it shows, which may differ from the
 // other screens' chapter names.
 struct Subject {
-    QString name;       // as Combo_Vak shows it
-    QString prefix;     // of the result columns
+    QString name;   // as Combo_Vak shows it
+    QString prefix; // of the result columns
     enum class ChapterBy { Position, Text, Fixed } chapterBy;
     QStringList chapters; // as Combo_Hoofdstuk shows them, chapter 1 first
     QString picture;      // under the program's folder

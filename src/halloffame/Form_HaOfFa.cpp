@@ -17,7 +17,8 @@ constexpr quint32 kHolderYellow = 0x0080FFFF;
 constexpr quint32 kListYellow = 0x00C0FFFF;
 const QString kArduinoLogIn = QStringLiteral("LOG IN  ");
 
-VbLabel* heading(QWidget* holder, const char* name, const QRect& place, const QString& caption, quint32 fore) {
+VbLabel* heading(QWidget* holder, const char* name, const QRect& place, const QString& caption,
+                 quint32 fore) {
     auto* l = new VbLabel(holder, name, place, caption);
     Vb::setBackColor(l, kHolderYellow);
     Vb::setForeColor(l, fore);
@@ -37,7 +38,8 @@ VbComboBox* choiceBox(QWidget* holder, const char* name, const QRect& place, boo
 }
 
 // A label of the top three: black behind it when it shows a result, see-through until then.
-VbLabel* placeLabel(QWidget* holder, const QString& name, const QRect& place, const QString& caption, quint32 fore) {
+VbLabel* placeLabel(QWidget* holder, const QString& name, const QRect& place, const QString& caption,
+                    quint32 fore) {
     auto* l = new VbLabel(holder, name.toLatin1().constData(), place, caption);
     Vb::setBackColor(l, kBlack);
     Vb::setForeColor(l, fore);
@@ -67,8 +69,10 @@ Form_HaOfFa::Form_HaOfFa() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
         list->hide();
         m_lists[i] = list;
     }
-    const QRect listFrame[] = {{}, {}, {}, {}, {289, 17, 9, 679}, {16, 17, 281, 8}, {15, 17, 9, 679}, {16, 688, 281, 8}};
-    const QRect pictureFrame[] = {{1064, 198, 196, 17}, {1064, 16, 196, 17}, {1064, 32, 15, 167}, {1245, 32, 15, 167}};
+    const QRect listFrame[] = {
+        {}, {}, {}, {}, {289, 17, 9, 679}, {16, 17, 281, 8}, {15, 17, 9, 679}, {16, 688, 281, 8}};
+    const QRect pictureFrame[] = {
+        {1064, 198, 196, 17}, {1064, 16, 196, 17}, {1064, 32, 15, 167}, {1245, 32, 15, 167}};
     for (int i = 0; i < 8; ++i) {
         const QByteArray name = QStringLiteral("Shape1(%1)").arg(i).toLatin1();
         m_shapes[i] = i < 4 ? new VbShape(holder, name.constData(), pictureFrame[i], kHolderYellow)
@@ -87,14 +91,15 @@ Form_HaOfFa::Form_HaOfFa() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
         m_kader[i] = frame;
         m_fame[i] = placeLabel(holder, QStringLiteral("Label_Fame(%1)").arg(i), QRect(344, top, 350, 33),
                                designCaption[i], placeColour[i]);
-        m_fameTijd[i] = placeLabel(holder, QStringLiteral("Label_Fame_Tijd(%1)").arg(i), QRect(728, top, 290, 33),
-                                   designCaption[i], placeColour[i]);
+        m_fameTijd[i] = placeLabel(holder, QStringLiteral("Label_Fame_Tijd(%1)").arg(i),
+                                   QRect(728, top, 290, 33), designCaption[i], placeColour[i]);
     }
 
     Img_Vak = new VbImage(holder, "Img_Vak", QRect(1078, 32, 167, 167), true);
     Img_Vak->setBorder(true);
 
-    Label1 = heading(holder, "Label1", QRect(1064, 224, 196, 57), QStringLiteral("  Selecteer een vak."), 0x0042080F);
+    Label1 = heading(holder, "Label1", QRect(1064, 224, 196, 57), QStringLiteral("  Selecteer een vak."),
+                     0x0042080F);
     Combo_Vak = choiceBox(holder, "Combo_Vak", QRect(1072, 248, 180, 28), false, true);
     Label_Hoofdstuk = heading(holder, "Label_Hoofdstuk", QRect(1064, 296, 196, 57),
                               QStringLiteral("  Selecteer een hoofdstuk."), kClosedHeading);
@@ -102,8 +107,8 @@ Form_HaOfFa::Form_HaOfFa() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
     Label_Trainen_Gamen = heading(holder, "Label_Trainen_Gamen", QRect(1064, 368, 196, 65),
                                   QStringLiteral("  Selecteer Slepen of Gamen"), kClosedHeading);
     Combo_Gamen_Trainen = choiceBox(holder, "Combo_Gamen_Trainen", QRect(1072, 400, 180, 28), false, false);
-    Label_Klas = heading(holder, "Label_Klas", QRect(1064, 448, 196, 65), QStringLiteral("  Selecteer een klas"),
-                         kClosedHeading);
+    Label_Klas = heading(holder, "Label_Klas", QRect(1064, 448, 196, 65),
+                         QStringLiteral("  Selecteer een klas"), kClosedHeading);
     m_comboKlas = choiceBox(holder, "Combo_Klas", QRect(1072, 478, 180, 28), true, false);
 
     m_geluidGroep = new QButtonGroup(this);
@@ -135,7 +140,9 @@ Form_HaOfFa::Form_HaOfFa() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
         connect(o, &VbOption::selected, this, [this](int index) { Option_Geluid_Click(index); });
 }
 
-void Form_HaOfFa::Form_Load() { VoegVakkenToe(); }
+void Form_HaOfFa::Form_Load() {
+    VoegVakkenToe();
+}
 
 void Form_HaOfFa::Form_Activate() {
     // Every showing, not only the first; a later sound (the fireworks) cuts it off.
@@ -205,13 +212,16 @@ void Form_HaOfFa::Combo_Gamen_Trainen_Click() {
 void Form_HaOfFa::Combo_Klas_Click() {
     // The home screen selects "Alle klassen" whenever it relists the classes: that is
     // no choice made here.
-    if (m_comboKlas->isEnabled())
-        Sorteren();
+    if (m_comboKlas->isEnabled()) Sorteren();
 }
 
-void Form_HaOfFa::CMD_ASC_DESC_Click() { m_lists[1]->setVisible(!m_lists[1]->isVisible()); }
+void Form_HaOfFa::CMD_ASC_DESC_Click() {
+    m_lists[1]->setVisible(!m_lists[1]->isVisible());
+}
 
-void Form_HaOfFa::Option_Geluid_Click(int index) { Settings::get().GeluidAan = index == 1; }
+void Form_HaOfFa::Option_Geluid_Click(int index) {
+    Settings::get().GeluidAan = index == 1;
+}
 
 void Form_HaOfFa::Sorteren() {
     const Fame::Choice choice{Combo_Vak->Text(), Combo_Hoofdstuk->Text(), Combo_Hoofdstuk->ListIndex(),
@@ -231,21 +241,18 @@ void Form_HaOfFa::Sorteren() {
 }
 
 void Form_HaOfFa::showRanking(const FameRanking& ranking, Fame::Order order) {
-    if (Settings::get().GeluidAan)
-        Sounds::play(QStringLiteral("\\Geluiden\\Vuurwerk.wav"), Sound::Async);
+    if (Settings::get().GeluidAan) Sounds::play(QStringLiteral("\\Geluiden\\Vuurwerk.wav"), Sound::Async);
     // Added in ranking order: the sorted box's own insertion would cost a pass per entry.
     m_lists[0]->addItems(ranking.ascending());
     m_lists[0]->show();
     m_lists[1]->hide();
     // The reverse list is kept for every kind, so the order button never uncovers an
     // empty list over a ranking of another kind.
-    if (ranking.count() > 0)
-        m_lists[1]->addItems(ranking.descending());
+    if (ranking.count() > 0) m_lists[1]->addItems(ranking.descending());
 
     if (ranking.kind() == Fame::Kind::Time) {
         CMD_ASC_DESC->setEnabled(ranking.count() > 0);
-        if (ranking.count() > 0)
-            m_lists[1]->show();
+        if (ranking.count() > 0) m_lists[1]->show();
         for (int i = 1; i <= 3; ++i)
             NaamEnTijd123OpScherm(i, order);
         return;
@@ -257,8 +264,7 @@ void Form_HaOfFa::showRanking(const FameRanking& ranking, Fame::Order order) {
 }
 
 void Form_HaOfFa::NaamEnTijd123OpScherm(int Nummer, Fame::Order Volgorde) {
-    if (Nummer < 1 || Nummer > 3)
-        return;
+    if (Nummer < 1 || Nummer > 3) return;
     m_fame[Nummer]->setTransparent(false);
     m_fameTijd[Nummer]->setTransparent(false);
     m_kader[Nummer]->setTransparent(false);
@@ -270,8 +276,7 @@ void Form_HaOfFa::NaamEnTijd123OpScherm(int Nummer, Fame::Order Volgorde) {
 
 void Form_HaOfFa::CMD_Close_Click() {
     HomeScreen* home = Screens::Form_Login();
-    if (home)
-        home->SendArduino(kArduinoLogIn);
+    if (home) home->SendArduino(kArduinoLogIn);
     Combo_Vak->Clear();
     VoegVakkenToe();
     Combo_Hoofdstuk->Clear();
@@ -287,8 +292,7 @@ void Form_HaOfFa::CMD_Close_Click() {
             home->Show();
             home->setEnabled(false);
         }
-        if (Form* dialog = Screens::Form_Speelbaar())
-            dialog->Show();
+        if (Form* dialog = Screens::Form_Speelbaar()) dialog->Show();
     } else if (home) {
         home->Show();
     }

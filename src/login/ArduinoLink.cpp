@@ -18,12 +18,9 @@ void ArduinoLink::ComPoortBeschikbaar() {
     const QString id = AppSettings::current().boardId;
     for (s.ComPoortNummer = 1; s.ComPoortNummer <= kHighestPort; ++s.ComPoortNummer) {
         const QString port = Sounds::ComPoortNaam(s.ComPoortNummer);
-        if (port.isEmpty())
-            break; // no further candidates: the remaining numbers have no device
-        if (!Sounds::ComPoortBestaat(s.ComPoortNummer))
-            continue;
-        if (!serial.open(port, kBaud))
-            continue;
+        if (port.isEmpty()) break; // no further candidates: the remaining numbers have no device
+        if (!Sounds::ComPoortBestaat(s.ComPoortNummer)) continue;
+        if (!serial.open(port, kBaud)) continue;
         serial.wait(2000);
         serial.write(probe());
         serial.wait(1000);
@@ -32,8 +29,7 @@ void ArduinoLink::ComPoortBeschikbaar() {
         QByteArray answer;
         while (serial.bytesWaiting() != 0) {
             const QByteArray chunk = serial.readAll();
-            if (chunk.isEmpty())
-                break;
+            if (chunk.isEmpty()) break;
             answer += chunk;
         }
         if (!id.isEmpty() && Text1252::decode(answer).contains(id, Qt::CaseSensitive)) {
@@ -48,6 +44,5 @@ void ArduinoLink::ComPoortBeschikbaar() {
 
 void ArduinoLink::SendArduino(const QString& text) {
     SerialPorts& serial = Platform::serial();
-    if (serial.isOpen())
-        serial.write(frame(text));
+    if (serial.isOpen()) serial.write(frame(text));
 }

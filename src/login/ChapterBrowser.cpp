@@ -49,8 +49,7 @@ void ChapterBrowser::Combo_Hoofdstuk_Click() {
 
 void ChapterBrowser::Inlezen_Objects() {
     const QString map = Settings::get().OnderdelenMap;
-    if (map.isEmpty())
-        return;
+    if (map.isEmpty()) return;
     VbPicture* strip = m_home.Picture_Objects;
     strip->clearCanvas();
     strip->setGeometry(0, strip->y(), 0, strip->height());
@@ -58,9 +57,9 @@ void ChapterBrowser::Inlezen_Objects() {
     Vb::setBackColor(strip, 0xFFFFFF);
     m_home.Image_Cartoon_Wissel->setPicture(QPixmap());
 
-    const QStringList names = Platform::content().list(ContentTree::chapterFile(map, QString()), QStringLiteral("*.bmp"));
-    if (names.isEmpty())
-        return;
+    const QStringList names =
+        Platform::content().list(ContentTree::chapterFile(map, QString()), QStringLiteral("*.bmp"));
+    if (names.isEmpty()) return;
     // Widen once to the full strip and draw every picture into its slot: the k-th
     // picture covers x = 150k - 100 .. 150k, after 50 white pixels. A picture that
     // cannot be read leaves its slot white.
@@ -72,8 +71,8 @@ void ChapterBrowser::Inlezen_Objects() {
     for (int k = 1; k <= names.size(); ++k) {
         const QPixmap picture = HomePictures::pixmap(ContentTree::chapterFile(map, names[k - 1]));
         if (!picture.isNull())
-            p.drawPixmap(QRect(HomeRules::kStripPitch * k - HomeRules::kStripPicture, 0, HomeRules::kStripPicture,
-                               HomeRules::kStripPicture),
+            p.drawPixmap(QRect(HomeRules::kStripPitch * k - HomeRules::kStripPicture, 0,
+                               HomeRules::kStripPicture, HomeRules::kStripPicture),
                          picture);
     }
     p.end();
@@ -83,7 +82,8 @@ void ChapterBrowser::Inlezen_Objects() {
 void ChapterBrowser::Timer_Objects_Tick() {
     VbPicture* strip = m_home.Picture_Objects;
     int dir = Vb::tag(strip).toInt();
-    const int left = HomeRules::stripStep(m_home.Picture_Objects_Holder->width(), strip->width(), strip->x(), dir);
+    const int left =
+        HomeRules::stripStep(m_home.Picture_Objects_Holder->width(), strip->width(), strip->x(), dir);
     Vb::setTag(strip, QString::number(dir));
     strip->move(left, strip->y());
 }

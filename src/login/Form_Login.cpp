@@ -10,9 +10,9 @@
 #include "login/Form_Menu.h"
 #include "login/HomePanels.h"
 #include "login/LoginPanel.h"
+#include "login/RegisterLogin.h"
 #include "login/SpriteField.h"
 #include "login/WordSwitcher.h"
-#include "login/RegisterLogin.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -34,8 +34,7 @@ Form_Login::Form_Login() : HomeScreen(QStringLiteral("Form_Login")) {
 }
 
 Form_Login::~Form_Login() {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
 }
 
 bool Form_Login::eventFilter(QObject* watched, QEvent* event) {
@@ -49,22 +48,54 @@ bool Form_Login::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Procedures, each living with the part of the screen it belongs to.
 
-void Form_Login::SendArduino(const QString& text) { m_arduino->SendArduino(text); }
-void Form_Login::ComPoortBeschikbaar() { m_arduino->ComPoortBeschikbaar(); }
-void Form_Login::DirectX_Loop() { m_sprites->DirectX_Loop(); }
-void Form_Login::Set_DirectX() { m_sprites->Set_DirectX(); }
-void Form_Login::InlezenSprites(QString& BestandsNaam) { m_sprites->InlezenSprites(BestandsNaam); }
-int Form_Login::Random(int lNum) { return m_sprites->Random(lNum); }
-void Form_Login::Game_Update(qint64 MS) { m_sprites->Game_Update(MS); }
-void Form_Login::Grootte_van_Sprites() { m_sprites->Grootte_van_Sprites(); }
-void Form_Login::VoegVakkenToe() { m_browser->VoegVakkenToe(); }
-void Form_Login::Inlezen_Objects() { m_browser->Inlezen_Objects(); }
-void Form_Login::PFW_Alles() { m_switcher->PFW_Alles(); }
-void Form_Login::SetAnimatieSnelheid() { m_panels->SetAnimatieSnelheid(); }
-void Form_Login::Volgende_Gif() { m_panels->Volgende_Gif(); }
-void Form_Login::Inlezen_Klassen() { m_login->Inlezen_Klassen(); }
-void Form_Login::Inlog_Stap() { m_login->Inlog_Stap(); }
-void Form_Login::TerugZetten() { m_login->TerugZetten(); }
+void Form_Login::SendArduino(const QString& text) {
+    m_arduino->SendArduino(text);
+}
+void Form_Login::ComPoortBeschikbaar() {
+    m_arduino->ComPoortBeschikbaar();
+}
+void Form_Login::DirectX_Loop() {
+    m_sprites->DirectX_Loop();
+}
+void Form_Login::Set_DirectX() {
+    m_sprites->Set_DirectX();
+}
+void Form_Login::InlezenSprites(QString& BestandsNaam) {
+    m_sprites->InlezenSprites(BestandsNaam);
+}
+int Form_Login::Random(int lNum) {
+    return m_sprites->Random(lNum);
+}
+void Form_Login::Game_Update(qint64 MS) {
+    m_sprites->Game_Update(MS);
+}
+void Form_Login::Grootte_van_Sprites() {
+    m_sprites->Grootte_van_Sprites();
+}
+void Form_Login::VoegVakkenToe() {
+    m_browser->VoegVakkenToe();
+}
+void Form_Login::Inlezen_Objects() {
+    m_browser->Inlezen_Objects();
+}
+void Form_Login::PFW_Alles() {
+    m_switcher->PFW_Alles();
+}
+void Form_Login::SetAnimatieSnelheid() {
+    m_panels->SetAnimatieSnelheid();
+}
+void Form_Login::Volgende_Gif() {
+    m_panels->Volgende_Gif();
+}
+void Form_Login::Inlezen_Klassen() {
+    m_login->Inlezen_Klassen();
+}
+void Form_Login::Inlog_Stap() {
+    m_login->Inlog_Stap();
+}
+void Form_Login::TerugZetten() {
+    m_login->TerugZetten();
+}
 
 // --- Load, activation, resize and the ends of the program.
 
@@ -74,7 +105,8 @@ void Form_Login::Form_Load() {
     Frame_Holder_Settings_Grootheden->move(Frame_Holder_Settings_Grootheden->x(), Frame_Holder_HGS->height());
     Frame_Holder_Settings_Stemmen->move(Frame_Holder_Settings_Stemmen->x(), Frame_Holder_HGS->height());
 
-    const char* voices[] = {"Duits", "Zorvaan", "Pelkamo", "Biologie", "Nederlands", "Engels", "Narrator", "PIE"};
+    const char* voices[] = {"Duits",      "Zorvaan", "Pelkamo",  "Biologie",
+                            "Nederlands", "Engels",  "Narrator", "PIE"};
     for (int i = 1; i <= 8; ++i) {
         s.StemNamen[i] = QString::fromLatin1(voices[i - 1]);
         StemmenBox->AddItem(s.StemNamen[i]);
@@ -83,8 +115,7 @@ void Form_Login::Form_Load() {
 
     // The drills' label colours are read before any drill has changed them; touching
     // the drill windows creates them (U = I x R first).
-    if (DrillScreen* uir = Screens::Form_UIR())
-        uir->LabelEenheidSymbool(3)->setCaption(QString(QChar(87)));
+    if (DrillScreen* uir = Screens::Form_UIR()) uir->LabelEenheidSymbool(3)->setCaption(QString(QChar(87)));
     for (int r = 1; r <= 3; ++r)
         for (DrillScreen* d : {Screens::Form_Fma(), Screens::Form_UIR(), Screens::Form_PUI()})
             if (d) {
@@ -114,8 +145,7 @@ void Form_Login::Form_Load() {
 
     // A random subject, never the first one of the list.
     const int n = Combo_Vak->ListCount();
-    if (n > 1)
-        Combo_Vak->setListIndex(static_cast<int>(std::floor(double(rnd.next()) * (n - 1))) + 1);
+    if (n > 1) Combo_Vak->setListIndex(static_cast<int>(std::floor(double(rnd.next()) * (n - 1))) + 1);
 
     s.HuidigeGif = static_cast<int>(std::floor(3.0 * double(rnd.next()))) + 1;
     m_panels->laadGif(s.HuidigeGif);
@@ -125,14 +155,11 @@ void Form_Login::Form_Load() {
     // A random chapter, never the last one of the list.
     const int m = Combo_Hoofdstuk->ListCount();
     const int k = static_cast<int>(std::floor(double(rnd.next()) * (m - 1))) + 1;
-    if (m > 0 && k - 1 >= 0)
-        Combo_Hoofdstuk->setListIndex(k - 1);
+    if (m > 0 && k - 1 >= 0) Combo_Hoofdstuk->setListIndex(k - 1);
 
-    if (s.ZoekArduino)
-        ComPoortBeschikbaar();
+    if (s.ZoekArduino) ComPoortBeschikbaar();
     SendArduino(QStringLiteral("LOG IN  "));
-    if (Form* start = Screens::Form_Start())
-        start->Hide();
+    if (Form* start = Screens::Form_Start()) start->Hide();
 }
 
 void Form_Login::Form_Activate() {
@@ -141,8 +168,7 @@ void Form_Login::Form_Activate() {
         d->Label_Scores_Aantal_Te_Doen()->setCaption(QStringLiteral("Oefenen"));
     Timer_Focus->setEnabled(true);
     TimerGrootheidWissel->setEnabled(true);
-    if (s.StemIndex >= 1)
-        StemmenBox->setListIndex(s.StemIndex - 1);
+    if (s.StemIndex >= 1) StemmenBox->setListIndex(s.StemIndex - 1);
     s.StapLogin = 0;
     Inlezen_Klassen();
     Grootte_van_Sprites();
@@ -156,16 +182,19 @@ void Form_Login::Form_Activate() {
     m_login->capsLockAtActivation();
 }
 
-void Form_Login::Form_Resize() { HomeScreen::Form_Resize(); }
+void Form_Login::Form_Resize() {
+    HomeScreen::Form_Resize();
+}
 
 void Form_Login::CMD_Afsluiten_Click() {
     Sounds::KlikGeluid();
-    if (Form* stoppen = Screens::Form_Stoppen())
-        stoppen->Show();
+    if (Form* stoppen = Screens::Form_Stoppen()) stoppen->Show();
     Afsluiten();
 }
 
-void Form_Login::Form_Unload() { Afsluiten(); }
+void Form_Login::Form_Unload() {
+    Afsluiten();
+}
 
 void Form_Login::Afsluiten() {
     const Settings& s = Settings::get();

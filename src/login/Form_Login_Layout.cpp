@@ -9,7 +9,9 @@ using Look::twips;
 namespace {
 const quint32 kButtonFace = 0x8000000F;
 
-QFont narrow(double points, bool bold = true) { return Look::font(QStringLiteral("Arial Narrow"), points, bold); }
+QFont narrow(double points, bool bold = true) {
+    return Look::font(QStringLiteral("Arial Narrow"), points, bold);
+}
 
 void colours(QWidget* w, quint32 back, quint32 fore) {
     Vb::setBackColor(w, back);
@@ -38,7 +40,8 @@ void Form_Login::buildLayout() {
     Vb::setTag(Image_Gif_Move, QStringLiteral("1"));
     Image_Ani_Gif = new VbImage(Picture_Gif_Kop, "Image_Ani_Gif", twips(0, 0, 12000, 2055));
     Image_Ani_Gif->setPicture(HomeArt::headerOverlay());
-    Label_Show_Speed = new VbLabel(Picture_Gif_Kop, "Label_Show_Speed", twips(600, 1560, 1095, 255), QStringLiteral("Slow"));
+    Label_Show_Speed =
+        new VbLabel(Picture_Gif_Kop, "Label_Show_Speed", twips(600, 1560, 1095, 255), QStringLiteral("Slow"));
     Vb::setBackColor(Label_Show_Speed, 0xC0FFFF);
     Label_Show_Speed->setAlignment(Qt::AlignCenter);
     Label_Show_Speed->setFont(narrow(8.25, false));
@@ -47,16 +50,20 @@ void Form_Login::buildLayout() {
     // Word switcher.
     Picture_Login_Kop = new VbPicture(holder, "Picture_Login_Kop", twips(12300, 360, 6465, 2115));
     Vb::setBackColor(Picture_Login_Kop, 0x400000);
-    Image_Formule_Wissel = new VbImage(Picture_Login_Kop, "Image_Formule_Wissel", twips(120, 120, 1830, 1830));
+    Image_Formule_Wissel =
+        new VbImage(Picture_Login_Kop, "Image_Formule_Wissel", twips(120, 120, 1830, 1830));
     Image_Formule_Wissel->setBorder(true);
-    Picture_Logo_Wissel = new VbPicture(Picture_Login_Kop, "Picture_Logo_Wissel", twips(1950, 120, 2550, 1830));
+    Picture_Logo_Wissel =
+        new VbPicture(Picture_Login_Kop, "Picture_Logo_Wissel", twips(1950, 120, 2550, 1830));
     Vb::setBackColor(Picture_Logo_Wissel, 0xFFFFFF);
-    Label_Grootheid = new VbLabel(Picture_Logo_Wissel, "Label_Grootheid", twips(60, 360, 2250, 705), QStringLiteral("Kracht"));
+    Label_Grootheid = new VbLabel(Picture_Logo_Wissel, "Label_Grootheid", twips(60, 360, 2250, 705),
+                                  QStringLiteral("Kracht"));
     colours(Label_Grootheid, 0xFFFFFF, 0xED8263);
     Label_Grootheid->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_Grootheid->setFont(narrow(14.25));
     Label_Grootheid->setVisible(false);
-    Image_Cartoon_Wissel = new VbImage(Picture_Login_Kop, "Image_Cartoon_Wissel", twips(4500, 120, 1830, 1830));
+    Image_Cartoon_Wissel =
+        new VbImage(Picture_Login_Kop, "Image_Cartoon_Wissel", twips(4500, 120, 1830, 1830));
     Image_Cartoon_Wissel->setBorder(true);
     // The shapes lie behind the pictures (designed after them).
     Shape_BGND0 = new VbShape(Picture_Login_Kop, "Shape_BGND(0)", twips(4500, 120, 1830, 1830), 0xFFFFFF);
@@ -136,7 +143,8 @@ void Form_Login::buildLayout() {
     Text_Wachtwoord->setFont(narrow(12));
     Text_Wachtwoord->setPasswordChar(QStringLiteral("*"));
     Text_Wachtwoord->setEnabled(false);
-    const auto smallButton = [&](const char* name, QRect r, const QString& caption, quint32 back, const QString& tip) {
+    const auto smallButton = [&](const char* name, QRect r, const QString& caption, quint32 back,
+                                 const QString& tip) {
         auto* b = new VbButton(Frame_Selectie, name, r, caption);
         Vb::setBackColor(b, back);
         b->setFont(narrow(12));
@@ -144,12 +152,15 @@ void Form_Login::buildLayout() {
         b->setEnabled(false);
         return b;
     };
-    CMD_Toon_Wachtwoord = smallButton("CMD_Toon_Wachtwoord", twips(240, 1710, 2085, 495), QStringLiteral("Toon wachtwoord"),
-                                      0xC0C0FF, QStringLiteral("Toont getypte tekens of sterretjes"));
-    CMD_OSK = smallButton("CMD_OSK", twips(2340, 1710, 1875, 495), QStringLiteral("Toon toetsenbord"), 0xC0FFC0, {});
+    CMD_Toon_Wachtwoord =
+        smallButton("CMD_Toon_Wachtwoord", twips(240, 1710, 2085, 495), QStringLiteral("Toon wachtwoord"),
+                    0xC0C0FF, QStringLiteral("Toont getypte tekens of sterretjes"));
+    CMD_OSK = smallButton("CMD_OSK", twips(2340, 1710, 1875, 495), QStringLiteral("Toon toetsenbord"),
+                          0xC0FFC0, {});
     CMD_Terug = smallButton("CMD_Terug", twips(4215, 1710, 825, 495), QStringLiteral("Oeps"), 0xC0FFC0,
                             QStringLiteral("Ik heb iets verkeerd gedaan"));
-    Label_Caps_Lock = new VbLabel(Frame_Selectie, "Label_Caps_Lock", twips(240, 240, 555, 885), QStringLiteral("Caps Lock Aan"));
+    Label_Caps_Lock = new VbLabel(Frame_Selectie, "Label_Caps_Lock", twips(240, 240, 555, 885),
+                                  QStringLiteral("Caps Lock Aan"));
     Vb::setBackColor(Label_Caps_Lock, 0xC0C0FF);
     Label_Caps_Lock->setAlignment(Qt::AlignCenter);
     Label_Caps_Lock->setFont(Look::font(QStringLiteral("Comic Sans MS"), 9.75));
@@ -163,13 +174,18 @@ void Form_Login::buildLayout() {
     // Panel with the three faces of the left part, the logo and the GIF.
     Frame_Holder_HGS = new VbFrame(holder, "Frame_Holder_HGS", twips(9120, 6840, 5295, 3045));
     OptionGroup = new QButtonGroup(this);
-    const char* optionNames[] = {"Option_Hall_Grootheden(0)", "Option_Hall_Grootheden(1)", "Option_Hall_Grootheden(2)"};
-    const QRect optionPlaces[] = {twips(240, 240, 1635, 495), twips(1860, 240, 1515, 495), twips(3390, 240, 1635, 495)};
-    const QString optionCaptions[] = {QStringLiteral("Onderwerpen"), QStringLiteral("Instellingen"), QStringLiteral("Voorlees stem")};
-    const QString optionTips[] = {QStringLiteral("Wie zijn de winnaars?..."), QStringLiteral("Welke grootheden kun je gamen..."),
+    const char* optionNames[] = {"Option_Hall_Grootheden(0)", "Option_Hall_Grootheden(1)",
+                                 "Option_Hall_Grootheden(2)"};
+    const QRect optionPlaces[] = {twips(240, 240, 1635, 495), twips(1860, 240, 1515, 495),
+                                  twips(3390, 240, 1635, 495)};
+    const QString optionCaptions[] = {QStringLiteral("Onderwerpen"), QStringLiteral("Instellingen"),
+                                      QStringLiteral("Voorlees stem")};
+    const QString optionTips[] = {QStringLiteral("Wie zijn de winnaars?..."),
+                                  QStringLiteral("Welke grootheden kun je gamen..."),
                                   QStringLiteral("Welke voorlees stemmen kun je kiezen...")};
     for (int i = 0; i < 3; ++i) {
-        OptionHallGrootheden[i] = new VbOption(Frame_Holder_HGS, optionNames[i], optionPlaces[i], optionCaptions[i], OptionGroup, i);
+        OptionHallGrootheden[i] = new VbOption(Frame_Holder_HGS, optionNames[i], optionPlaces[i],
+                                               optionCaptions[i], OptionGroup, i);
         colours(OptionHallGrootheden[i], 0xE0E0E0, 0x000000);
         OptionHallGrootheden[i]->setFont(narrow(12));
         OptionHallGrootheden[i]->setToolTip(optionTips[i]);
@@ -186,50 +202,63 @@ void Form_Login::buildLayout() {
     QProGIF = new VbGif(Picture_Gif_Holder, "QProGIF", twips(120, 240, 615, 495));
 
     // The sliding frames start just below the holder's visible edge.
-    Frame_Holder_Settings_Grootheden = new VbFrame(Frame_Holder_HGS, "Frame_Holder_Settings_Grootheden", twips(240, 750, 4815, 2175));
-    Frame_Grootte = new VbFrame(Frame_Holder_Settings_Grootheden, "Frame_Grootte", twips(150, 150, 2805, 735), QStringLiteral("Grootte = 74 "));
+    Frame_Holder_Settings_Grootheden =
+        new VbFrame(Frame_Holder_HGS, "Frame_Holder_Settings_Grootheden", twips(240, 750, 4815, 2175));
+    Frame_Grootte = new VbFrame(Frame_Holder_Settings_Grootheden, "Frame_Grootte", twips(150, 150, 2805, 735),
+                                QStringLiteral("Grootte = 74 "));
     Frame_Grootte->setFont(narrow(9.75, false));
-    Hschroll_Grootte = new VbHScroll(Frame_Grootte, "Hschroll_Grootte", twips(150, 240, 2415, 375), 10, 100, 2, 10, 74);
-    Frame_Snelheid = new VbFrame(Frame_Holder_Settings_Grootheden, "Frame_Snelheid", twips(150, 840, 2775, 735), QStringLiteral("Snelheid = 6 "));
+    Hschroll_Grootte =
+        new VbHScroll(Frame_Grootte, "Hschroll_Grootte", twips(150, 240, 2415, 375), 10, 100, 2, 10, 74);
+    Frame_Snelheid = new VbFrame(Frame_Holder_Settings_Grootheden, "Frame_Snelheid",
+                                 twips(150, 840, 2775, 735), QStringLiteral("Snelheid = 6 "));
     Frame_Snelheid->setFont(narrow(9.75, false));
-    HScroll_Snelheid = new VbHScroll(Frame_Snelheid, "HScroll_Snelheid", twips(150, 240, 2445, 375), 1, 50, 1, 5, 6);
-    Picture_Holder_Sprite = new VbPicture(Frame_Holder_Settings_Grootheden, "Picture_Holder_Sprite", twips(3120, 240, 1560, 1560));
+    HScroll_Snelheid =
+        new VbHScroll(Frame_Snelheid, "HScroll_Snelheid", twips(150, 240, 2445, 375), 1, 50, 1, 5, 6);
+    Picture_Holder_Sprite = new VbPicture(Frame_Holder_Settings_Grootheden, "Picture_Holder_Sprite",
+                                          twips(3120, 240, 1560, 1560));
     Vb::setBackColor(Picture_Holder_Sprite, 0x000000);
     Picture_Holder_Sprite->setBorder(true);
     Image_Voorbeeld = new VbImage(Picture_Holder_Sprite, "Image_Voorbeeld", twips(0, 0, 1500, 1500));
     Image_Voorbeeld->setPicture(HomeArt::hallOfFameButton());
-    Check_Collision = new VbCheckBox(Frame_Holder_Settings_Grootheden, "Check_Collision", twips(1440, 1680, 855, 375), QStringLiteral("Botsen"));
+    Check_Collision = new VbCheckBox(Frame_Holder_Settings_Grootheden, "Check_Collision",
+                                     twips(1440, 1680, 855, 375), QStringLiteral("Botsen"));
     Vb::setBackColor(Check_Collision, 0xE0E0E0);
     Check_Collision->setToolTip(QStringLiteral("Tegen of over elkaar"));
-    Label_Botsen = new VbLabel(Frame_Holder_Settings_Grootheden, "Label_Botsen", twips(2280, 1680, 615, 390), QStringLiteral("Uit"));
+    Label_Botsen = new VbLabel(Frame_Holder_Settings_Grootheden, "Label_Botsen", twips(2280, 1680, 615, 390),
+                               QStringLiteral("Uit"));
     Vb::setBackColor(Label_Botsen, 0xC0FFC0);
     Label_Botsen->setBorder(true);
     Label_Botsen->setAlignment(Qt::AlignCenter);
     Label_Botsen->setFont(narrow(12, false));
 
-    Frame_Holder_Settings_Stemmen = new VbFrame(Frame_Holder_HGS, "Frame_Holder_Settings_Stemmen", twips(240, 750, 4815, 2175));
+    Frame_Holder_Settings_Stemmen =
+        new VbFrame(Frame_Holder_HGS, "Frame_Holder_Settings_Stemmen", twips(240, 750, 4815, 2175));
     Frame_Holder_Settings_Stemmen->setVisible(false);
     StemmenBox = new VbComboBox(Frame_Holder_Settings_Stemmen, "Stemmen", twips(120, 240, 2370, 420));
     colours(StemmenBox, 0x400000, 0xFFC0C0);
     StemmenBox->setFont(narrow(12));
     Shape1 = new VbShape(Frame_Holder_Settings_Stemmen, "Shape1", twips(120, 720, 2325, 1215), 0x400000);
-    Label_Voorlezer = new VbLabel(Frame_Holder_Settings_Stemmen, "Label_Voorlezer", twips(240, 960, 2100, 855),
-                                  QStringLiteral("Selecteer in de bovenstaande combo-box een voorleesstem!"));
+    Label_Voorlezer =
+        new VbLabel(Frame_Holder_Settings_Stemmen, "Label_Voorlezer", twips(240, 960, 2100, 855),
+                    QStringLiteral("Selecteer in de bovenstaande combo-box een voorleesstem!"));
     colours(Label_Voorlezer, 0x400000, 0xFFC0C0);
     Label_Voorlezer->setAlignment(Qt::AlignCenter);
     Label_Voorlezer->setFont(narrow(9.75));
-    Image_Docent = new VbImage(Frame_Holder_Settings_Stemmen, "Image_Docent", twips(3000, 240, 1575, 1815), false);
+    Image_Docent =
+        new VbImage(Frame_Holder_Settings_Stemmen, "Image_Docent", twips(3000, 240, 1575, 1815), false);
     Image_Docent->setBorder(true);
 
     // Command buttons.
     Frame_Command = new VbFrame(holder, "Frame_Command", twips(14520, 8880, 3615, 1005));
-    CMD_Docent = new VbButton(Frame_Command, "CMD_Docent", twips(120, 285, 975, 495), QStringLiteral("Docent"));
+    CMD_Docent =
+        new VbButton(Frame_Command, "CMD_Docent", twips(120, 285, 975, 495), QStringLiteral("Docent"));
     Vb::setBackColor(CMD_Docent, 0xC0C0FF);
     CMD_Docent->setToolTip(QStringLiteral("Leraarmodule"));
     CMD_Help = new VbButton(Frame_Command, "CMD_Help", twips(1080, 285, 1095, 495), QStringLiteral("Help"));
     Vb::setBackColor(CMD_Help, 0xC0FFC0);
     CMD_Help->setToolTip(QStringLiteral("Hoe wat waar en hoe lang? "));
-    CMD_Afsluiten = new VbButton(Frame_Command, "CMD_Afsluiten", twips(2190, 285, 1305, 495), QStringLiteral("Afsluiten"));
+    CMD_Afsluiten = new VbButton(Frame_Command, "CMD_Afsluiten", twips(2190, 285, 1305, 495),
+                                 QStringLiteral("Afsluiten"));
     Vb::setBackColor(CMD_Afsluiten, 0xC0C0FF);
     for (VbButton* b : {CMD_Docent, CMD_Help, CMD_Afsluiten})
         b->setFont(narrow(12));
@@ -237,7 +266,8 @@ void Form_Login::buildLayout() {
     // Status row along the bottom.
     Label_Status_Muis = statusLabel("Label_Status_Muis", 0, 1725, QStringLiteral("Muis aanwezig is "));
     m_statusMuis = statusLabel("Label_Status_Muis_Waarde", 1725, 855, QStringLiteral("False"));
-    Label_Status_TouchScreen = statusLabel("Label_Status_TouchScreen", 2580, 1725, QStringLiteral("Aanraakscherm aanwezig is "));
+    Label_Status_TouchScreen =
+        statusLabel("Label_Status_TouchScreen", 2580, 1725, QStringLiteral("Aanraakscherm aanwezig is "));
     m_statusTouch = statusLabel("Label_Status_TouchScreen_Waarde", 4305, 855, QStringLiteral("False"));
     for (VbLabel* l : {m_statusMuis, m_statusTouch}) {
         Vb::setBackColor(l, 0x8080FF);
@@ -254,8 +284,10 @@ void Form_Login::buildLayout() {
     Vb::setBackColor(Label_Arduino_TrueorFalse, 0x8080FF);
     Label_Arduino_TrueorFalse->setAlignment(Qt::AlignCenter);
     Label_Vrij = statusLabel("Label_Vrij", 10335, 1455, QString());
-    Label_Credits = statusLabel("Label_Credits", 11790, 3600, QStringLiteral("Tekeningen: eigen werk van het Ovanta-team"));
-    Label_Copyright = statusLabel("Label_Copyright", 15390, 3810, QStringLiteral("(c) Ovanta-team, vrij voor scholen"));
+    Label_Credits = statusLabel("Label_Credits", 11790, 3600,
+                                QStringLiteral("Tekeningen: eigen werk van het Ovanta-team"));
+    Label_Copyright =
+        statusLabel("Label_Copyright", 15390, 3810, QStringLiteral("(c) Ovanta-team, vrij voor scholen"));
 
     Image_Measure_size = new VbImage(holder, "Image_Measure_size", twips(17760, 2520, 735, 495), false);
     Image_Measure_size->setVisible(false);

@@ -48,17 +48,19 @@ Form_Menu::Form_Menu() : Form(QStringLiteral("Form_Menu")) {
     connect(CMD_Game, &QPushButton::clicked, this, &Form_Menu::CMD_Game_Click);
 
     Frame_Menu = new VbFrame(holder, "Frame_Menu", twips(1440, 3720, 9855, 3135));
-    const QString captions[4] = {{}, QStringLiteral("Kracht = Massa x Versnellling"),
+    const QString captions[4] = {{},
+                                 QStringLiteral("Kracht = Massa x Versnellling"),
                                  QStringLiteral("Spanning = Stroom x Weerstand"),
                                  QStringLiteral("Vermogen = Spanning x Stroom")};
     for (int i = 1; i <= 3; ++i) {
         const QByteArray frameName = QStringLiteral("Frame_BTN_Score(%1)").arg(i).toLatin1();
         const QByteArray buttonName = QStringLiteral("CMD_Keuze(%1)").arg(i).toLatin1();
         const QByteArray labelName = QStringLiteral("Label_Scores(%1)").arg(i).toLatin1();
-        Frame_BTN_Score[i] = new VbFrame(Frame_Menu, frameName.constData(), twips(240, 240 + (i - 1) * 960, 9360, 855),
-                                         QString(), false);
+        Frame_BTN_Score[i] = new VbFrame(Frame_Menu, frameName.constData(),
+                                         twips(240, 240 + (i - 1) * 960, 9360, 855), QString(), false);
         Vb::setBackColor(Frame_BTN_Score[i], kRowOpen);
-        CMD_Keuze[i] = new VbButton(Frame_BTN_Score[i], buttonName.constData(), twips(240, 120, 4575, 615), captions[i]);
+        CMD_Keuze[i] =
+            new VbButton(Frame_BTN_Score[i], buttonName.constData(), twips(240, 120, 4575, 615), captions[i]);
         CMD_Keuze[i]->setFont(narrow(12));
         Label_Scores[i] = new VbLabel(Frame_BTN_Score[i], labelName.constData(), twips(5400, 240, 3000, 375),
                                       QStringLiteral("Nog niet gespeeld."));
@@ -70,13 +72,15 @@ Form_Menu::Form_Menu() : Form(QStringLiteral("Form_Menu")) {
     }
 
     Frame3 = new VbFrame(holder, "Frame3", twips(13125, 6960, 4575, 2775));
-    const auto sideButton = [&](const char* name, int top, const QString& caption, quint32 back, bool italic) {
+    const auto sideButton = [&](const char* name, int top, const QString& caption, quint32 back,
+                                bool italic) {
         auto* b = new VbButton(Frame3, name, twips(240, top, 4020, 750), caption);
         Vb::setBackColor(b, back);
         b->setFont(narrow(12, true, italic));
         return b;
     };
-    CMD_Mijn_Resultaten = sideButton("CMD_Mijn_Resultaten", 300, QStringLiteral("Mijn resultaten"), 0x80C0FF, true);
+    CMD_Mijn_Resultaten =
+        sideButton("CMD_Mijn_Resultaten", 300, QStringLiteral("Mijn resultaten"), 0x80C0FF, true);
     CMD_Help = sideButton("CMD_Help", 1050, QStringLiteral("Help"), 0xC0FFC0, true);
     CMD_Hoofdmenu = sideButton("CMD_Hoofdmenu", 1800, QStringLiteral("Hoofdmenu"), 0xFFC0C0, false);
     connect(CMD_Help, &QPushButton::clicked, this, &Form_Menu::CMD_Help_Click);
@@ -122,14 +126,12 @@ bool Form_Menu::SchakelaarAan(const QString& column) {
         MsgBox(e.message());
         return false;
     }
-    if (!on)
-        MsgBox(QStringLiteral("Deze is momenteel door de docent uitgeschakeld!"));
+    if (!on) MsgBox(QStringLiteral("Deze is momenteel door de docent uitgeschakeld!"));
     return on;
 }
 
 void Form_Menu::CMD_Game_slepen_Click() {
-    if (!SchakelaarAan(QStringLiteral("DragIt Speelbaar")))
-        return;
+    if (!SchakelaarAan(QStringLiteral("DragIt Speelbaar"))) return;
     if (DragItScreen* dragIt = Screens::Form_DragIt()) {
         dragIt->Show();
         Settings::get().VakIndex = 1;
@@ -138,26 +140,23 @@ void Form_Menu::CMD_Game_slepen_Click() {
 }
 
 void Form_Menu::CMD_Game_Richten_Click() {
-    if (!SchakelaarAan(QStringLiteral("AimIt Speelbaar")))
-        return;
-    if (Form* aimIt = Screens::Form_AimIt())
-        aimIt->Show();
+    if (!SchakelaarAan(QStringLiteral("AimIt Speelbaar"))) return;
+    if (Form* aimIt = Screens::Form_AimIt()) aimIt->Show();
 }
 
 void Form_Menu::CMD_Game_Click() {
-    if (!SchakelaarAan(QStringLiteral("GotIt Speelbaar")))
-        return;
-    if (Form* gotIt = Screens::Form_Game())
-        gotIt->Show();
+    if (!SchakelaarAan(QStringLiteral("GotIt Speelbaar"))) return;
+    if (Form* gotIt = Screens::Form_Game()) gotIt->Show();
 }
 
 void Form_Menu::CMD_Keuze_Click(int index) {
-    const QString column = index == 1 ? QStringLiteral("Nask Speelbaar") : QStringLiteral("Elektro Speelbaar");
-    if (!SchakelaarAan(column))
-        return;
-    DrillScreen* drill = index == 1 ? Screens::Form_Fma() : index == 2 ? Screens::Form_UIR() : Screens::Form_PUI();
-    if (!drill)
-        return;
+    const QString column =
+        index == 1 ? QStringLiteral("Nask Speelbaar") : QStringLiteral("Elektro Speelbaar");
+    if (!SchakelaarAan(column)) return;
+    DrillScreen* drill = index == 1   ? Screens::Form_Fma()
+                         : index == 2 ? Screens::Form_UIR()
+                                      : Screens::Form_PUI();
+    if (!drill) return;
     drill->Show();
     Hide();
 }
@@ -178,8 +177,7 @@ void Form_Menu::Form_Activate() {
         return;
     }
     const auto colourRows = [this](const QVariant& v, std::initializer_list<int> rows) {
-        if (v.isNull())
-            return; // an empty switch keeps the colour the rows have
+        if (v.isNull()) return; // an empty switch keeps the colour the rows have
         const quint32 c = isTrue(v) ? kRowOpen : kRowClosed;
         for (int r : rows) {
             Vb::setBackColor(Frame_BTN_Score[r], c);
@@ -227,8 +225,7 @@ void Form_Menu::CMD_Help_Click() {
 void Form_Menu::CMD_Hoofdmenu_Click() {
     Hide();
     HomeScreen* home = Screens::Form_Login();
-    if (!home)
-        return;
+    if (!home) return;
     home->Show();
     home->SendArduino(QStringLiteral("LOG IN  "));
     if (home->Option_Hall_Grootheden(1)->Value() || home->Option_Hall_Grootheden(2)->Value()) {

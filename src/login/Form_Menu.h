@@ -23,9 +23,9 @@ public:
     VbButton* CMD_Game_Richten;
     VbButton* CMD_Game;
     VbFrame* Frame_Menu;
-    std::array<VbFrame*, 4> Frame_BTN_Score{};  // 1..3
-    std::array<VbButton*, 4> CMD_Keuze{};       // 1..3
-    std::array<VbLabel*, 4> Label_Scores{};     // 1..3
+    std::array<VbFrame*, 4> Frame_BTN_Score{}; // 1..3
+    std::array<VbButton*, 4> CMD_Keuze{};      // 1..3
+    std::array<VbLabel*, 4> Label_Scores{};    // 1..3
     VbFrame* Frame3;
     VbButton* CMD_Mijn_Resultaten;
     VbButton* CMD_Help;

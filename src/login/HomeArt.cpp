@@ -19,13 +19,14 @@ QFont bold(int px) {
 void bands(QPainter& p, const QRect& r, const QColor& a, const QColor& b, int count, qreal alpha) {
     for (int i = 0; i < count; ++i) {
         const qreal t = qreal(i) / count;
-        QColor c = QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                                    a.blueF() + (b.blueF() - a.blueF()) * t, alpha);
+        QColor c =
+            QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                             a.blueF() + (b.blueF() - a.blueF()) * t, alpha);
         QPainterPath path;
         const qreal x = r.left() + r.width() * t;
         path.moveTo(x, r.bottom());
-        path.cubicTo(x + r.width() * 0.15, r.top() + r.height() * 0.6, x - r.width() * 0.05, r.top() + r.height() * 0.3,
-                     x + r.width() * 0.2, r.top());
+        path.cubicTo(x + r.width() * 0.15, r.top() + r.height() * 0.6, x - r.width() * 0.05,
+                     r.top() + r.height() * 0.3, x + r.width() * 0.2, r.top());
         p.setPen(QPen(c, r.height() / 10.0));
         p.drawPath(path);
     }
@@ -84,11 +85,14 @@ QPixmap HomeArt::headerOverlay() {
     p.drawPath(text);
     p.setFont(bold(24));
     p.setPen(QColor(20, 30, 80));
-    p.drawText(QRect(340, 40, 440, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("oefenen, slepen en gamen"));
+    p.drawText(QRect(340, 40, 440, 70), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("oefenen, slepen en gamen"));
     return pm;
 }
 
-QPixmap HomeArt::makerLogo() { return WindowArt::logo(QSize(196, 128)); }
+QPixmap HomeArt::makerLogo() {
+    return WindowArt::logo(QSize(196, 128));
+}
 
 QPixmap HomeArt::hallOfFameButton() {
     QPixmap pm(110, 110);

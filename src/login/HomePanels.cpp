@@ -62,8 +62,7 @@ void HomePanels::Option_Hall_Grootheden_Click(int index) {
     const bool voices = index == 2;
     m_home.Timer_Objects->setEnabled(false);
     m_home.Frame_Holder_Settings_Stemmen->setVisible(voices);
-    if (voices)
-        m_home.Timer_Toon_Settings->setEnabled(true);
+    if (voices) m_home.Timer_Toon_Settings->setEnabled(true);
     m_home.Picture_Logo_Wissel->setPicture(QPixmap());
     m_home.Picture_Logo_Wissel->clearCanvas();
     m_home.Label_Grootheid->setVisible(true);
@@ -85,8 +84,7 @@ void HomePanels::Timer_Toon_Settings_Tick() {
     const int top = sprites->y();
     int step = 0;
     if (m_home.OptionHallGrootheden[0]->Value()) {
-        if (top < m_home.Frame_Holder_HGS->height())
-            step = kSlideStep;
+        if (top < m_home.Frame_Holder_HGS->height()) step = kSlideStep;
     } else if (top > kSlideTop) {
         step = -kSlideStep;
     }
@@ -102,17 +100,16 @@ void HomePanels::Stemmen_Click() {
     Settings& s = Settings::get();
     Sounds::KlikGeluid();
     const int index = m_home.StemmenBox->ListIndex() + 1;
-    if (index < 1 || index >= int(s.StemNamen.size()))
-        return;
+    if (index < 1 || index >= int(s.StemNamen.size())) return;
     s.StemIndex = index;
     // Without the portrait file the box is left empty.
     const QPixmap picture = HomePictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]));
     VbImage* docent = m_home.Image_Docent;
     docent->setPicture(picture);
     docent->setVisible(!picture.isNull());
-    docent->move(m_home.Frame_Holder_Settings_Stemmen->width() - docent->width() / 2 - kPortraitFromRight, docent->y());
-    if (s.GeluidAan)
-        Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
+    docent->move(m_home.Frame_Holder_Settings_Stemmen->width() - docent->width() / 2 - kPortraitFromRight,
+                 docent->y());
+    if (s.GeluidAan) Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
 }
 
 void HomePanels::SetAnimatieSnelheid() {
@@ -127,15 +124,15 @@ void HomePanels::SetAnimatieSnelheid() {
 }
 
 void HomePanels::Timer_Hide_Info_Tick() {
-    if (!m_home.Label_Show_Speed->isHidden())
-        m_home.Label_Show_Speed->setVisible(false);
+    if (!m_home.Label_Show_Speed->isHidden()) m_home.Label_Show_Speed->setVisible(false);
     m_home.Timer_Hide_Info->setEnabled(false);
 }
 
 void HomePanels::Timer_Gif_Tick() {
     const Settings& s = Settings::get();
     if (s.StapLogin >= 1 && s.StapLogin <= 7)
-        m_home.Label_Info->setCaption(HomeRules::typeStep(m_home.Label_Info->Caption(), m_home.InlogTeksten[s.StapLogin]));
+        m_home.Label_Info->setCaption(
+            HomeRules::typeStep(m_home.Label_Info->Caption(), m_home.InlogTeksten[s.StapLogin]));
 
     VbImage* pan = m_home.Image_Gif_Move;
     int dir = Vb::tag(pan).toInt();
@@ -161,8 +158,8 @@ void HomePanels::Volgende_Gif() {
 
 void HomePanels::laadGif(int n) {
     VbGif* gif = m_home.QProGIF;
-    const QString path =
-        Platform::content().resolve(QStringLiteral("\\Afbeeldingen\\Ani Gif\\Ani 0") + QString::number(n) + ".GIF");
+    const QString path = Platform::content().resolve(QStringLiteral("\\Afbeeldingen\\Ani Gif\\Ani 0") +
+                                                     QString::number(n) + ".GIF");
     // Measured first, so the control gets the GIF's own size.
     const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
     gif->setFile(path);
@@ -178,13 +175,14 @@ void HomePanels::laadGif(int n) {
 }
 
 QString HomePanels::aboutText() {
-    return QStringList{QStringLiteral("Copyright (c) het Ovanta-team"),
-                       QString(),
-                       QStringLiteral("https://ovanta.example.org"),
-                       QString(),
-                       QStringLiteral("Versie: %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
-                       QString(),
-                       QStringLiteral("Datum: 21-1-2024")}
+    return QStringList{
+        QStringLiteral("Copyright (c) het Ovanta-team"),
+        QString(),
+        QStringLiteral("https://ovanta.example.org"),
+        QString(),
+        QStringLiteral("Versie: %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
+        QString(),
+        QStringLiteral("Datum: 21-1-2024")}
         .join(CR);
 }
 

@@ -9,6 +9,8 @@ QImage image(const QString& relative) {
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
-QPixmap pixmap(const QString& relative) { return QPixmap::fromImage(image(relative)); }
+QPixmap pixmap(const QString& relative) {
+    return QPixmap::fromImage(image(relative));
+}
 
 } // namespace HomePictures

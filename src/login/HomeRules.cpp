@@ -19,14 +19,20 @@ int stripStep(int holder, int strip, int left, int& dir) {
 
 SpeedLevel speedLevel(int level) {
     switch (level) {
-    case 0: return {"Uit", 0};
-    case 2: return {"Middel", 50};
-    case 3: return {"Snel", 10};
-    default: return {"Langzaam", 200};
+    case 0:
+        return {"Uit", 0};
+    case 2:
+        return {"Middel", 50};
+    case 3:
+        return {"Snel", 10};
+    default:
+        return {"Langzaam", 200};
     }
 }
 
-int nextSpeedLevel(int level) { return level > 2 ? 0 : level + 1; }
+int nextSpeedLevel(int level) {
+    return level > 2 ? 0 : level + 1;
+}
 
 int panStep(int left, int& dir) {
     if (left > -1)
@@ -37,8 +43,7 @@ int panStep(int left, int& dir) {
 }
 
 QString typeStep(const QString& caption, const QString& prompt) {
-    if (caption.size() < prompt.size())
-        return caption + prompt.at(caption.size());
+    if (caption.size() < prompt.size()) return caption + prompt.at(caption.size());
     return QString();
 }
 

@@ -11,7 +11,9 @@
 #include "platform/Platform.h"
 
 namespace {
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString text(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 // Every class of the table once, in table order. A row without a class cannot be
 // chosen; it is left out.
@@ -19,8 +21,7 @@ QStringList distinctClasses(Recordset& rs) {
     QStringList classes;
     for (; !rs.eof(); rs.MoveNext()) {
         const QString klas = text(rs.Field(QStringLiteral("klas")));
-        if (!klas.isEmpty() && !classes.contains(klas))
-            classes << klas;
+        if (!klas.isEmpty() && !classes.contains(klas)) classes << klas;
     }
     return classes;
 }
@@ -30,8 +31,7 @@ LoginPanel::LoginPanel(Form_Login& home) : QObject(&home), m_home(home) {
     connect(home.List_Naam_Klas, &VbListBox::clicked, this, &LoginPanel::List_Naam_Klas_Click);
     connect(home.List_Naam_Klas, &VbListBox::keyDown, this, &LoginPanel::List_Naam_Klas_KeyDown);
     connect(home.Text_Wachtwoord, &VbTextBox::keyPressed, this, [this](int code, bool& handled) {
-        if (code != 13)
-            return;
+        if (code != 13) return;
         // The Enter itself never reaches the box.
         handled = true;
         Text_Wachtwoord_Enter();
@@ -75,8 +75,7 @@ void LoginPanel::List_Naam_Klas_Click() {
 }
 
 void LoginPanel::List_Naam_Klas_KeyDown(int key) {
-    if (key == 13)
-        Inlog_Stap();
+    if (key == 13) Inlog_Stap();
 }
 
 void LoginPanel::Inlog_Stap() {
@@ -99,8 +98,7 @@ void LoginPanel::Inlog_Stap() {
             }
             for (const QString& klas : distinctClasses(rs)) {
                 list->AddItem(klas);
-                if (fameClasses)
-                    fameClasses->AddItem(klas);
+                if (fameClasses) fameClasses->AddItem(klas);
             }
             list->setEnabled(true);
             Vb::setBackColor(m_home.Text_Wachtwoord, 0x400000);
@@ -156,7 +154,8 @@ void LoginPanel::Inlog_Stap() {
             m_home.Text_Wachtwoord->setFocus();
             break;
         }
-        default: break;
+        default:
+            break;
         }
         rs.Close();
         db.Close();
@@ -207,8 +206,8 @@ void LoginPanel::Text_Wachtwoord_Enter() {
 void LoginPanel::teacherEnter(const QString& typed) {
     Settings& s = Settings::get();
     if (typed != s.DocentCode) {
-        MsgBox(QStringLiteral("Niet het juiste wachtwoord"), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical,
-               QStringLiteral("Jammer he."));
+        MsgBox(QStringLiteral("Niet het juiste wachtwoord"), MessageBoxes::Buttons::Ok,
+               MessageBoxes::Icon::Critical, QStringLiteral("Jammer he."));
         TerugZetten();
         return;
     }
@@ -218,8 +217,7 @@ void LoginPanel::teacherEnter(const QString& typed) {
     m_home.Timer_Focus->setEnabled(false);
     s.DirectXLoopAan = false;
     m_home.Hide();
-    if (TeacherScreen* docent = Screens::Form_Docent())
-        docent->Show();
+    if (TeacherScreen* docent = Screens::Form_Docent()) docent->Show();
 }
 
 void LoginPanel::pupilEnter(const QString& typed) {
@@ -281,7 +279,8 @@ void LoginPanel::pupilEnter(const QString& typed) {
 void LoginPanel::handOverToMenu(bool firstLogin, const MenuRow& row) {
     Settings& s = Settings::get();
     s.DirectXLoopAan = false;
-    for (VbTimer* t : {m_home.Timer_Focus, m_home.Timer_Objects, m_home.TimerGrootheidWissel, m_home.Timer_Gif})
+    for (VbTimer* t :
+         {m_home.Timer_Focus, m_home.Timer_Objects, m_home.TimerGrootheidWissel, m_home.Timer_Gif})
         t->setEnabled(false);
     m_home.QProGIF->setHeld(true);
     if (firstLogin) {
@@ -292,18 +291,17 @@ void LoginPanel::handOverToMenu(bool firstLogin, const MenuRow& row) {
         Platform::clock().pumpEvents();
         fillMenuLabels(row, false);
     }
-    if (Form* menu = Screens::Form_Menu())
-        menu->Show();
+    if (Form* menu = Screens::Form_Menu()) menu->Show();
     if (s.GeluidAan)
-        Sounds::play(firstLogin ? QStringLiteral("\\Geluiden\\War.wav") : QStringLiteral("\\Geluiden\\Menu 01.wav"),
+        Sounds::play(firstLogin ? QStringLiteral("\\Geluiden\\War.wav")
+                                : QStringLiteral("\\Geluiden\\Menu 01.wav"),
                      Sound::Async);
     m_home.Hide();
 }
 
 void LoginPanel::fillMenuLabels(const MenuRow& row, bool firstLogin) {
     auto* menu = qobject_cast<Form_Menu*>(Screens::Form_Menu());
-    if (!menu)
-        return;
+    if (!menu) return;
     menu->Label_Menu_Naam->setCaption(QStringLiteral(" ") + row.naam);
     menu->Label_Menu_Klas->setCaption(QStringLiteral(" ") + row.klas);
     const QVariant times[3] = {row.natuurkunde01, row.elektro01, row.elektro02};
@@ -312,7 +310,8 @@ void LoginPanel::fillMenuLabels(const MenuRow& row, bool firstLogin) {
         if (times[i].isNull())
             caption = QStringLiteral("Niet gespeeld!");
         else
-            caption = (firstLogin ? QString() : QStringLiteral("Score : ")) + QString::number(times[i].toLongLong());
+            caption = (firstLogin ? QString() : QStringLiteral("Score : ")) +
+                      QString::number(times[i].toLongLong());
         menu->Label_Scores[i + 1]->setCaption(caption);
     }
 }
@@ -335,18 +334,17 @@ QString LoginPanel::helpText(int stage) {
                QStringLiteral("Je kunt dan opnieuw een klas en naam selecteren.") + CR + CR +
                QStringLiteral("Heb je de juiste klas en naam geselecteerd, dan kun je") + CR +
                QStringLiteral("het wachtwoord invoeren dat je de eerste keer gekozen hebt.") + CR;
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
 void LoginPanel::CMD_Help_Click() {
     Sounds::KlikGeluid();
-    if (Settings::get().GeluidAan)
-        Sounds::play(QStringLiteral("\\Geluiden\\Help!.wav"), Sound::Async);
+    if (Settings::get().GeluidAan) Sounds::play(QStringLiteral("\\Geluiden\\Help!.wav"), Sound::Async);
     MsgBox(helpText(Settings::get().StapLogin), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information,
            QStringLiteral("Info"));
-    if (Settings::get().StapLogin == 4)
-        m_home.Text_Wachtwoord->setFocus();
+    if (Settings::get().StapLogin == 4) m_home.Text_Wachtwoord->setFocus();
 }
 
 void LoginPanel::CMD_Toon_Wachtwoord_Click() {
@@ -376,21 +374,18 @@ void LoginPanel::CMD_Terug_Click() {
 void LoginPanel::CMD_Hall_of_Fame_Click() {
     m_home.Timer_Objects->setEnabled(false);
     m_home.SendArduino(QStringLiteral("- FAME -"));
-    if (HallOfFameScreen* fame = Screens::Form_HaOfFa())
-        fame->Show();
+    if (HallOfFameScreen* fame = Screens::Form_HaOfFa()) fame->Show();
     m_home.Hide();
 }
 
 void LoginPanel::capsLockOnKey() {
     const System::KeyState k = Platform::system().capsLock();
-    if (!k.down)
-        return;
+    if (!k.down) return;
     m_home.Label_Caps_Lock->setVisible(k.toggledOn);
 }
 
 void LoginPanel::capsLockAtActivation() {
     const System::KeyState k = Platform::system().capsLock();
-    if (k.down)
-        return;
+    if (k.down) return;
     m_home.Label_Caps_Lock->setVisible(k.toggledOn);
 }

@@ -55,8 +55,7 @@ SpriteField::SpriteField(Form_Login& home) : QObject(&home), m_home(home) {
 }
 
 void SpriteField::ensureBuffers() {
-    if (!m_back.isNull())
-        return;
+    if (!m_back.isNull()) return;
     if (m_home.PictureDD->width() > 0 && m_home.PictureDD->height() > 0) {
         m_fieldWidth = m_home.PictureDD->width();
         m_fieldHeight = m_home.PictureDD->height();
@@ -67,8 +66,7 @@ void SpriteField::ensureBuffers() {
         m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
         m_background.fill(Qt::black);
     }
-    if (!m_view)
-        m_view = new SpriteView(m_home.PictureDD, *this);
+    if (!m_view) m_view = new SpriteView(m_home.PictureDD, *this);
 }
 
 void SpriteField::Set_DirectX() {
@@ -94,8 +92,9 @@ void SpriteField::Set_DirectX() {
     if (bg.isNull())
         m_background.fill(Qt::black);
     else
-        m_background = bg.convertToFormat(QImage::Format_RGB32)
-                           .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_background =
+            bg.convertToFormat(QImage::Format_RGB32)
+                .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_back = m_background.copy();
 
     s.OnderdelenMap = QStringLiteral("Engels\\Standaard\\");
@@ -112,12 +111,11 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
 
     QStringList names;
     if (!s.OnderdelenMap.isEmpty()) {
-        names = Platform::content().list(ContentTree::chapterFile(s.OnderdelenMap, QString()), QStringLiteral("*.bmp"));
-        if (names.isEmpty())
-            MsgBox(kNotFound);
+        names = Platform::content().list(ContentTree::chapterFile(s.OnderdelenMap, QString()),
+                                         QStringLiteral("*.bmp"));
+        if (names.isEmpty()) MsgBox(kNotFound);
         // The lists hold 25 names: a larger folder shows its first 25 pictures.
-        if (names.size() > SpriteRules::kMaxSprites)
-            names = names.mid(0, SpriteRules::kMaxSprites);
+        if (names.size() > SpriteRules::kMaxSprites) names = names.mid(0, SpriteRules::kMaxSprites);
         for (int k = 0; k < names.size(); ++k) {
             s.BestandsNamen[k + 1] = names[k];
             s.Woorden[k + 1] = names[k].left(names[k].size() - 4);
@@ -133,11 +131,11 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
     m_sprites.reserve(names.size());
     m_surfaces.reserve(names.size());
     for (const QString& name : std::as_const(names)) {
-        QImage surface = SpriteRules::keyedSprite(HomePictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size);
+        QImage surface = SpriteRules::keyedSprite(
+            HomePictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size);
         // A picture that cannot be read is left out of the field; its name stays in the
         // lists for the word switcher.
-        if (surface.isNull())
-            continue;
+        if (surface.isNull()) continue;
         SpriteRules::Sprite sp;
         sp.x = Random(m_fieldWidth - m_size);
         sp.y = Random(m_fieldHeight - m_size);
@@ -147,11 +145,12 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
         m_sprites.push_back(sp);
         m_surfaces.push_back(std::move(surface));
     }
-    if (m_view)
-        m_view->update();
+    if (m_view) m_view->update();
 }
 
-int SpriteField::Random(int lNum) { return SpriteRules::randomUpTo(lNum, Platform::random().next()); }
+int SpriteField::Random(int lNum) {
+    return SpriteRules::randomUpTo(lNum, Platform::random().next());
+}
 
 SpriteRules::FrameParams SpriteField::frameParams() const {
     SpriteRules::FrameParams p;
@@ -164,8 +163,7 @@ SpriteRules::FrameParams SpriteField::frameParams() const {
 }
 
 void SpriteField::Game_Update(qint64 MS) {
-    if (m_back.isNull())
-        return;
+    if (m_back.isNull()) return;
     // Only the squares the sprites left and the squares they moved to differ from the
     // last frame shown; the window repaints just those from the back buffer.
     QRegion changed;
@@ -181,8 +179,7 @@ void SpriteField::Game_Update(qint64 MS) {
     SpriteRules::advanceFrame(
         m_sprites, frameParams(), [this](int bound) { return Random(bound); },
         [&](int j) {
-            if (j >= int(m_surfaces.size()))
-                return;
+            if (j >= int(m_surfaces.size())) return;
             const QPoint at(m_sprites[j].x, m_sprites[j].y);
             p.drawImage(at, m_surfaces[j]);
             changed += QRect(at, m_surfaces[j].size());
@@ -190,8 +187,7 @@ void SpriteField::Game_Update(qint64 MS) {
     p.end();
     ++m_frames;
     m_lastFrameMs = MS;
-    if (m_view)
-        m_view->update(changed);
+    if (m_view) m_view->update(changed);
 }
 
 void SpriteField::DirectX_Loop() {
@@ -219,7 +215,8 @@ void SpriteField::Hschroll_Grootte_Change() {
 }
 
 void SpriteField::HScroll_Snelheid_Change() {
-    m_home.Frame_Snelheid->setTitle(QStringLiteral("Snelheid = ") + QString::number(m_home.HScroll_Snelheid->value()));
+    m_home.Frame_Snelheid->setTitle(QStringLiteral("Snelheid = ") +
+                                    QString::number(m_home.HScroll_Snelheid->value()));
     InlezenSprites(Settings::get().BestandsLijst);
 }
 

@@ -9,15 +9,15 @@ int roundHalfEven(double v) {
     // someone changed it; do not rely on that.
     const double f = std::floor(v);
     const double diff = v - f;
-    if (diff < 0.5)
-        return static_cast<int>(f);
-    if (diff > 0.5)
-        return static_cast<int>(f) + 1;
+    if (diff < 0.5) return static_cast<int>(f);
+    if (diff > 0.5) return static_cast<int>(f) + 1;
     const int lower = static_cast<int>(f);
     return (lower % 2 == 0) ? lower : lower + 1;
 }
 
-int randomUpTo(int lNum, float r) { return roundHalfEven(static_cast<double>(lNum) * static_cast<double>(r)); }
+int randomUpTo(int lNum, float r) {
+    return roundHalfEven(static_cast<double>(lNum) * static_cast<double>(r));
+}
 
 bool moveAndBounce(int& pos, int& speed, int size, int field) {
     pos += speed;
@@ -35,18 +35,20 @@ bool moveAndBounce(int& pos, int& speed, int size, int field) {
 }
 
 bool overlaps(const Sprite& a, const Sprite& b, int size) {
-    if (size <= 0)
-        return false;
+    if (size <= 0) return false;
     return a.x < b.x + size && b.x < a.x + size && a.y < b.y + size && b.y < a.y + size;
 }
 
-int centre(int pos, int size) { return roundHalfEven(pos + size / 2.0); }
+int centre(int pos, int size) {
+    return roundHalfEven(pos + size / 2.0);
+}
 
-bool isKeyColour(QRgb pixel) { return qRed(pixel) <= 1 && qGreen(pixel) <= 1 && qBlue(pixel) <= 1; }
+bool isKeyColour(QRgb pixel) {
+    return qRed(pixel) <= 1 && qGreen(pixel) <= 1 && qBlue(pixel) <= 1;
+}
 
 QImage keyedSprite(const QImage& picture, int size) {
-    if (picture.isNull() || size <= 0)
-        return {};
+    if (picture.isNull() || size <= 0) return {};
     // Key after scaling: nearest-neighbour sampling only copies pixels, so every
     // near-black pixel of the result is one of the picture's own and none is left as
     // a dark fringe.

@@ -47,8 +47,7 @@ int centre(int pos, int size);
 // this order: j's and i's horizontal speed, then j's and i's vertical speed. When the
 // centres are equal along an axis, j goes left (or up) and i right (or down). A speed
 // of 0 can come out. `random(S)` is the field's Random.
-template <typename RandomFn>
-void pushApart(Sprite& j, Sprite& i, int size, int S, RandomFn&& random) {
+template <typename RandomFn> void pushApart(Sprite& j, Sprite& i, int size, int S, RandomFn&& random) {
     const int cxj = centre(j.x, size), cyj = centre(j.y, size);
     const int cxi = centre(i.x, size), cyi = centre(i.y, size);
     if (cxi < cxj) {
@@ -69,11 +68,11 @@ void pushApart(Sprite& j, Sprite& i, int size, int S, RandomFn&& random) {
 
 // What one frame asks of the field besides moving.
 struct FrameParams {
-    int size = 0;        // W = H of every sprite
+    int size = 0; // W = H of every sprite
     int fieldWidth = kFieldWidth;
     int fieldHeight = kFieldHeight;
     bool collisions = false;
-    int speedBound = 1;  // S, the bound of new speeds
+    int speedBound = 1; // S, the bound of new speeds
 };
 
 // One frame's moves, in the field's order: each sprite in turn moves across and down,
@@ -87,8 +86,7 @@ void advanceFrame(std::vector<Sprite>& sprites, const FrameParams& p, RandomFn&&
         moveAndBounce(s.x, s.dx, p.size, p.fieldWidth);
         moveAndBounce(s.y, s.dy, p.size, p.fieldHeight);
         draw(j);
-        if (!p.collisions)
-            continue;
+        if (!p.collisions) continue;
         for (int i = 0; i < n; ++i)
             if (i != j && overlaps(sprites[j], sprites[i], p.size))
                 pushApart(sprites[j], sprites[i], p.size, p.speedBound, random);
@@ -99,14 +97,11 @@ void advanceFrame(std::vector<Sprite>& sprites, const FrameParams& p, RandomFn&&
 // it lies from -S to -1 (every new sprite sets off to the left and upwards). A
 // generator that keeps giving the top value must not hang the screen: after many
 // draws of 0 the sprite takes -1.
-template <typename RandomFn>
-int startSpeed(int S, RandomFn&& random) {
+template <typename RandomFn> int startSpeed(int S, RandomFn&& random) {
     // A bound below 1 could never give anything but 0; the bars never allow it.
-    if (S < 1)
-        return -1;
+    if (S < 1) return -1;
     for (int tries = 0; tries < 1000; ++tries)
-        if (const int v = random(S) - S; v != 0)
-            return v;
+        if (const int v = random(S) - S; v != 0) return v;
     return -1;
 }
 

@@ -5,19 +5,15 @@
 namespace SwitcherRules {
 
 StepKind stepKind(bool voiceMode, const QString& subject, const QString& chapter) {
-    if (voiceMode)
-        return StepKind::Plain;
-    if (HomeCatalogue::chapters(subject).isEmpty())
-        return StepKind::None;
-    if (HomeCatalogue::formula(subject, chapter))
-        return StepKind::Triple;
+    if (voiceMode) return StepKind::Plain;
+    if (HomeCatalogue::chapters(subject).isEmpty()) return StepKind::None;
+    if (HomeCatalogue::formula(subject, chapter)) return StepKind::Triple;
     return HomeCatalogue::hasCounterparts(subject) ? StepKind::Counterpart : StepKind::Plain;
 }
 
 int nextPlainPosition(int position, const std::array<QString, 26>& names) {
     const int next = position + 1;
-    if (next >= 1 && next <= 25 && !names[next].isEmpty())
-        return next;
+    if (next >= 1 && next <= 25 && !names[next].isEmpty()) return next;
     return 1;
 }
 
@@ -29,8 +25,7 @@ int nextTripleElement(int position) {
 int positionFromText(const QString& text) {
     const QString t = text.trimmed();
     qsizetype end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
     while (end < t.size() && t[end] >= QLatin1Char('0') && t[end] <= QLatin1Char('9'))
         ++end;
     bool ok = false;

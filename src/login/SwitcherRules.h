@@ -23,7 +23,9 @@ int nextPlainPosition(int position, const std::array<QString, 26>& names);
 // The element a triple step shows after `position` (1..3), or 0 when the position is
 // not 0, 1 or 2 (the step then changes nothing). After element 3 the position is 0.
 int nextTripleElement(int position);
-inline int positionAfterElement(int element) { return element == 3 ? 0 : element; }
+inline int positionAfterElement(int element) {
+    return element == 3 ? 0 : element;
+}
 
 // The switcher keeps its position as decimal text; like the original number
 // conversion, a text that does not start with a number reads as 0.

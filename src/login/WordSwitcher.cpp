@@ -1,8 +1,8 @@
 #include "login/WordSwitcher.h"
 
+#include "frame/catalogue/ContentTree.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
-#include "frame/catalogue/ContentTree.h"
 #include "login/Form_Login.h"
 #include "login/HomeCatalogue.h"
 #include "login/HomePictures.h"
@@ -13,22 +13,34 @@ using ContentTree::chapterFile;
 
 WordSwitcher::WordSwitcher(Form_Login& home) : QObject(&home), m_home(home) {
     connect(m_home.TimerGrootheidWissel, &VbTimer::tick, this, &WordSwitcher::PFW_Alles);
-    connect(m_home.Image_Formule_Wissel, &VbImage::mousePressed, this, &WordSwitcher::Image_Formule_Wissel_MouseDown);
+    connect(m_home.Image_Formule_Wissel, &VbImage::mousePressed, this,
+            &WordSwitcher::Image_Formule_Wissel_MouseDown);
     connect(m_home.Label_Grootheid, &VbLabel::mousePressed, this, &WordSwitcher::Label_Grootheid_MouseDown);
 }
 
-int WordSwitcher::position() const { return SwitcherRules::positionFromText(Vb::tag(m_home.Image_Formule_Wissel)); }
+int WordSwitcher::position() const {
+    return SwitcherRules::positionFromText(Vb::tag(m_home.Image_Formule_Wissel));
+}
 
-void WordSwitcher::setPosition(int p) { Vb::setTag(m_home.Image_Formule_Wissel, QString::number(p)); }
+void WordSwitcher::setPosition(int p) {
+    Vb::setTag(m_home.Image_Formule_Wissel, QString::number(p));
+}
 
 void WordSwitcher::PFW_Alles() {
     using SwitcherRules::StepKind;
     const bool voiceMode = m_home.OptionHallGrootheden[2]->Value();
     switch (SwitcherRules::stepKind(voiceMode, m_home.Combo_Vak->Text(), m_home.Combo_Hoofdstuk->Text())) {
-    case StepKind::Plain: plainStep(false); break;
-    case StepKind::Counterpart: plainStep(true); break;
-    case StepKind::Triple: tripleStep(); break;
-    case StepKind::None: break;
+    case StepKind::Plain:
+        plainStep(false);
+        break;
+    case StepKind::Counterpart:
+        plainStep(true);
+        break;
+    case StepKind::Triple:
+        tripleStep();
+        break;
+    case StepKind::None:
+        break;
     }
 }
 
@@ -39,7 +51,8 @@ void WordSwitcher::plainStep(bool counterpart) {
     const QString& name = s.BestandsNamen[p];
     // An empty chapter has no picture at position 1; its word would be one left over
     // from an earlier chapter, so the switcher shows neither.
-    m_home.Image_Formule_Wissel->setPicture(name.isEmpty() ? QPixmap() : HomePictures::pixmap(chapterFile(s.OnderdelenMap, name)));
+    m_home.Image_Formule_Wissel->setPicture(
+        name.isEmpty() ? QPixmap() : HomePictures::pixmap(chapterFile(s.OnderdelenMap, name)));
     m_home.Label_Grootheid->setCaption(name.isEmpty() ? QString() : s.Woorden[p]);
     m_home.Label_Grootheid->setVisible(true);
 
@@ -58,8 +71,7 @@ void WordSwitcher::tripleStep() {
     const ContentTree::SwitcherFormula* f =
         HomeCatalogue::formula(m_home.Combo_Vak->Text(), m_home.Combo_Hoofdstuk->Text());
     const int n = SwitcherRules::nextTripleElement(position());
-    if (!f || n == 0 || n > f->triples.size())
-        return;
+    if (!f || n == 0 || n > f->triples.size()) return;
     const ContentTree::SwitcherTriple& e = f->triples.at(n - 1);
     m_home.Image_Formule_Wissel->setPicture(HomePictures::pixmap(chapterFile(f->folder, e.left)));
     m_home.Label_Grootheid->setCaption(e.word);
@@ -76,10 +88,12 @@ QString WordSwitcher::voiceFolder() const {
 
 // Both presses play whatever the sound switch says, cutting off a sound still playing.
 void WordSwitcher::Image_Formule_Wissel_MouseDown() {
-    Sounds::playIfExists(ContentTree::recognitionSound(voiceFolder(), m_home.Label_Grootheid->Caption()), Sound::Async);
+    Sounds::playIfExists(ContentTree::recognitionSound(voiceFolder(), m_home.Label_Grootheid->Caption()),
+                         Sound::Async);
 }
 
 void WordSwitcher::Label_Grootheid_MouseDown() {
-    Sounds::playIfExists(ContentTree::wordVoice(voiceFolder(), m_home.StemmenBox->Text(), m_home.Label_Grootheid->Caption()),
-                         Sound::Async);
+    Sounds::playIfExists(
+        ContentTree::wordVoice(voiceFolder(), m_home.StemmenBox->Text(), m_home.Label_Grootheid->Caption()),
+        Sound::Async);
 }

@@ -14,16 +14,14 @@ bool ContentPaths::splitPath(const QString& path, QStringList& components) {
             part.clear();
             return true;
         }
-        if (part == QLatin1String(".."))
-            return false;
+        if (part == QLatin1String("..")) return false;
         components << part;
         part.clear();
         return true;
     };
     for (QChar c : path) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('/')) {
-            if (!flush())
-                return false;
+            if (!flush()) return false;
         } else {
             part += c;
         }
@@ -35,16 +33,13 @@ namespace {
 
 // The entry of dir whose name equals name without regard to case; exact match first.
 QString matchEntry(const QString& dir, const QString& name) {
-    if (QFileInfo::exists(dir + QLatin1Char('/') + name))
-        return name;
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
     const QStringList entries =
         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList hits;
     for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            hits << e;
-    if (hits.isEmpty())
-        return {};
+        if (e.compare(name, Qt::CaseInsensitive) == 0) hits << e;
+    if (hits.isEmpty()) return {};
     ContentPaths::sortNames(hits);
     return hits.first();
 }
@@ -53,8 +48,7 @@ QString matchEntry(const QString& dir, const QString& name) {
 
 QString ContentPaths::resolve(const QString& relative) const {
     QStringList parts;
-    if (!splitPath(relative, parts))
-        return {};
+    if (!splitPath(relative, parts)) return {};
     QString path = m_root;
     bool existing = true;
     for (const QString& p : parts) {
@@ -83,8 +77,7 @@ bool ContentPaths::isFolder(const QString& relative) const {
 
 bool ContentPaths::nameLess(const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
-    if (c != 0)
-        return c < 0;
+    if (c != 0) return c < 0;
     return a < b;
 }
 
@@ -100,8 +93,8 @@ bool ContentPaths::wildcardMatch(const QString& pattern, const QString& name) {
         if (p < pn && pattern[p] == QLatin1Char('*')) {
             starP = p++;
             starN = n;
-        } else if (p < pn && (pattern[p] == QLatin1Char('?') ||
-                              pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+        } else if (p < pn &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -118,20 +111,17 @@ bool ContentPaths::wildcardMatch(const QString& pattern, const QString& name) {
 
 QStringList ContentPaths::list(const QString& folderRelative, const QString& pattern) const {
     const QString dir = resolve(folderRelative);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return {};
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
     QStringList out;
     for (const QString& e : QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot))
-        if (wildcardMatch(pattern, e))
-            out << e;
+        if (wildcardMatch(pattern, e)) out << e;
     sortNames(out);
     return out;
 }
 
 QStringList ContentPaths::listFolders(const QString& folderRelative) const {
     const QString dir = resolve(folderRelative);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return {};
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
     QStringList out = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     sortNames(out);
     return out;

@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "Schema.h"
+#include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/WordList.h"

@@ -44,18 +44,42 @@ void TestLeerlingen::findsThePupilsRow_data() {
     QTest::addColumn<QString>("klas");
     QTest::addColumn<QString>("naam");
     QTest::addColumn<QString>("row"); // the found row's password, empty for "no row"
-    QTest::addRow("first of two equal rows") << "1A" << "Anna de Vries" << "rij1";
-    QTest::addRow("name in other case") << "1A" << "anna de vries" << "";
-    QTest::addRow("class in other case") << "1a" << "Anna de Vries" << "";
-    QTest::addRow("class with trailing blank") << "1A " << "Bram Jansen" << "rij2";
-    QTest::addRow("class without the stored blank") << "1A" << "Bram Jansen" << "";
-    QTest::addRow("lower-case class as stored") << "1a" << "Chris Bakker" << "rij3";
-    QTest::addRow("name with trailing blank") << "2B" << "Dewi Smit " << "rij5";
-    QTest::addRow("name without the stored blank") << "2B" << "Dewi Smit" << "";
-    QTest::addRow("Null class never matches") << "" << "Emma Visser" << "";
-    QTest::addRow("Null name never matches") << "3C" << "" << "";
-    QTest::addRow("nobody logged in") << "" << "" << "";
-    QTest::addRow("unknown pupil") << "4D" << "Niemand" << "";
+    QTest::addRow("first of two equal rows") << "1A"
+                                             << "Anna de Vries"
+                                             << "rij1";
+    QTest::addRow("name in other case") << "1A"
+                                        << "anna de vries"
+                                        << "";
+    QTest::addRow("class in other case") << "1a"
+                                         << "Anna de Vries"
+                                         << "";
+    QTest::addRow("class with trailing blank") << "1A "
+                                               << "Bram Jansen"
+                                               << "rij2";
+    QTest::addRow("class without the stored blank") << "1A"
+                                                    << "Bram Jansen"
+                                                    << "";
+    QTest::addRow("lower-case class as stored") << "1a"
+                                                << "Chris Bakker"
+                                                << "rij3";
+    QTest::addRow("name with trailing blank") << "2B"
+                                              << "Dewi Smit "
+                                              << "rij5";
+    QTest::addRow("name without the stored blank") << "2B"
+                                                   << "Dewi Smit"
+                                                   << "";
+    QTest::addRow("Null class never matches") << ""
+                                              << "Emma Visser"
+                                              << "";
+    QTest::addRow("Null name never matches") << "3C"
+                                             << ""
+                                             << "";
+    QTest::addRow("nobody logged in") << ""
+                                      << ""
+                                      << "";
+    QTest::addRow("unknown pupil") << "4D"
+                                   << "Niemand"
+                                   << "";
 }
 
 void TestLeerlingen::findsThePupilsRow() {
@@ -86,15 +110,17 @@ void TestLeerlingen::newTime_data() {
     const int langste = int(Leerlingen::TijdRegel::Langste);
     const int overschrijf = int(Leerlingen::TijdRegel::Overschrijf);
     QTest::addRow("game, empty column") << QVariant() << qint64(35000) << langste << qint64(35000);
-    QTest::addRow("game, stored is larger") << QVariant(qint64(40000)) << qint64(35000) << langste << qint64(40000);
-    QTest::addRow("game, stored is smaller") << QVariant(qint64(40000)) << qint64(45000) << langste << qint64(45000);
+    QTest::addRow("game, stored is larger")
+        << QVariant(qint64(40000)) << qint64(35000) << langste << qint64(40000);
+    QTest::addRow("game, stored is smaller")
+        << QVariant(qint64(40000)) << qint64(45000) << langste << qint64(45000);
     QTest::addRow("game, equal") << QVariant(qint64(40000)) << qint64(40000) << langste << qint64(40000);
-    QTest::addRow("game, beyond seven digits") << QVariant(qint64(9999999)) << qint64(12345678) << langste
-                                               << qint64(12345678);
-    QTest::addRow("drill, shorter replaced by longer") << QVariant(qint64(30000)) << qint64(45000) << overschrijf
-                                                       << qint64(45000);
-    QTest::addRow("drill, longer replaced by shorter") << QVariant(qint64(45000)) << qint64(30000) << overschrijf
-                                                       << qint64(30000);
+    QTest::addRow("game, beyond seven digits")
+        << QVariant(qint64(9999999)) << qint64(12345678) << langste << qint64(12345678);
+    QTest::addRow("drill, shorter replaced by longer")
+        << QVariant(qint64(30000)) << qint64(45000) << overschrijf << qint64(45000);
+    QTest::addRow("drill, longer replaced by shorter")
+        << QVariant(qint64(45000)) << qint64(30000) << overschrijf << qint64(30000);
     QTest::addRow("drill, empty column") << QVariant() << qint64(30000) << overschrijf << qint64(30000);
 }
 
@@ -106,7 +132,9 @@ void TestLeerlingen::newTime() {
     QCOMPARE(Leerlingen::nieuweTijd(stored, elapsed, Leerlingen::TijdRegel(regel)), expected);
 }
 
-void TestLeerlingen::storedTime_data() { newTime_data(); }
+void TestLeerlingen::storedTime_data() {
+    newTime_data();
+}
 
 void TestLeerlingen::storedTime() {
     QFETCH(QVariant, stored);

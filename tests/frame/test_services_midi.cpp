@@ -202,7 +202,8 @@ void TestServicesMidi::gameWindowsFirstLoad_data() {
     QTest::addRow("all well") << true << "Growpain.mid" << QStringList{};
     QTest::addRow("piece missing") << true << "Weg.mid" << QStringList{"Error loading music file game.mid"};
     QTest::addRow("no output") << false << "Game.mid"
-                               << QStringList{"Error initializing DirectMusic", "Error loading music file game.mid"};
+                               << QStringList{"Error initializing DirectMusic",
+                                              "Error loading music file game.mid"};
 }
 
 void TestServicesMidi::gameWindowsFirstLoad() {

@@ -87,8 +87,8 @@ void TestServicesResolutie::restoreOnlyWhenSwitched_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("noResChange");
     QTest::addColumn<QList<QSize>>("requests");
-    QTest::addRow("switched at start") << QSize(1920, 1200) << false
-                                       << QList<QSize>{QSize(1280, 720), QSize(1920, 1200)};
+    QTest::addRow("switched at start")
+        << QSize(1920, 1200) << false << QList<QSize>{QSize(1280, 720), QSize(1920, 1200)};
     QTest::addRow("narrow screen") << QSize(1024, 768) << false
                                    << QList<QSize>{QSize(1280, 768), QSize(1024, 768)};
     QTest::addRow("left alone at start") << QSize(1600, 900) << false << QList<QSize>{};
@@ -102,8 +102,7 @@ void TestServicesResolutie::restoreOnlyWhenSwitched() {
     TestProgram t;
     t.fakes.display->size = screen;
     // The start splash applies the rule unless the command line said NoResChange.
-    if (!noResChange)
-        Resolutie::PasResolutieAan();
+    if (!noResChange) Resolutie::PasResolutieAan();
     Resolutie::HerstelResolutie();
     QCOMPARE(t.fakes.display->requests, requests);
     QCOMPARE(t.fakes.display->size, screen);

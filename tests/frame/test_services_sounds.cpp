@@ -93,13 +93,11 @@ void TestServicesSounds::clickFollowsTheSoundSwitch() {
     QFETCH(QString, fileOnDisk);
     QFETCH(bool, played);
     TestProgram t;
-    if (!fileOnDisk.isEmpty())
-        t.writeWav(fileOnDisk);
+    if (!fileOnDisk.isEmpty()) t.writeWav(fileOnDisk);
     Settings::get().GeluidAan = soundOn;
     Sounds::KlikGeluid();
     QCOMPARE(t.fakes.sound->played.size(), played ? 1 : 0);
-    if (played)
-        QCOMPARE(t.fakes.sound->played.first(), t.path(fileOnDisk));
+    if (played) QCOMPARE(t.fakes.sound->played.first(), t.path(fileOnDisk));
     if (soundOn) {
         // Asked for asynchronously, cutting off whatever played.
         QCOMPARE(t.fakes.sound->calls.size(), 1);
@@ -118,7 +116,8 @@ void TestServicesSounds::playHelpers() {
     QVERIFY(t.fakes.sound->calls.isEmpty());
     QVERIFY(Sounds::playIfExists("\\geluiden\\stemmen\\engels\\standaard\\narrator\\dog.wav",
                                  Sound::Async | Sound::NoStop));
-    QCOMPARE(t.fakes.sound->played, QStringList{t.path("Geluiden/Stemmen/Engels/Standaard/Narrator/Dog.wav")});
+    QCOMPARE(t.fakes.sound->played,
+             QStringList{t.path("Geluiden/Stemmen/Engels/Standaard/Narrator/Dog.wav")});
     // A path that leaves the program's folder is refused before anything plays.
     QVERIFY(!Sounds::play("..\\..\\etc\\passwd", Sound::Async));
     QVERIFY(!Sounds::playIfExists("/x/../../Dog.wav", Sound::Async));

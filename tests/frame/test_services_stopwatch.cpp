@@ -52,7 +52,9 @@ private:
     VbLabel* m_timer;
 };
 
-FakeDrill* drill(const char* name) { return static_cast<FakeDrill*>(Forms::touch(name)); }
+FakeDrill* drill(const char* name) {
+    return static_cast<FakeDrill*>(Forms::touch(name));
+}
 
 void startGame(TestProgram& t, qint64 startedMsAgo) {
     Settings& s = Settings::get();
@@ -102,9 +104,12 @@ void TestServicesStopwatch::firstVisibleDrillInOrder() {
 void TestServicesStopwatch::timeOutEndsTheGameOnce_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("title");
-    QTest::addRow("F = m x a") << "Form_Fma" << "Jammer, geen f = m x a resultaat!";
-    QTest::addRow("U = I x R") << "Form_UIR" << "Jammer, geen U = I x R resultaat!";
-    QTest::addRow("P = U x I") << "Form_PUI" << "Jammer, geen P = U x I resultaat!";
+    QTest::addRow("F = m x a") << "Form_Fma"
+                               << "Jammer, geen f = m x a resultaat!";
+    QTest::addRow("U = I x R") << "Form_UIR"
+                               << "Jammer, geen U = I x R resultaat!";
+    QTest::addRow("P = U x I") << "Form_PUI"
+                               << "Jammer, geen P = U x I resultaat!";
 }
 
 void TestServicesStopwatch::timeOutEndsTheGameOnce() {
@@ -136,8 +141,9 @@ void TestServicesStopwatch::timeOutEndsTheGameOnce() {
     QCOMPARE(box.title, title);
     QCOMPARE(box.icon, MessageBoxes::Icon::Critical);
     QCOMPARE(box.buttons, MessageBoxes::Buttons::Ok);
-    QCOMPARE(box.text, QString("Je hebt de maximale tijd overschreden.\r\rJe moet het nog eens overdoen om een "
-                               "resultaat te boeken.\r"));
+    QCOMPARE(box.text,
+             QString("Je hebt de maximale tijd overschreden.\r\rJe moet het nog eens overdoen om een "
+                     "resultaat te boeken.\r"));
     // The label keeps the last time it showed.
     QCOMPARE(d->Label_Timer()->Caption(), QString("600000"));
 }

@@ -42,19 +42,27 @@ struct Subject {
     const char* prefix;
     int chapters;
 };
-const Subject kSubjects[] = {{"Natuurkunde", 1}, {"Elektro", 7},      {"Engels", 12},
-                             {"Duits", 7},       {"Pneumatiek", 2},   {"Metaal", 2},
-                             {"Orgaanstelsel", 1}, {"Voeding_en_Gezondheid", 2}, {"Technologie", 3}};
+const Subject kSubjects[] = {
+    {"Natuurkunde", 1}, {"Elektro", 7}, {"Engels", 12},       {"Duits", 7},
+    {"Pneumatiek", 2},  {"Metaal", 2},  {"Orgaanstelsel", 1}, {"Voeding_en_Gezondheid", 2},
+    {"Technologie", 3}};
 
 QStringList expectedPupilColumns() {
-    QStringList out = {"klas", "naam", "Wachtwoord", "School", "Plaats", "Schooljaar", "Inlog Datum", "Inlog Tijd"};
+    QStringList out = {"klas",   "naam",       "Wachtwoord",  "School",
+                       "Plaats", "Schooljaar", "Inlog Datum", "Inlog Tijd"};
     for (const Subject& s : kSubjects)
         for (int i = 1; i <= s.chapters; ++i) {
             out << QString("%1_%2").arg(s.prefix).arg(i, 2, 10, QChar('0'));
             out << QString("%1_D%2").arg(s.prefix).arg(i, 2, 10, QChar('0'));
         }
-    out << "Groep_1" << "Groep_2" << "Groep_3" << "Groep_4";
-    out << "Groep_D01" << "Groep_D02" << "Groep_D03" << "Groep_D04";
+    out << "Groep_1"
+        << "Groep_2"
+        << "Groep_3"
+        << "Groep_4";
+    out << "Groep_D01"
+        << "Groep_D02"
+        << "Groep_D03"
+        << "Groep_D04";
     return out;
 }
 
@@ -337,8 +345,7 @@ void TestStore::addNewStartsAllNull() {
     QCOMPARE(rs.recordCount(), 3);
     rs.MoveNext();
     for (const QString& c : expectedPupilColumns()) {
-        if (c == "klas" || c == "naam")
-            continue;
+        if (c == "klas" || c == "naam") continue;
         QVERIFY2(rs.Field(c).isNull(), qPrintable(c + " is not Null"));
     }
     rs.MoveNext();
@@ -498,8 +505,7 @@ void TestStore::failedOperationLeavesNothingHalfDone() {
         Database db = Database::open();
         Recordset rs = db.OpenRecordset("leerlingen");
         for (; !rs.eof(); rs.MoveNext()) {
-            if (rs.Field("naam").toString() == "Chris")
-                rs.Field("geen kolom"); // throws
+            if (rs.Field("naam").toString() == "Chris") rs.Field("geen kolom"); // throws
             rs.Delete();
         }
         db.Close();
@@ -551,11 +557,11 @@ void TestStore::journalFollowsWhereTheFileLies() {
     QFETCH(QString, mode);
     TestProgram t;
     t.createDatabase();
-    if (!ini.isEmpty())
-        t.writeFile("Ovt.ini", ini);
+    if (!ini.isEmpty()) t.writeFile("Ovt.ini", ini);
     addByProgram("1A", "Anna");
     sqlite3_stmt* st = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(Store::instance().handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(Store::instance().handle(), "PRAGMA journal_mode", -1, &st, nullptr),
+             SQLITE_OK);
     QCOMPARE(sqlite3_step(st), SQLITE_ROW);
     const QString actual = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);

@@ -131,7 +131,8 @@ void TestToolkitControls::optionSelectedOnlyOnAChange() {
     QButtonGroup group;
     QList<VbOption*> options;
     for (int i = 0; i < 3; ++i)
-        options << new VbOption(&w, "Option_Game", QRect(10, 10 + 30 * i, 100, 24), QString::number(i), &group, i);
+        options << new VbOption(&w, "Option_Game", QRect(10, 10 + 30 * i, 100, 24), QString::number(i),
+                                &group, i);
     QList<int> selected;
     for (VbOption* o : options)
         connect(o, &VbOption::selected, this, [&](int index) { selected << index; });

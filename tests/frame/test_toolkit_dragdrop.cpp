@@ -39,9 +39,13 @@ private:
 };
 
 namespace {
-QPoint centreOf(QWidget* w) { return w->rect().center(); }
+QPoint centreOf(QWidget* w) {
+    return w->rect().center();
+}
 // Where the drag icon is centred, in its window.
-QPoint iconCentre(QWidget* icon) { return icon->pos() + QPoint(icon->width() / 2, icon->height() / 2); }
+QPoint iconCentre(QWidget* icon) {
+    return icon->pos() + QPoint(icon->width() / 2, icon->height() / 2);
+}
 } // namespace
 
 void TestToolkitDragDrop::init() {
@@ -60,7 +64,8 @@ void TestToolkitDragDrop::init() {
         DragDrop::makeTarget(slot, {[this, slot](QWidget* source, QPoint pos, DragDrop::State state) {
                                         static const char* names[] = {"enter", "leave", "over"};
                                         m_log << QString("%1 %2 %3 %4,%5")
-                                                     .arg(slot->objectName(), names[state], source->objectName())
+                                                     .arg(slot->objectName(), names[state],
+                                                          source->objectName())
                                                      .arg(pos.x())
                                                      .arg(pos.y());
                                     },
@@ -83,8 +88,7 @@ void TestToolkitDragDrop::cleanup() {
 }
 
 void TestToolkitDragDrop::mouse(QTest::MouseAction action, QWidget* w, QPoint local) {
-    if (local.isNull())
-        local = centreOf(w);
+    if (local.isNull()) local = centreOf(w);
     const Qt::MouseButton button = action == QTest::MouseMove ? Qt::NoButton : Qt::LeftButton;
     if (m_throughWindow)
         QTest::mouseEvent(action, m_window->windowHandle(), button, {}, w->mapTo(m_window, local));
@@ -137,7 +141,9 @@ void TestToolkitDragDrop::dragOverTargetsAndDrop() {
     QVERIFY(m_log.isEmpty());
 }
 
-void TestToolkitDragDrop::releaseOutsideDropsNothing_data() { dragOverTargetsAndDrop_data(); }
+void TestToolkitDragDrop::releaseOutsideDropsNothing_data() {
+    dragOverTargetsAndDrop_data();
+}
 
 void TestToolkitDragDrop::releaseOutsideDropsNothing() {
     QFETCH(bool, throughWindow);
@@ -160,7 +166,9 @@ void TestToolkitDragDrop::releaseOutsideDropsNothing() {
     QVERIFY(!DragDrop::dragging());
 }
 
-void TestToolkitDragDrop::disabledTargetGetsNothing_data() { dragOverTargetsAndDrop_data(); }
+void TestToolkitDragDrop::disabledTargetGetsNothing_data() {
+    dragOverTargetsAndDrop_data();
+}
 
 void TestToolkitDragDrop::disabledTargetGetsNothing() {
     QFETCH(bool, throughWindow);
@@ -210,7 +218,8 @@ void TestToolkitDragDrop::programStartedDrag() {
     QVERIFY(DragDrop::iconWidget());
     QTest::mouseMove(m_slot[1], QPoint(60, 60));
     QTest::mouseRelease(m_slot[1], Qt::LeftButton, {}, QPoint(60, 60));
-    QCOMPARE(m_log, (QStringList{"Image_Slot(1) enter LabelVraag 60,60", "drop LabelVraag on Image_Slot(1) at 60,60"}));
+    QCOMPARE(m_log, (QStringList{"Image_Slot(1) enter LabelVraag 60,60",
+                                 "drop LabelVraag on Image_Slot(1) at 60,60"}));
     QVERIFY(!DragDrop::dragging());
 }
 

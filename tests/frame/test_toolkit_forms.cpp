@@ -48,8 +48,7 @@ protected:
     void Form_Load() override {
         ++loads;
         g_log << objectName() + " load";
-        if (m_onLoad)
-            m_onLoad(this);
+        if (m_onLoad) m_onLoad(this);
         g_log << objectName() + " loaded";
     }
     void Form_Activate() override {
@@ -61,13 +60,18 @@ private:
     std::function<void(Probe*)> m_onLoad;
 };
 
-void define(const QString& name, Form::Kind kind = Form::Kind::Page, std::function<void(Probe*)> onLoad = {}) {
+void define(const QString& name, Form::Kind kind = Form::Kind::Page,
+            std::function<void(Probe*)> onLoad = {}) {
     Forms::registerForm(name, [=] { return new Probe(name, kind, onLoad); });
 }
 
-Probe* probe(const QString& name) { return static_cast<Probe*>(Forms::touch(name)); }
+Probe* probe(const QString& name) {
+    return static_cast<Probe*>(Forms::touch(name));
+}
 
-QWindow* stageWindow() { return Stage::instance().windowHandle(); }
+QWindow* stageWindow() {
+    return Stage::instance().windowHandle();
+}
 
 void focus(QWindow* w) {
     w->requestActivate();
@@ -79,8 +83,7 @@ Probe* showWithFocus(const QString& name) {
     define(name);
     Probe* p = probe(name);
     p->Show();
-    if (!QTest::qWaitForWindowExposed(&Stage::instance()))
-        return nullptr;
+    if (!QTest::qWaitForWindowExposed(&Stage::instance())) return nullptr;
     focus(stageWindow());
     return QGuiApplication::focusWindow() == stageWindow() ? p : nullptr;
 }
@@ -196,8 +199,8 @@ void TestToolkitForms::activationDuringANestedLoad() {
     });
     define("Form_Home", Form::Kind::Page, [](Probe* self) { self->Show(); });
     probe("Form_Start");
-    QCOMPARE(g_log, (QStringList{"Form_Start load", "Form_Home load", "Form_Home loaded", "Form_Home activate",
-                                 "home touched", "Form_Start loaded"}));
+    QCOMPARE(g_log, (QStringList{"Form_Start load", "Form_Home load", "Form_Home loaded",
+                                 "Form_Home activate", "home touched", "Form_Start loaded"}));
 
     // Something shown during a load that is no longer active when the load ends is
     // not activated at all.

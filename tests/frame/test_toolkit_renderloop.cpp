@@ -64,8 +64,7 @@ void TestToolkitRenderLoop::atMostOneFramePerTenMs() {
     Settings::get().DirectXLoopAan = true;
     RenderLoop::run([&](qint64 tick) {
         frames.add(tick, 1);
-        if (frames.times.size() == 40)
-            Settings::get().DirectXLoopAan = false;
+        if (frames.times.size() == 40) Settings::get().DirectXLoopAan = false;
     });
     QCOMPARE(frames.times.size(), 40);
     QVERIFY2(frames.shortestGap() >= RenderLoop::kFrameMs, qPrintable(QString::number(frames.shortestGap())));
@@ -82,8 +81,7 @@ void TestToolkitRenderLoop::eventsRunBetweenFrames() {
     connect(&timer, &QTimer::timeout, this, [&] {
         ++timerTicks;
         // The user's click handled meanwhile ends the loop.
-        if (timerTicks == 3)
-            Settings::get().DirectXLoopAan = false;
+        if (timerTicks == 3) Settings::get().DirectXLoopAan = false;
     });
     timer.start(0);
     Settings::get().DirectXLoopAan = true;
@@ -109,8 +107,7 @@ void TestToolkitRenderLoop::nestedLoopDoesNotDoubleTheRate() {
             RenderLoop::run([&](qint64 tick) {
                 depthSeen = qMax(depthSeen, RenderLoop::depth());
                 frames.add(tick, 2);
-                if (frames.loops.count(2) == 20)
-                    Settings::get().DirectXLoopAan = false;
+                if (frames.loops.count(2) == 20) Settings::get().DirectXLoopAan = false;
             });
         }
     };
@@ -137,8 +134,7 @@ void TestToolkitRenderLoop::clearingTheFlagEndsEveryLoop() {
     bool nested = false;
     t.fakes.clock->onPump = [&] {
         t.fakes.clock->now += 4;
-        if (cleared)
-            ++pumpsAfterClear;
+        if (cleared) ++pumpsAfterClear;
         if (!nested) {
             nested = true;
             RenderLoop::run([&](qint64) {
@@ -185,10 +181,8 @@ void TestToolkitRenderLoop::messageBoxInsideAFrameHoldsTheLoop() {
     Settings::get().DirectXLoopAan = true;
     RenderLoop::run([&](qint64) {
         ++frames;
-        if (frames == 2)
-            MsgBox("Bom geraakt!");
-        if (frames == 4)
-            Settings::get().DirectXLoopAan = false;
+        if (frames == 2) MsgBox("Bom geraakt!");
+        if (frames == 4) Settings::get().DirectXLoopAan = false;
     });
     QCOMPARE(framesDuringBox, 0);
     QCOMPARE(frames, 4);

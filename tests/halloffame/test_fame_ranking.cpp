@@ -1,7 +1,7 @@
 // The ranking on the screen: the walk of the pupils' table with the class filter, the
 // two lists, the top three, the fireworks and what a broken database does.
-#include "TestMain.h"
 #include "FameTesting.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 
@@ -38,14 +38,24 @@ void TestFameRanking::addClassPupils(FameFixture& f) {
     const QString col = QStringLiteral("Engels_02");
     f.t.addPupils({
         {QStringLiteral("3B"), QStringLiteral("Piet"), {}, R{{col, 7000}}},
-        {QStringLiteral("3A"), QStringLiteral("Sanne"), {}, R{{col, 61250}, {QStringLiteral("Engels_D02"), -1}}},
-        {QStringLiteral("3a"), QStringLiteral("Kees"), {}, R{{col, 5000}, {QStringLiteral("Engels_D02"), -1}}},
+        {QStringLiteral("3A"),
+         QStringLiteral("Sanne"),
+         {},
+         R{{col, 61250}, {QStringLiteral("Engels_D02"), -1}}},
+        {QStringLiteral("3a"),
+         QStringLiteral("Kees"),
+         {},
+         R{{col, 5000}, {QStringLiteral("Engels_D02"), -1}}},
         {QStringLiteral("3A"), QStringLiteral("Anna"), {}, R{{QStringLiteral("Engels_D02"), 0}}},
         {QStringLiteral("3A"), QStringLiteral("Bart"), {}, R{{col, 0}}},
-        {QStringLiteral("3B"), QStringLiteral("Anna"), {}, R{{col, 7000}, {QStringLiteral("Engels_D02"), -1}}},
+        {QStringLiteral("3B"),
+         QStringLiteral("Anna"),
+         {},
+         R{{col, 7000}, {QStringLiteral("Engels_D02"), -1}}},
         {QStringLiteral("3A"), QStringLiteral("Zoe"), {}, R{{col, 7000}}},
     });
-    f.t.sql(QStringLiteral("INSERT INTO leerlingen (klas, naam, Engels_02, Engels_D02) VALUES (NULL, 'Zonder', 9000, -1)"));
+    f.t.sql(QStringLiteral(
+        "INSERT INTO leerlingen (klas, naam, Engels_02, Engels_D02) VALUES (NULL, 'Zonder', 9000, -1)"));
 }
 
 QStringList TestFameRanking::placeLines(Form_HaOfFa* w) {
@@ -60,9 +70,10 @@ void TestFameRanking::walkWithClassFilter_data() {
     QTest::addColumn<QStringList>("ascending");
     QTest::addRow("Alle klassen, also the row without a class")
         << "Alle klassen"
-        << QStringList{"0000000 3A Bart",  "0005000 3a Kees", "0007000 3A Zoe",   "0007000 3B Anna",
-                       "0007000 3B Piet",  "0009000  Zonder", "0061250 3A Sanne"};
-    QTest::addRow("3A exactly") << "3A" << QStringList{"0000000 3A Bart", "0007000 3A Zoe", "0061250 3A Sanne"};
+        << QStringList{"0000000 3A Bart", "0005000 3a Kees", "0007000 3A Zoe",  "0007000 3B Anna",
+                       "0007000 3B Piet", "0009000  Zonder", "0061250 3A Sanne"};
+    QTest::addRow("3A exactly") << "3A"
+                                << QStringList{"0000000 3A Bart", "0007000 3A Zoe", "0061250 3A Sanne"};
     QTest::addRow("3a exactly") << "3a" << QStringList{"0005000 3a Kees"};
     QTest::addRow("3B ties by name") << "3B" << QStringList{"0007000 3B Anna", "0007000 3B Piet"};
 }
@@ -74,8 +85,7 @@ void TestFameRanking::walkWithClassFilter() {
     addClassPupils(f);
     Form_HaOfFa* w = f.openWithClasses({QStringLiteral("3B"), QStringLiteral("3A"), QStringLiteral("3a")});
     QVERIFY(f.choose(QStringLiteral("Engels"), QStringLiteral("Wild Animals I"), QStringLiteral("Gamen")));
-    if (klas != Fame::kAlleKlassen)
-        QVERIFY(FameFixture::pick(w->Combo_Klas(), klas));
+    if (klas != Fame::kAlleKlassen) QVERIFY(FameFixture::pick(w->Combo_Klas(), klas));
 
     QCOMPARE(FameFixture::items(w->List_Fame(0)), ascending);
     QStringList descending = ascending;
@@ -124,17 +134,31 @@ void TestFameRanking::topThreePerOrder_data() {
     QTest::addColumn<QString>("chapter");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QStringList>("lines");
-    const QStringList normal = {" 1 -  2C Vijf",  "0 Min. 5 Sec. 0 mSec.", " 2 -  2C Zeven",
-                                "0 Min. 7 Sec. 0 mSec.", " 3 -  2C Negen", "0 Min. 9 Sec. 0 mSec."};
-    const QStringList reversed = {" 1 -  2C Negen", "0 Min. 9 Sec. 0 mSec.", " 2 -  2C Zeven",
-                                  "0 Min. 7 Sec. 0 mSec.", " 3 -  2C Vijf",  "0 Min. 5 Sec. 0 mSec."};
-    QTest::addRow("Nask Normaal") << "Nask" << "F = m x a" << "Natuurkunde_01" << normal;
-    QTest::addRow("Elektro symbols Normaal") << "Elektro" << "Symbolen Installatie" << "Elektro_03" << normal;
-    QTest::addRow("Engels 10 Omgekeerd") << "Engels" << "Sports I" << "Engels_10" << reversed;
-    QTest::addRow("Foto's 3 Omgekeerd") << "Foto's" << "Groep 3" << "Groep_3" << reversed;
-    QTest::addRow("Metaal Omgekeerd") << "Metaal" << "Symbolen Lasnaden" << "Metaal_02" << reversed;
-    QTest::addRow("Pneumatiek Omgekeerd") << "Pneumatiek" << "Symbolen_01" << "Pneumatiek_02" << reversed;
-    QTest::addRow("Biologie Omgekeerd") << "Biologie" << "Orgaanstelsel" << "Orgaanstelsel_01" << reversed;
+    const QStringList normal = {" 1 -  2C Vijf",         "0 Min. 5 Sec. 0 mSec.", " 2 -  2C Zeven",
+                                "0 Min. 7 Sec. 0 mSec.", " 3 -  2C Negen",        "0 Min. 9 Sec. 0 mSec."};
+    const QStringList reversed = {" 1 -  2C Negen",        "0 Min. 9 Sec. 0 mSec.", " 2 -  2C Zeven",
+                                  "0 Min. 7 Sec. 0 mSec.", " 3 -  2C Vijf",         "0 Min. 5 Sec. 0 mSec."};
+    QTest::addRow("Nask Normaal") << "Nask"
+                                  << "F = m x a"
+                                  << "Natuurkunde_01" << normal;
+    QTest::addRow("Elektro symbols Normaal") << "Elektro"
+                                             << "Symbolen Installatie"
+                                             << "Elektro_03" << normal;
+    QTest::addRow("Engels 10 Omgekeerd") << "Engels"
+                                         << "Sports I"
+                                         << "Engels_10" << reversed;
+    QTest::addRow("Foto's 3 Omgekeerd") << "Foto's"
+                                        << "Groep 3"
+                                        << "Groep_3" << reversed;
+    QTest::addRow("Metaal Omgekeerd") << "Metaal"
+                                      << "Symbolen Lasnaden"
+                                      << "Metaal_02" << reversed;
+    QTest::addRow("Pneumatiek Omgekeerd") << "Pneumatiek"
+                                          << "Symbolen_01"
+                                          << "Pneumatiek_02" << reversed;
+    QTest::addRow("Biologie Omgekeerd") << "Biologie"
+                                        << "Orgaanstelsel"
+                                        << "Orgaanstelsel_01" << reversed;
 }
 
 void TestFameRanking::topThreePerOrder() {
@@ -165,10 +189,14 @@ void TestFameRanking::oneEntryAndNone_data() {
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("chapter");
     QTest::addColumn<bool>("withEntry");
-    QTest::addRow("one entry Normaal") << "Elektro" << "U = I x R" << true;
-    QTest::addRow("one entry Omgekeerd") << "Duits" << "Transport" << true;
-    QTest::addRow("none Normaal") << "Elektro" << "U = I x R" << false;
-    QTest::addRow("none Omgekeerd") << "Duits" << "Transport" << false;
+    QTest::addRow("one entry Normaal") << "Elektro"
+                                       << "U = I x R" << true;
+    QTest::addRow("one entry Omgekeerd") << "Duits"
+                                         << "Transport" << true;
+    QTest::addRow("none Normaal") << "Elektro"
+                                  << "U = I x R" << false;
+    QTest::addRow("none Omgekeerd") << "Duits"
+                                    << "Transport" << false;
 }
 
 void TestFameRanking::oneEntryAndNone() {
@@ -176,7 +204,8 @@ void TestFameRanking::oneEntryAndNone() {
     QFETCH(QString, chapter);
     QFETCH(bool, withEntry);
     FameFixture f;
-    const QString col = Fame::column(subject, chapter, subject == QLatin1String("Duits") ? 1 : 0, Fame::kGamen);
+    const QString col =
+        Fame::column(subject, chapter, subject == QLatin1String("Duits") ? 1 : 0, Fame::kGamen);
     f.t.addPupils({{QStringLiteral("1A"), QStringLiteral("Eva"), {}, withEntry ? R{{col, 45230}} : R{}}});
     Form_HaOfFa* w = f.openWithClasses({QStringLiteral("1A")});
     QVERIFY(f.choose(subject, chapter, QStringLiteral("Gamen")));
@@ -257,9 +286,12 @@ void TestFameRanking::fireworksFollowTheSwitch() {
 void TestFameRanking::brokenDatabase_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
-    QTest::addRow("no database file") << "file" << "De database is niet gevonden";
-    QTest::addRow("no pupils' table") << "table" << "De tabel \"leerlingen\" ontbreekt";
-    QTest::addRow("no result column") << "column" << "De kolom \"Engels_02\" ontbreekt";
+    QTest::addRow("no database file") << "file"
+                                      << "De database is niet gevonden";
+    QTest::addRow("no pupils' table") << "table"
+                                      << "De tabel \"leerlingen\" ontbreekt";
+    QTest::addRow("no result column") << "column"
+                                      << "De kolom \"Engels_02\" ontbreekt";
 }
 
 void TestFameRanking::brokenDatabase() {
@@ -277,7 +309,8 @@ void TestFameRanking::brokenDatabase() {
     QVERIFY(f.choose(QStringLiteral("Engels"), QStringLiteral("Wild Animals I"), QStringLiteral("Gamen")));
 
     QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
-    QVERIFY2(f.t.fakes.boxes->shown.first().text.contains(message), qPrintable(f.t.fakes.boxes->shown.first().text));
+    QVERIFY2(f.t.fakes.boxes->shown.first().text.contains(message),
+             qPrintable(f.t.fakes.boxes->shown.first().text));
     // Nothing half-done stays; the choices stay and the class step opens as usual.
     QVERIFY(!w->List_Fame(0)->isVisible());
     QVERIFY(!w->List_Fame(1)->isVisible());

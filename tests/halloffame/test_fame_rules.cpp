@@ -92,8 +92,8 @@ void TestFameRules::columnPerChapter_data() {
     };
     for (const Row& r : rows)
         QTest::addRow("%s / %s", r.subject, r.chapter)
-            << QString::fromUtf8(r.subject) << QString::fromUtf8(r.chapter) << r.index << QString::fromLatin1(r.gamen)
-            << QString::fromLatin1(r.slepen);
+            << QString::fromUtf8(r.subject) << QString::fromUtf8(r.chapter) << r.index
+            << QString::fromLatin1(r.gamen) << QString::fromLatin1(r.slepen);
 }
 
 void TestFameRules::columnPerChapter() {
@@ -114,23 +114,51 @@ void TestFameRules::columnOfOddChoices_data() {
     QTest::addColumn<QString>("column");
 
     // Position subjects go by the position, whatever the text says.
-    QTest::addRow("Engels by position, text ignored") << "Engels" << "Vegetables" << 8 << "Gamen" << "Engels_09";
-    QTest::addRow("Engels before the first chapter") << "Engels" << "" << -1 << "Gamen" << "";
-    QTest::addRow("Engels past the last chapter") << "Engels" << "" << 12 << "Slepen" << "";
+    QTest::addRow("Engels by position, text ignored") << "Engels"
+                                                      << "Vegetables" << 8 << "Gamen"
+                                                      << "Engels_09";
+    QTest::addRow("Engels before the first chapter") << "Engels"
+                                                     << "" << -1 << "Gamen"
+                                                     << "";
+    QTest::addRow("Engels past the last chapter") << "Engels"
+                                                  << "" << 12 << "Slepen"
+                                                  << "";
     // Text subjects go by the exact text, whatever the position.
-    QTest::addRow("Elektro by text, position ignored") << "Elektro" << "Elektronica" << 0 << "Gamen" << "Elektro_06";
-    QTest::addRow("Elektro unknown text") << "Elektro" << "Elektronica II" << 5 << "Gamen" << "";
-    QTest::addRow("Metaal text is case-sensitive") << "Metaal" << "Symbolen lasnaden" << 1 << "Gamen" << "";
-    QTest::addRow("Pneumatiek catalogue spelling") << "Pneumatiek" << "Onderdelen Basis" << 0 << "Slepen" << "";
+    QTest::addRow("Elektro by text, position ignored") << "Elektro"
+                                                       << "Elektronica" << 0 << "Gamen"
+                                                       << "Elektro_06";
+    QTest::addRow("Elektro unknown text") << "Elektro"
+                                          << "Elektronica II" << 5 << "Gamen"
+                                          << "";
+    QTest::addRow("Metaal text is case-sensitive") << "Metaal"
+                                                   << "Symbolen lasnaden" << 1 << "Gamen"
+                                                   << "";
+    QTest::addRow("Pneumatiek catalogue spelling") << "Pneumatiek"
+                                                   << "Onderdelen Basis" << 0 << "Slepen"
+                                                   << "";
     // Nask always ranks the one physics column.
-    QTest::addRow("Nask any chapter") << "Nask" << "Iets anders" << 4 << "Gamen" << "Natuurkunde_01";
-    QTest::addRow("Nask no chapter") << "Nask" << "" << -1 << "Slepen" << "Natuurkunde_D01";
+    QTest::addRow("Nask any chapter") << "Nask"
+                                      << "Iets anders" << 4 << "Gamen"
+                                      << "Natuurkunde_01";
+    QTest::addRow("Nask no chapter") << "Nask"
+                                     << "" << -1 << "Slepen"
+                                     << "Natuurkunde_D01";
     // A kind or subject outside the lists names no column.
-    QTest::addRow("kind Trainen") << "Engels" << "Music" << 6 << "Trainen" << "";
-    QTest::addRow("kind lower case") << "Engels" << "Music" << 6 << "gamen" << "";
-    QTest::addRow("no kind") << "Engels" << "Music" << 6 << "" << "";
-    QTest::addRow("subject lower case") << "engels" << "Music" << 6 << "Gamen" << "";
-    QTest::addRow("catalogue subject name") << "Natuurkunde" << "F = m x a" << 0 << "Gamen" << "";
+    QTest::addRow("kind Trainen") << "Engels"
+                                  << "Music" << 6 << "Trainen"
+                                  << "";
+    QTest::addRow("kind lower case") << "Engels"
+                                     << "Music" << 6 << "gamen"
+                                     << "";
+    QTest::addRow("no kind") << "Engels"
+                             << "Music" << 6 << ""
+                             << "";
+    QTest::addRow("subject lower case") << "engels"
+                                        << "Music" << 6 << "Gamen"
+                                        << "";
+    QTest::addRow("catalogue subject name") << "Natuurkunde"
+                                            << "F = m x a" << 0 << "Gamen"
+                                            << "";
 }
 
 void TestFameRules::columnOfOddChoices() {
@@ -151,8 +179,7 @@ void TestFameRules::everyOfferedChapterHasAColumn() {
             for (const QString& kind : {Fame::kGamen, Fame::kSlepen}) {
                 const QString c = Fame::column(s.name, s.chapters[i], i, kind);
                 QVERIFY2(!c.isEmpty(), qPrintable(s.name + QLatin1String(" / ") + s.chapters[i]));
-                if (s.name != QLatin1String("Nask"))
-                    QVERIFY2(!seen.contains(c), qPrintable(c));
+                if (s.name != QLatin1String("Nask")) QVERIFY2(!seen.contains(c), qPrintable(c));
                 seen << c;
             }
     QCOMPARE(Fame::subjects().size(), 10);
@@ -161,17 +188,28 @@ void TestFameRules::everyOfferedChapterHasAColumn() {
 void TestFameRules::orderPerSubject_data() {
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("word");
-    QTest::addRow("Engels") << "Engels" << "Omgekeerd";
-    QTest::addRow("Duits") << "Duits" << "Omgekeerd";
-    QTest::addRow("Nask") << "Nask" << "Normaal";
-    QTest::addRow("Elektro") << "Elektro" << "Normaal";
-    QTest::addRow("Metaal") << "Metaal" << "Omgekeerd";
-    QTest::addRow("Pneumatiek") << "Pneumatiek" << "Omgekeerd";
-    QTest::addRow("Biologie") << "Biologie" << "Omgekeerd";
-    QTest::addRow("Voeding en Gezondheid") << "Voeding en Gezondheid" << "Omgekeerd";
-    QTest::addRow("Foto's") << "Foto's" << "Omgekeerd";
-    QTest::addRow("Technologie") << "Technologie" << "Omgekeerd";
-    QTest::addRow("unknown") << "Geschiedenis" << "";
+    QTest::addRow("Engels") << "Engels"
+                            << "Omgekeerd";
+    QTest::addRow("Duits") << "Duits"
+                           << "Omgekeerd";
+    QTest::addRow("Nask") << "Nask"
+                          << "Normaal";
+    QTest::addRow("Elektro") << "Elektro"
+                             << "Normaal";
+    QTest::addRow("Metaal") << "Metaal"
+                            << "Omgekeerd";
+    QTest::addRow("Pneumatiek") << "Pneumatiek"
+                                << "Omgekeerd";
+    QTest::addRow("Biologie") << "Biologie"
+                              << "Omgekeerd";
+    QTest::addRow("Voeding en Gezondheid") << "Voeding en Gezondheid"
+                                           << "Omgekeerd";
+    QTest::addRow("Foto's") << "Foto's"
+                            << "Omgekeerd";
+    QTest::addRow("Technologie") << "Technologie"
+                                 << "Omgekeerd";
+    QTest::addRow("unknown") << "Geschiedenis"
+                             << "";
 }
 
 void TestFameRules::orderPerSubject() {
@@ -203,12 +241,24 @@ void TestFameRules::entryText_data() {
     QTest::addColumn<QString>("klas");
     QTest::addColumn<QString>("naam");
     QTest::addColumn<QString>("text");
-    QTest::addRow("time") << int(Kind::Time) << qint64(61250) << "3A" << "Sanne" << "0061250 3A Sanne";
-    QTest::addRow("zero") << int(Kind::Time) << qint64(0) << "3A" << "Sanne" << "0000000 3A Sanne";
-    QTest::addRow("largest key") << int(Kind::Time) << qint64(9999999) << "3A" << "Sanne" << "9999999 3A Sanne";
-    QTest::addRow("beyond the key") << int(Kind::Time) << qint64(12345678) << "3A" << "Sanne" << "12345678 3A Sanne";
-    QTest::addRow("no class") << int(Kind::Time) << qint64(5000) << "" << "Sanne" << "0005000  Sanne";
-    QTest::addRow("dragged") << int(Kind::Dragged) << qint64(0) << "3A" << "Sanne" << "3A Sanne";
+    QTest::addRow("time") << int(Kind::Time) << qint64(61250) << "3A"
+                          << "Sanne"
+                          << "0061250 3A Sanne";
+    QTest::addRow("zero") << int(Kind::Time) << qint64(0) << "3A"
+                          << "Sanne"
+                          << "0000000 3A Sanne";
+    QTest::addRow("largest key") << int(Kind::Time) << qint64(9999999) << "3A"
+                                 << "Sanne"
+                                 << "9999999 3A Sanne";
+    QTest::addRow("beyond the key") << int(Kind::Time) << qint64(12345678) << "3A"
+                                    << "Sanne"
+                                    << "12345678 3A Sanne";
+    QTest::addRow("no class") << int(Kind::Time) << qint64(5000) << ""
+                              << "Sanne"
+                              << "0005000  Sanne";
+    QTest::addRow("dragged") << int(Kind::Dragged) << qint64(0) << "3A"
+                             << "Sanne"
+                             << "3A Sanne";
 }
 
 void TestFameRules::entryText() {
@@ -235,10 +285,11 @@ void TestFameRules::rowsThatList_data() {
     QTest::addRow("time not a number") << time << "3A" << k3A << QVariant(QStringLiteral("snel")) << false;
     QTest::addRow("other class") << time << "3B" << k3A << QVariant(qint64(5000)) << false;
     QTest::addRow("class differs in case") << time << "3a" << k3A << QVariant(qint64(5000)) << false;
-    QTest::addRow("class with a trailing blank") << time << "3A" << QVariant(QStringLiteral("3A ")) << QVariant(qint64(1))
-                                                 << false;
+    QTest::addRow("class with a trailing blank")
+        << time << "3A" << QVariant(QStringLiteral("3A ")) << QVariant(qint64(1)) << false;
     QTest::addRow("all classes") << time << "Alle klassen" << k3A << QVariant(qint64(5000)) << true;
-    QTest::addRow("all classes, no class") << time << "Alle klassen" << null << QVariant(qint64(5000)) << true;
+    QTest::addRow("all classes, no class")
+        << time << "Alle klassen" << null << QVariant(qint64(5000)) << true;
     QTest::addRow("a class, row without class") << time << "3A" << null << QVariant(qint64(5000)) << false;
     QTest::addRow("dragged true") << dragged << "3A" << k3A << QVariant(qint64(-1)) << true;
     QTest::addRow("dragged 1") << dragged << "3A" << k3A << QVariant(qint64(1)) << true;
@@ -282,7 +333,8 @@ void TestFameRules::orderOfEntries() {
     d.addRow(QStringLiteral("3A"), QStringLiteral("Piet"), qint64(-1));
     d.addRow(QStringLiteral("3A"), QStringLiteral("Bram"), qint64(-1));
     d.finish();
-    QCOMPARE(d.ascending(), (QStringList{QStringLiteral("3A Bram"), QStringLiteral("3A Piet"), QStringLiteral("3B Anna")}));
+    QCOMPARE(d.ascending(),
+             (QStringList{QStringLiteral("3A Bram"), QStringLiteral("3A Piet"), QStringLiteral("3B Anna")}));
 }
 
 void TestFameRules::timesBeyondSevenDigitsRankByValue() {
@@ -293,8 +345,9 @@ void TestFameRules::timesBeyondSevenDigitsRankByValue() {
     r.addRow(QStringLiteral("3A"), QStringLiteral("Heel lang"), qint64(123456789));
     r.addRow(QStringLiteral("3A"), QStringLiteral("Bijna"), qint64(9999999));
     r.finish();
-    QCOMPARE(r.ascending(), (QStringList{QStringLiteral("0000100 3A Kort"), QStringLiteral("9999999 3A Bijna"),
-                                         QStringLiteral("10000000 3A Lang"), QStringLiteral("123456789 3A Heel lang")}));
+    QCOMPARE(r.ascending(),
+             (QStringList{QStringLiteral("0000100 3A Kort"), QStringLiteral("9999999 3A Bijna"),
+                          QStringLiteral("10000000 3A Lang"), QStringLiteral("123456789 3A Heel lang")}));
     const auto first = r.place(1, Order::Reversed);
     QVERIFY(first);
     QCOMPARE(first->nameLine, QStringLiteral(" 1 -  3A Heel lang"));
@@ -308,11 +361,13 @@ void TestFameRules::places_data() {
 
     const QList<qint64> three = {7000, 9000, 5000}; // table order is not ranking order
     QTest::addRow("5/7/9 s Normaal") << three << int(Order::Normal)
-                                     << QStringList{" 1 -  3A P5", "0 Min. 5 Sec. 0 mSec.", " 2 -  3A P7",
-                                                    "0 Min. 7 Sec. 0 mSec.", " 3 -  3A P9", "0 Min. 9 Sec. 0 mSec."};
-    QTest::addRow("5/7/9 s Omgekeerd") << three << int(Order::Reversed)
-                                       << QStringList{" 1 -  3A P9", "0 Min. 9 Sec. 0 mSec.", " 2 -  3A P7",
-                                                      "0 Min. 7 Sec. 0 mSec.", " 3 -  3A P5", "0 Min. 5 Sec. 0 mSec."};
+                                     << QStringList{" 1 -  3A P5", "0 Min. 5 Sec. 0 mSec.",
+                                                    " 2 -  3A P7", "0 Min. 7 Sec. 0 mSec.",
+                                                    " 3 -  3A P9", "0 Min. 9 Sec. 0 mSec."};
+    QTest::addRow("5/7/9 s Omgekeerd")
+        << three << int(Order::Reversed)
+        << QStringList{" 1 -  3A P9",           "0 Min. 9 Sec. 0 mSec.", " 2 -  3A P7",
+                       "0 Min. 7 Sec. 0 mSec.", " 3 -  3A P5",           "0 Min. 5 Sec. 0 mSec."};
     const QStringList oneEntry = {" 1 -  3A P7", "0 Min. 7 Sec. 0 mSec.", "-----", "-----", "-----", "-----"};
     QTest::addRow("one entry Normaal") << QList<qint64>{7000} << int(Order::Normal) << oneEntry;
     QTest::addRow("one entry Omgekeerd") << QList<qint64>{7000} << int(Order::Reversed) << oneEntry;

@@ -1,7 +1,7 @@
 // The hall-of-fame window: its layout and design state, the selection chain, the sound
 // switch and the window's sound, and closing back to the home screen or the dialog.
-#include "TestMain.h"
 #include "FameTesting.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
@@ -162,7 +162,8 @@ void TestFameScreen::designState() {
     };
     QVERIFY(stacked(w->List_Fame(0), w->List_Fame(1)));
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(stacked(w->Label_Kader(i), w->Label_Fame(i)) && stacked(w->Label_Kader(i), w->Label_Fame_Tijd(i)));
+        QVERIFY(stacked(w->Label_Kader(i), w->Label_Fame(i)) &&
+                stacked(w->Label_Kader(i), w->Label_Fame_Tijd(i)));
     QVERIFY(stacked(w->Label1, w->Combo_Vak));
 }
 

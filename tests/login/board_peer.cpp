@@ -37,13 +37,11 @@ int main(int argc, char** argv) {
         ::tcsetattr(fd, TCSANOW, &tio);
     }
     FILE* log = std::fopen(argv[2], "ab");
-    if (!log)
-        return 1;
+    if (!log) return 1;
     std::string seen;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 1000) < 0)
-            break;
+        if (::poll(&p, 1, 1000) < 0) break;
         if (!(p.revents & POLLIN)) {
             if (p.revents & (POLLHUP | POLLERR))
                 ::usleep(50000); // the other end is closed for now; it may open again
@@ -60,11 +58,9 @@ int main(int argc, char** argv) {
         seen.append(buf, size_t(n));
         for (std::size_t at; (at = seen.find("90/")) != std::string::npos;) {
             seen.erase(0, at + 3);
-            if (!silent && ::write(fd, reply.data(), reply.size()) < 0)
-                return 1;
+            if (!silent && ::write(fd, reply.data(), reply.size()) < 0) return 1;
         }
-        if (seen.size() > 1024)
-            seen.erase(0, seen.size() - 3);
+        if (seen.size() > 1024) seen.erase(0, seen.size() - 3);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "login/ArduinoLink.h"
@@ -13,7 +13,9 @@
 #include <QTest>
 
 namespace {
-Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+Form_Login* home() {
+    return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
 
 using Reply = std::function<QByteArray(const QByteArray&)>;
 Reply answer(const QByteArray& text) {
@@ -39,16 +41,16 @@ void TestArduino::probe_data() {
     QTest::addColumn<int>("found");                 // port number, 0 for none
     QTest::addColumn<QStringList>("closed");
     QTest::addRow("first port answers") << QStringList{"a"} << QList<QByteArray>{"OVA"} << 1 << QStringList{};
-    QTest::addRow("answer with text around it") << QStringList{"a"} << QList<QByteArray>{"xxOVA ready\r\n"} << 1
-                                                << QStringList{};
-    QTest::addRow("other letter case is not the board") << QStringList{"a"} << QList<QByteArray>{"ova"} << 0
-                                                         << QStringList{"a"};
-    QTest::addRow("silent port skipped and closed") << QStringList{"a", "b"} << QList<QByteArray>{"", "OVA"} << 2
-                                                    << QStringList{"a"};
-    QTest::addRow("two halves never combine") << QStringList{"a", "b"} << QList<QByteArray>{"O", "VA"} << 0
-                                              << QStringList{"a", "b"};
-    QTest::addRow("absent port is not opened") << QStringList{"a", "b"} << QList<QByteArray>{"-", "OVA"} << 2
-                                               << QStringList{};
+    QTest::addRow("answer with text around it")
+        << QStringList{"a"} << QList<QByteArray>{"xxOVA ready\r\n"} << 1 << QStringList{};
+    QTest::addRow("other letter case is not the board")
+        << QStringList{"a"} << QList<QByteArray>{"ova"} << 0 << QStringList{"a"};
+    QTest::addRow("silent port skipped and closed")
+        << QStringList{"a", "b"} << QList<QByteArray>{"", "OVA"} << 2 << QStringList{"a"};
+    QTest::addRow("two halves never combine")
+        << QStringList{"a", "b"} << QList<QByteArray>{"O", "VA"} << 0 << QStringList{"a", "b"};
+    QTest::addRow("absent port is not opened")
+        << QStringList{"a", "b"} << QList<QByteArray>{"-", "OVA"} << 2 << QStringList{};
 }
 
 void TestArduino::probe() {
@@ -118,8 +120,7 @@ void TestArduino::nothingIsSentWithoutAnOpenPort() {
 void TestArduino::probeAndTextsOverPseudoTerminals() {
     const QString socat = QStandardPaths::findExecutable("socat");
     const QString peer = qEnvironmentVariable("OVANTA_BOARD_PEER");
-    if (socat.isEmpty() || peer.isEmpty())
-        QSKIP("socat or the board peer is not available");
+    if (socat.isEmpty() || peer.isEmpty()) QSKIP("socat or the board peer is not available");
     QTemporaryDir dir;
     QList<QProcess*> processes;
     const auto cleanup = qScopeGuard([&] {
@@ -140,10 +141,10 @@ void TestArduino::probeAndTextsOverPseudoTerminals() {
         link->start(socat, {"pty,raw,echo=0,link=" + boardEnd, "pty,raw,echo=0,link=" + programEnd});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(boardEnd) && QFile::exists(programEnd), 5000);
         QStringList args = {boardEnd, dir.filePath(kind + ".log")};
-        if (kind == "silent")
-            args << "--silent";
+        if (kind == "silent") args << "--silent";
         if (kind == "lower")
-            args << "--reply" << "ova ready\r\n";
+            args << "--reply"
+                 << "ova ready\r\n";
         auto* board = new QProcess;
         processes << board;
         board->start(peer, args);

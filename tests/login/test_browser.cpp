@@ -1,7 +1,7 @@
 // The home screen's chapter browser: subjects and chapters, the folder a choice forms,
 // and the picture strip with its glide.
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 #include "TestProgram.h"
 
 #include "frame/catalogue/Catalogue.h"
@@ -24,13 +24,14 @@ struct Home {
     Settings& s() { return Settings::get(); }
     void pictures(const QString& folder, int n, QColor colour = Qt::blue) {
         for (int k = 1; k <= n; ++k)
-            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/%1/Plaatje %2.bmp").arg(folder).arg(k, 2, 10, QLatin1Char('0')),
+            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/%1/Plaatje %2.bmp")
+                               .arg(folder)
+                               .arg(k, 2, 10, QLatin1Char('0')),
                            QSize(20, 20), colour);
     }
     void choose(const QString& subject, const QString& chapter = {}) {
         w->Combo_Vak->setText(subject);
-        if (!chapter.isEmpty())
-            w->Combo_Hoofdstuk->setText(chapter);
+        if (!chapter.isEmpty()) w->Combo_Hoofdstuk->setText(chapter);
     }
     // Runs the strip's timer and returns the lowest and highest left edge seen.
     QPair<int, int> glide(int ticks) {
@@ -71,15 +72,24 @@ private slots:
         QTest::addColumn<int>("chapters");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("picture");
-        QTest::addRow("Engels") << "Engels" << 12 << "Zomaar Wat" << "Engels.BMP";
-        QTest::addRow("Duits") << "Duits" << 7 << "Standaard" << "Duits.BMP";
-        QTest::addRow("Nask") << "Nask" << 1 << "F = m x a" << "Nask.BMP";
-        QTest::addRow("Elektro") << "Elektro" << 7 << "U = I x R" << "Elektro.BMP";
-        QTest::addRow("Metaal") << "Metaal" << 2 << "Lasnaden" << "Metaal.BMP";
-        QTest::addRow("Pneumatiek") << "Pneumatiek" << 2 << "Onderdelen Basis" << "Pneumatiek.BMP";
-        QTest::addRow("Biologie") << "Biologie" << 1 << "Orgaanstelsel" << "Biologie.BMP";
-        QTest::addRow("Voeding") << "Voeding & Gezondheid" << 2 << "Groente" << "Voeding en Gezondheid.BMP";
-        QTest::addRow("Technologie") << "Technologie" << 3 << "TN Elek. Symbolen I" << "Technologie.BMP";
+        QTest::addRow("Engels") << "Engels" << 12 << "Zomaar Wat"
+                                << "Engels.BMP";
+        QTest::addRow("Duits") << "Duits" << 7 << "Standaard"
+                               << "Duits.BMP";
+        QTest::addRow("Nask") << "Nask" << 1 << "F = m x a"
+                              << "Nask.BMP";
+        QTest::addRow("Elektro") << "Elektro" << 7 << "U = I x R"
+                                 << "Elektro.BMP";
+        QTest::addRow("Metaal") << "Metaal" << 2 << "Lasnaden"
+                                << "Metaal.BMP";
+        QTest::addRow("Pneumatiek") << "Pneumatiek" << 2 << "Onderdelen Basis"
+                                    << "Pneumatiek.BMP";
+        QTest::addRow("Biologie") << "Biologie" << 1 << "Orgaanstelsel"
+                                  << "Biologie.BMP";
+        QTest::addRow("Voeding") << "Voeding & Gezondheid" << 2 << "Groente"
+                                 << "Voeding en Gezondheid.BMP";
+        QTest::addRow("Technologie") << "Technologie" << 3 << "TN Elek. Symbolen I"
+                                     << "Technologie.BMP";
     }
     void choosingASubject() {
         QFETCH(QString, subject);
@@ -126,11 +136,21 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("chapter");
         QTest::addColumn<QString>("folder");
-        QTest::addRow("Engels Zomaar Wat") << "Engels" << "Zomaar Wat" << "Engels\\Standaard\\";
-        QTest::addRow("Engels Music") << "Engels" << "Music" << "Engels\\Digischool\\Music\\";
-        QTest::addRow("Duits Standaard") << "Duits" << "Standaard" << "Duits\\Standaard\\";
-        QTest::addRow("Nask") << "Nask" << "F = m x a" << "Nask\\F = m x a\\";
-        QTest::addRow("Voeding") << "Voeding & Gezondheid" << "Groente" << "Voeding & Gezondheid\\Groente\\";
+        QTest::addRow("Engels Zomaar Wat") << "Engels"
+                                           << "Zomaar Wat"
+                                           << "Engels\\Standaard\\";
+        QTest::addRow("Engels Music") << "Engels"
+                                      << "Music"
+                                      << "Engels\\Digischool\\Music\\";
+        QTest::addRow("Duits Standaard") << "Duits"
+                                         << "Standaard"
+                                         << "Duits\\Standaard\\";
+        QTest::addRow("Nask") << "Nask"
+                              << "F = m x a"
+                              << "Nask\\F = m x a\\";
+        QTest::addRow("Voeding") << "Voeding & Gezondheid"
+                                 << "Groente"
+                                 << "Voeding & Gezondheid\\Groente\\";
         QTest::addRow("Duits, German spelling")
             << "Duits" << QString::fromUtf8("Kapitel 10 blz 22 wiso aufräumen")
             << QString::fromUtf8("Duits\\Kapitel 10 blz 22 wiso aufräumen\\");
@@ -210,7 +230,7 @@ private slots:
         QCOMPARE(at(149, 99), QColor(Qt::red));
         QCOMPARE(at(250, 50), QColor(Qt::white)); // the unreadable one
         QCOMPARE(at(349, 50), QColor(Qt::white));
-        QCOMPARE(at(350, 0), QColor(Qt::blue));   // stretched to 100 x 100
+        QCOMPARE(at(350, 0), QColor(Qt::blue)); // stretched to 100 x 100
         QCOMPARE(at(449, 99), QColor(Qt::blue));
     }
 
@@ -258,7 +278,8 @@ private slots:
         f.t.addPupil("1A", "Anna de Vries", "anna123");
         f.t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Appel.bmp", QSize(20, 20), Qt::red);
         for (const char* name : {"Cilinder.bmp", "Klep.bmp", "Slang.bmp"})
-            f.t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Pneumatiek/Onderdelen Basis/%1").arg(QLatin1String(name)),
+            f.t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Pneumatiek/Onderdelen Basis/%1")
+                                 .arg(QLatin1String(name)),
                              QSize(20, 20), Qt::blue);
         f.t.fakes.random->fallback = 0.5f; // subject 1 + 4 of 9, chapter 1 of 2
         f.start();

@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "login/Form_Login.h"
@@ -7,7 +7,9 @@
 #include <QTest>
 
 namespace {
-Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+Form_Login* home() {
+    return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
 } // namespace
 
 class TestExit : public QObject {

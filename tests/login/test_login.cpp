@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "login/Form_Login.h"
@@ -9,8 +9,12 @@
 #include <QTest>
 
 namespace {
-Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
-Form_Menu* menu() { return qobject_cast<Form_Menu*>(Forms::existing(QStringLiteral("Form_Menu"))); }
+Form_Login* home() {
+    return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
+Form_Menu* menu() {
+    return qobject_cast<Form_Menu*>(Forms::existing(QStringLiteral("Form_Menu")));
+}
 
 QStringList listItems(VbListBox* l) {
     QStringList out;
@@ -22,13 +26,14 @@ QStringList listItems(VbListBox* l) {
 // A program with a few pupils, started and sitting at the class list.
 struct Started : LoginFixture {
     Started() {
-        t.addPupils({{"2B", "Emma Visser", QVariant("zonnebloem"), {{"Natuurkunde_01", 45230}, {"Elektro_02", 0}}},
-                     {"1A", "Anna de Vries", QVariant(), {}},
-                     {"1A", "Bram Jansen", QVariant("bram123"), {}},
-                     {"1A", "Bram Jansen", QVariant("tweede!"), {}},
-                     {"1a", "Kees Klein", QVariant(), {}},
-                     {"1A ", "Lars Blank", QVariant(), {}},
-                     {QString(), "Zonder Klas", QVariant(), {}}});
+        t.addPupils(
+            {{"2B", "Emma Visser", QVariant("zonnebloem"), {{"Natuurkunde_01", 45230}, {"Elektro_02", 0}}},
+             {"1A", "Anna de Vries", QVariant(), {}},
+             {"1A", "Bram Jansen", QVariant("bram123"), {}},
+             {"1A", "Bram Jansen", QVariant("tweede!"), {}},
+             {"1a", "Kees Klein", QVariant(), {}},
+             {"1A ", "Lars Blank", QVariant(), {}},
+             {QString(), "Zonder Klas", QVariant(), {}}});
         start();
         t.fakes.boxes->clear();
         t.fakes.sound->played.clear();
@@ -91,9 +96,12 @@ void TestLogin::stagesFromClassToPassword_data() {
     QTest::addColumn<int>("stage");
     QTest::addColumn<int>("prompt");
     QTest::addColumn<int>("boxes");
-    QTest::addRow("new pupil") << "1A" << "Anna de Vries" << 3 << 3 << 1;
-    QTest::addRow("known pupil") << "2B" << "Emma Visser" << 4 << 4 << 0;
-    QTest::addRow("class with trailing blank") << "1A " << "Lars Blank" << 3 << 3 << 1;
+    QTest::addRow("new pupil") << "1A"
+                               << "Anna de Vries" << 3 << 3 << 1;
+    QTest::addRow("known pupil") << "2B"
+                                 << "Emma Visser" << 4 << 4 << 0;
+    QTest::addRow("class with trailing blank") << "1A "
+                                               << "Lars Blank" << 3 << 3 << 1;
 }
 
 void TestLogin::stagesFromClassToPassword() {
@@ -117,8 +125,7 @@ void TestLogin::stagesFromClassToPassword() {
     QCOMPARE(home()->Label_Naam->Caption(), " " + naam);
     QCOMPARE(home()->Label_Info->Caption(), home()->InlogTeksten[prompt]);
     QCOMPARE(s.t.fakes.boxes->shown.size(), boxes);
-    if (boxes)
-        QVERIFY(s.boxTexts().first().startsWith("Verzin een wachtwoord van minstens 6 tekens.\r\r"));
+    if (boxes) QVERIFY(s.boxTexts().first().startsWith("Verzin een wachtwoord van minstens 6 tekens.\r\r"));
     QVERIFY(!home()->List_Naam_Klas->isEnabled());
     QCOMPARE(home()->List_Naam_Klas->count(), 0);
     QVERIFY(home()->Text_Wachtwoord->isEnabled());
@@ -138,7 +145,8 @@ void TestLogin::firstLoginStoresPasswordWithDateAndTime() {
     QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Wachtwoord"), QVariant("Mijn Geheim 1"));
     QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Inlog Datum"), QVariant("2026-10-05"));
     QCOMPARE(s.t.pupilField("1A", "Anna de Vries", "Inlog Tijd"), QVariant("13:07:09"));
-    QCOMPARE(s.boxTexts(), QStringList{"Je wachtwoord is opgeslagen.\r\rNoteer het ergens, vergeten is niet weten!"});
+    QCOMPARE(s.boxTexts(),
+             QStringList{"Je wachtwoord is opgeslagen.\r\rNoteer het ergens, vergeten is niet weten!"});
     QVERIFY(menu() && menu()->isVisible());
     QVERIFY(!home()->isVisible());
     QCOMPARE(menu()->Label_Menu_Naam->Caption(), QString(" Anna de Vries"));
@@ -246,7 +254,8 @@ void TestLogin::doubleRowsLogIntoTheFirst() {
     home()->List_Naam_Klas->setCurrentRow(listItems(home()->List_Naam_Klas).lastIndexOf("Bram Jansen"));
     QCOMPARE(Settings::get().StapLogin, 4);
     s.type("tweede!");
-    QVERIFY2(!menu() || !menu()->isVisible(), "the second row's password must not open the first row's account");
+    QVERIFY2(!menu() || !menu()->isVisible(),
+             "the second row's password must not open the first row's account");
     s.type("bram123");
     QVERIFY(menu() && menu()->isVisible());
 }
@@ -319,7 +328,9 @@ void TestLogin::helpPerStage_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("focus");
     QTest::addRow("1") << 1 << "Om in te loggen klik je eerst op je klas en daarna op je naam.\r\r" << false;
-    QTest::addRow("2") << 2 << "Wanneer je per ongeluk een verkeerde klas gekozen hebt\rkun je op 'Oeps' klikken." << false;
+    QTest::addRow("2") << 2
+                       << "Wanneer je per ongeluk een verkeerde klas gekozen hebt\rkun je op 'Oeps' klikken."
+                       << false;
     QTest::addRow("4") << 4 << "Wanneer je per ongeluk een verkeerde naam gekozen hebt\r" << true;
     QTest::addRow("7 empty") << 7 << "" << false;
 }
@@ -328,12 +339,9 @@ void TestLogin::helpPerStage() {
     QFETCH(int, stage);
     QFETCH(QString, start);
     Started s;
-    if (stage == 2 || stage == 4)
-        s.choose("2B");
-    if (stage == 4)
-        s.choose("Emma Visser");
-    if (stage == 7)
-        home()->CMD_Docent->click();
+    if (stage == 2 || stage == 4) s.choose("2B");
+    if (stage == 4) s.choose("Emma Visser");
+    if (stage == 7) home()->CMD_Docent->click();
     QCOMPARE(Settings::get().StapLogin, stage);
     Settings::get().GeluidAan = true;
     s.t.fakes.sound->calls.clear();

@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "login/Form_Login.h"
@@ -8,8 +8,12 @@
 #include <QTest>
 
 namespace {
-Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
-Form_Menu* menu() { return qobject_cast<Form_Menu*>(Forms::touch(QStringLiteral("Form_Menu"))); }
+Form_Login* home() {
+    return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
+Form_Menu* menu() {
+    return qobject_cast<Form_Menu*>(Forms::touch(QStringLiteral("Form_Menu")));
+}
 
 class StubGame : public Form {
 public:
@@ -104,7 +108,8 @@ void TestMenu::buttonsFollowTheirSwitch_data() {
     for (const auto& r : rows)
         for (const auto& v : {std::make_pair("true", QVariant(-1)), std::make_pair("false", QVariant(0)),
                               std::make_pair("Null", QVariant())})
-            QTest::addRow("%s %s", r.button, v.first) << r.button << r.column << r.opens << r.menuStays << v.second;
+            QTest::addRow("%s %s", r.button, v.first)
+                << r.button << r.column << r.opens << r.menuStays << v.second;
 }
 
 void TestMenu::buttonsFollowTheirSwitch() {
@@ -119,7 +124,8 @@ void TestMenu::buttonsFollowTheirSwitch() {
     const bool on = !value.isNull() && value.toInt() != 0;
     Form* opened = Forms::existing(opens);
     QCOMPARE(opened && opened->isVisible(), on);
-    QCOMPARE(f.boxTexts(), on ? QStringList{} : QStringList{"Deze is momenteel door de docent uitgeschakeld!"});
+    QCOMPARE(f.boxTexts(),
+             on ? QStringList{} : QStringList{"Deze is momenteel door de docent uitgeschakeld!"});
     QCOMPARE(menu()->isVisible(), !on || menuStays);
 }
 
@@ -172,7 +178,8 @@ void TestMenu::helpPlaysWhateverTheSoundSwitch() {
     menu()->CMD_Help->click();
     QVERIFY(f.t.fakes.sound->played.last().endsWith("Help!.wav"));
     const QString text = f.boxTexts().last();
-    QVERIFY(text.startsWith("Er zijn verschillende onderdelen die je kunt trainen of gamen.\r\r1. Natuurkunde"));
+    QVERIFY(
+        text.startsWith("Er zijn verschillende onderdelen die je kunt trainen of gamen.\r\r1. Natuurkunde"));
     QVERIFY(text.endsWith("    Hier kun je laten zien dat je de beste bent.\r\r"));
     QCOMPARE(text.count('\r'), 20);
 }

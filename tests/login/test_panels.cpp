@@ -16,7 +16,8 @@
 #include <map>
 
 namespace {
-const QStringList kVoices = {"Duits", "Zorvaan", "Pelkamo", "Biologie", "Nederlands", "Engels", "Narrator", "PIE"};
+const QStringList kVoices = {"Duits",      "Zorvaan", "Pelkamo",  "Biologie",
+                             "Nederlands", "Engels",  "Narrator", "PIE"};
 
 // A home screen window of its own, not loaded, prepared as its load leaves it: the
 // voices listed and the settings frames waiting below the panel's edge.
@@ -29,7 +30,8 @@ struct Home {
             const QSignalBlocker block(w->StemmenBox);
             w->StemmenBox->AddItem(kVoices[i - 1]);
         }
-        for (QWidget* f : {static_cast<QWidget*>(w->Frame_Holder_Settings_Grootheden), static_cast<QWidget*>(w->Frame_Holder_Settings_Stemmen)})
+        for (QWidget* f : {static_cast<QWidget*>(w->Frame_Holder_Settings_Grootheden),
+                           static_cast<QWidget*>(w->Frame_Holder_Settings_Stemmen)})
             f->move(f->x(), w->Frame_Holder_HGS->height());
         t.writeWav("Geluiden/Click 01.wav");
     }
@@ -47,8 +49,7 @@ struct Home {
         auto counter = std::make_shared<int>(0);
         t.fakes.clock->onPump = [this, counter, steps] {
             const auto it = steps.find(++*counter);
-            if (it != steps.end())
-                it->second();
+            if (it != steps.end()) it->second();
         };
     }
     bool shown(QWidget* c) const { return c->isVisibleTo(w); }
@@ -64,8 +65,10 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("map");
         QTest::addColumn<QString>("first");
-        QTest::addRow("Instellingen") << 1 << "Engels\\Standaard\\" << "Appel.bmp";
-        QTest::addRow("Voorlees stem") << 2 << "Narrator\\" << "Biologie.bmp";
+        QTest::addRow("Instellingen") << 1 << "Engels\\Standaard\\"
+                                      << "Appel.bmp";
+        QTest::addRow("Voorlees stem") << 2 << "Narrator\\"
+                                       << "Biologie.bmp";
     }
     void spriteOptionsRunTheAnimation() {
         QFETCH(int, index);
@@ -114,7 +117,7 @@ private slots:
         h.t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Peer.bmp");
         h.s().OnderdelenMap = "Engels\\Standaard\\";
         int deepest = 0;
-        h.atPump({{2, [&] { h.w->OptionHallGrootheden[2]->click(); }},          // nests a second loop
+        h.atPump({{2, [&] { h.w->OptionHallGrootheden[2]->click(); }}, // nests a second loop
                   {5, [&] { deepest = RenderLoop::depth(); }},
                   {6, [&] { h.w->OptionHallGrootheden[0]->click(); }}});
         h.w->OptionHallGrootheden[1]->click();
@@ -138,7 +141,8 @@ private slots:
         h.t.writePicture("Afbeeldingen/DirectX/Narrator/Narrator.bmp");
         h.t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Appel.bmp");
         h.s().OnderdelenMap = "Engels\\Standaard\\";
-        h.atPump({{2, [&] { h.w->OptionHallGrootheden[1]->click(); }}, {4, [&] { h.s().DirectXLoopAan = false; }}});
+        h.atPump({{2, [&] { h.w->OptionHallGrootheden[1]->click(); }},
+                  {4, [&] { h.s().DirectXLoopAan = false; }}});
         h.w->OptionHallGrootheden[2]->click();
         QCOMPARE(h.s().OnderdelenMap, QStringLiteral("Narrator\\"));
         QCOMPARE(h.s().BestandsNamen[1], QStringLiteral("Narrator.bmp"));
@@ -152,7 +156,8 @@ private slots:
         const int out = h.w->Frame_Holder_HGS->height();
         QCOMPARE(out, 203);
         const auto tops = [&] {
-            return qMakePair(h.w->Frame_Holder_Settings_Grootheden->y(), h.w->Frame_Holder_Settings_Stemmen->y());
+            return qMakePair(h.w->Frame_Holder_Settings_Grootheden->y(),
+                             h.w->Frame_Holder_Settings_Stemmen->y());
         };
         const auto slide = [&](int maxTicks) {
             int ticks = 0;
@@ -211,10 +216,8 @@ private slots:
         Home h;
         h.s().GeluidAan = sound;
         const QString voice = kVoices[index];
-        if (portrait)
-            h.t.writePicture("Afbeeldingen/DirectX/Narrator/" + voice + ".bmp", QSize(60, 80));
-        if (sample)
-            h.t.writeWav("Geluiden/Stemmen/Algemeen/" + voice + "/Wat is er Joh.wav");
+        if (portrait) h.t.writePicture("Afbeeldingen/DirectX/Narrator/" + voice + ".bmp", QSize(60, 80));
+        if (sample) h.t.writeWav("Geluiden/Stemmen/Algemeen/" + voice + "/Wat is er Joh.wav");
         h.w->StemmenBox->setListIndex(index);
         QCOMPARE(h.s().StemIndex, index + 1);
         QCOMPARE(h.w->Image_Docent->hasPicture(), portrait);
@@ -270,11 +273,16 @@ private slots:
         QTest::addColumn<int>("stage");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("after");
-        QTest::addRow("first character") << 1 << "" << " ";
-        QTest::addRow("next character") << 2 << "    Sel" << "    Sele";
-        QTest::addRow("complete: empties") << 2 << "    Selecteer je naam. . . . . . . . . " << "";
-        QTest::addRow("teacher typed as entry 7") << 7 << "    Wacht" << "    Wachtw";
-        QTest::addRow("stage 0 leaves it") << 0 << "    Klik" << "    Klik";
+        QTest::addRow("first character") << 1 << ""
+                                         << " ";
+        QTest::addRow("next character") << 2 << "    Sel"
+                                        << "    Sele";
+        QTest::addRow("complete: empties") << 2 << "    Selecteer je naam. . . . . . . . . "
+                                           << "";
+        QTest::addRow("teacher typed as entry 7") << 7 << "    Wacht"
+                                                  << "    Wachtw";
+        QTest::addRow("stage 0 leaves it") << 0 << "    Klik"
+                                           << "    Klik";
     }
     void promptTyping() {
         QFETCH(int, stage);
@@ -315,8 +323,7 @@ private slots:
         for (int k = 0; k < 3000; ++k) {
             emit h.w->Timer_Gif->tick();
             const int x = h.w->Image_Gif_Move->x();
-            if (k < 3)
-                firstMoves << x;
+            if (k < 3) firstMoves << x;
             lo = qMin(lo, x);
             hi = qMax(hi, x);
         }
@@ -342,7 +349,8 @@ private slots:
         Home h;
         h.s().GeluidAan = true;
         for (int n = 1; n <= 3; ++n)
-            h.t.writePicture(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n), QSize(20 * n, 10 * n));
+            h.t.writePicture(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n),
+                             QSize(20 * n, 10 * n));
         h.s().HuidigeGif = current;
         h.t.fakes.random->values.assign(draws.begin(), draws.end());
         h.t.fakes.random->fallback = 0.5f;
@@ -352,7 +360,8 @@ private slots:
         QVERIFY(h.w->QProGIF->file().endsWith(QStringLiteral("Ani 0%1.GIF").arg(next)));
         QCOMPARE(h.w->QProGIF->size(), QSize(20 * next, 10 * next));
         const QWidget* holder = h.w->Picture_Gif_Holder;
-        QCOMPARE(h.w->QProGIF->pos(), QPoint((holder->width() - 20 * next) / 2, (holder->height() - 10 * next) / 2));
+        QCOMPARE(h.w->QProGIF->pos(),
+                 QPoint((holder->width() - 20 * next) / 2, (holder->height() - 10 * next) / 2));
         QVERIFY(!h.w->QProGIF->isHeld());
         QVERIFY(h.shown(h.w->QProGIF));
         QCOMPARE(h.clicks(), 1);

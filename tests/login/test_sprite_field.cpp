@@ -31,7 +31,9 @@ struct Home {
     // n pictures "Item 01.bmp" .. in a chapter folder.
     void chapter(const QString& folder, int n, QSize size = QSize(8, 8), QColor colour = Qt::red) {
         for (int k = 1; k <= n; ++k)
-            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/%1/Item %2.bmp").arg(folder).arg(k, 2, 10, QLatin1Char('0')),
+            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/%1/Item %2.bmp")
+                               .arg(folder)
+                               .arg(k, 2, 10, QLatin1Char('0')),
                            size, colour);
     }
     void load(const QString& map) {
@@ -162,8 +164,7 @@ private slots:
             QVERIFY(sp.dx >= -S && sp.dx <= -1);
             QVERIFY(sp.dy >= -S && sp.dy <= -1);
         }
-        if (S == 1)
-            QCOMPARE(h.field().sprites().front().dx, -1);
+        if (S == 1) QCOMPARE(h.field().sprites().front().dx, -1);
     }
 
     // The set-up: the flag, one of six backgrounds, the default chapter and the
@@ -188,8 +189,7 @@ private slots:
             if (present)
                 h.t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Bgrnd %1.bmp").arg(n), QSize(40, 30),
                                  QColor(10 * n, 20, 200));
-        if (chapterPresent)
-            h.chapter("Engels/Standaard", 3);
+        if (chapterPresent) h.chapter("Engels/Standaard", 3);
         h.t.fakes.random->values = {r};
         h.field().Set_DirectX();
 
@@ -211,10 +211,10 @@ private slots:
         Home h(true);
         h.t.writePicture("Afbeeldingen/DirectX/Bgrnd 1.bmp", QSize(10, 10), QColor(0, 0, 255));
         QImage pic(10, 10, QImage::Format_RGB32);
-        pic.fill(qRgb(1, 1, 1));                          // the key
+        pic.fill(qRgb(1, 1, 1)); // the key
         for (int y = 3; y < 7; ++y)
             for (int x = 3; x < 7; ++x)
-                pic.setPixel(x, y, qRgb(200, 0, 0));       // a red centre
+                pic.setPixel(x, y, qRgb(200, 0, 0)); // a red centre
         QDir().mkpath(h.t.path("Afbeeldingen/DirectX/Engels/Standaard"));
         pic.save(h.t.path("Afbeeldingen/DirectX/Engels/Standaard/Rood.bmp"), "BMP");
         h.t.fakes.random->values = {0.0f};
@@ -271,11 +271,10 @@ private slots:
         h.chapter("Engels/Standaard", 2);
         h.load(QStringLiteral("Engels\\Standaard\\"));
         h.w->Check_Collision->setValue(1);
-        if (value == 0)
-            h.w->Check_Collision->setValue(0);
+        if (value == 0) h.w->Check_Collision->setValue(0);
         QCOMPARE(h.w->Label_Botsen->Caption(), caption);
         QCOMPARE(Vb::backColor(h.w->Label_Botsen), colour);
-        QCOMPARE(h.t.fakes.sound->calls.size(), value == 0 ? 2 : 1); // the click each time
+        QCOMPARE(h.t.fakes.sound->calls.size(), value == 0 ? 2 : 1);     // the click each time
         QCOMPARE(h.s().BestandsNamen[1], QStringLiteral("Item 01.bmp")); // no reload
 
         h.field().sprites()[0] = SpriteRules::Sprite{200, 200, 2, 2};
@@ -345,11 +344,9 @@ private slots:
                 QCOMPARE(h.field().frames(), seenFrames + 1); // never two frames between pumps
                 seenFrames = h.field().frames();
                 frameTimes << h.field().lastFrameMs();
-                if (stopped)
-                    ++framesAfterStop;
+                if (stopped) ++framesAfterStop;
             }
-            if (nested && pumps == 5)
-                h.field().DirectX_Loop();
+            if (nested && pumps == 5) h.field().DirectX_Loop();
             if (pumps == 40) {
                 h.s().DirectXLoopAan = false;
                 stopped = true;
@@ -364,8 +361,9 @@ private slots:
         QCOMPARE(h.field().frames(), seenFrames);
         QVERIFY(frameTimes.size() >= 10);
         for (int k = 1; k < frameTimes.size(); ++k)
-            QVERIFY2(frameTimes[k] - frameTimes[k - 1] >= 10,
-                     qPrintable(QStringLiteral("frames at %1 and %2").arg(frameTimes[k - 1]).arg(frameTimes[k])));
+            QVERIFY2(
+                frameTimes[k] - frameTimes[k - 1] >= 10,
+                qPrintable(QStringLiteral("frames at %1 and %2").arg(frameTimes[k - 1]).arg(frameTimes[k])));
         QVERIFY(frameTimes.size() <= (clock.now - start) / 10 + 1);
     }
 };

@@ -17,13 +17,14 @@ struct ScriptedRandom {
     int operator()(int bound) {
         bounds << bound;
         const int v = answers.empty() ? 0 : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
+        if (!answers.empty()) answers.pop_front();
         return v;
     }
 };
 
-Sprite at(int x, int y, int dx = 0, int dy = 0) { return Sprite{x, y, dx, dy}; }
+Sprite at(int x, int y, int dx = 0, int dy = 0) {
+    return Sprite{x, y, dx, dy};
+}
 } // namespace
 
 Q_DECLARE_METATYPE(SpriteRules::Sprite)
@@ -130,10 +131,12 @@ private slots:
         QTest::addRow("i left of and above j") << at(25, 25) << at(20, 20) << 10 << QList<int>{1, -2, 3, -4};
         QTest::addRow("i right of and below j") << at(20, 20) << at(25, 25) << 10 << QList<int>{-1, 2, -3, 4};
         QTest::addRow("i left of j, below it") << at(25, 20) << at(20, 25) << 10 << QList<int>{1, -2, -3, 4};
-        QTest::addRow("same centre: j left and up") << at(20, 20) << at(20, 20) << 10 << QList<int>{-1, 2, -3, 4};
+        QTest::addRow("same centre: j left and up")
+            << at(20, 20) << at(20, 20) << 10 << QList<int>{-1, 2, -3, 4};
         // Odd size: 4 + 5.5 = 9.5 rounds to 10 and 5 + 5.5 = 10.5 to 10: equal centres
         // one pixel apart, so j goes left and i right.
-        QTest::addRow("odd size, rounded centres equal") << at(5, 4) << at(4, 5) << 11 << QList<int>{-1, 2, -3, 4};
+        QTest::addRow("odd size, rounded centres equal")
+            << at(5, 4) << at(4, 5) << 11 << QList<int>{-1, 2, -3, 4};
     }
     void pushApartSendsEachAwayFromTheOther() {
         QFETCH(Sprite, j);

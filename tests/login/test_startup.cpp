@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LoginFixture.h"
+#include "TestMain.h"
 
 #include "frame/screens/Form_Speelbaar.h"
 #include "frame/state/Settings.h"
@@ -8,8 +8,12 @@
 #include <QTest>
 
 namespace {
-Form_Speelbaar* dialog() { return qobject_cast<Form_Speelbaar*>(Forms::existing(QStringLiteral("Form_Speelbaar"))); }
-Form_Login* home() { return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login"))); }
+Form_Speelbaar* dialog() {
+    return qobject_cast<Form_Speelbaar*>(Forms::existing(QStringLiteral("Form_Speelbaar")));
+}
+Form_Login* home() {
+    return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -195,8 +199,9 @@ void TestStartup::mouseAndTouchLabels() {
     for (const auto& r : f.t.fakes.boxes->shown)
         if (r.title == "Let op!") {
             found = true;
-            QCOMPARE(r.text, QString("Er is een aanraakscherm gevonden.\rVan sommige onderdelen worden de resultaten "
-                                     "niet opgeslagen.\rWanneer van toepassing wordt dat gemeld."));
+            QCOMPARE(r.text,
+                     QString("Er is een aanraakscherm gevonden.\rVan sommige onderdelen worden de resultaten "
+                             "niet opgeslagen.\rWanneer van toepassing wordt dat gemeld."));
             QCOMPARE(r.icon, MessageBoxes::Icon::Information);
         }
     QCOMPARE(found, warned);
@@ -207,8 +212,7 @@ void TestStartup::soundComesOnLast() {
     f.t.fakes.system->touch = true;
     bool soundDuringWarning = true;
     f.t.fakes.boxes->onShow = [&](const MessageBoxes::Request& r) {
-        if (r.title == "Let op!")
-            soundDuringWarning = Settings::get().GeluidAan;
+        if (r.title == "Let op!") soundDuringWarning = Settings::get().GeluidAan;
     };
     f.start();
     QVERIFY(!soundDuringWarning);

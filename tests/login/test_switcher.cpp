@@ -49,12 +49,15 @@ struct Home {
     static QColor colour(const VbImage* i) {
         return i->hasPicture() ? i->picture().toImage().pixelColor(0, 0) : QColor();
     }
-    void picture(const QString& relative, QColor c) { t.writePicture("Afbeeldingen/DirectX/" + relative, QSize(6, 6), c); }
+    void picture(const QString& relative, QColor c) {
+        t.writePicture("Afbeeldingen/DirectX/" + relative, QSize(6, 6), c);
+    }
     // The sounds started, relative to the program's folder; each cuts off the one before.
     QStringList played() const {
         QStringList out;
         for (const FakeSound::Call& c : t.fakes.sound->calls)
-            out << QDir(t.folder()).relativeFilePath(c.path) + (c.flags == Sound::Async ? "" : " (not async)");
+            out << QDir(t.folder()).relativeFilePath(c.path) +
+                       (c.flags == Sound::Async ? "" : " (not async)");
         return out;
     }
 };
@@ -68,23 +71,40 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("chapter");
         QTest::addColumn<StepKind>("kind");
-        QTest::addRow("Engels") << false << "Engels" << "Music" << StepKind::Plain;
-        QTest::addRow("Duits") << false << "Duits" << "Standaard" << StepKind::Plain;
-        QTest::addRow("Biologie") << false << "Biologie" << "" << StepKind::Plain;
-        QTest::addRow("Voeding") << false << "Voeding & Gezondheid" << "Fruit" << StepKind::Plain;
-        QTest::addRow("Nask") << false << "Nask" << "F = m x a" << StepKind::Triple;
-        QTest::addRow("Nask without chapter") << false << "Nask" << "" << StepKind::Triple;
-        QTest::addRow("Elektro U = I x R") << false << "Elektro" << "U = I x R" << StepKind::Triple;
-        QTest::addRow("Elektro P = U x I") << false << "Elektro" << "P = U x I" << StepKind::Triple;
-        QTest::addRow("Elektro symbols") << false << "Elektro" << "Symbolen Installatie" << StepKind::Counterpart;
-        QTest::addRow("Elektro without chapter") << false << "Elektro" << "" << StepKind::Counterpart;
-        QTest::addRow("Metaal") << false << "Metaal" << "Lasnaden" << StepKind::Counterpart;
-        QTest::addRow("Pneumatiek") << false << "Pneumatiek" << "Symbolen 01" << StepKind::Counterpart;
-        QTest::addRow("Technologie") << false << "Technologie" << "" << StepKind::Counterpart;
-        QTest::addRow("unknown subject") << false << "Foto's" << "Groep 1" << StepKind::None;
-        QTest::addRow("no subject") << false << "" << "" << StepKind::None;
-        QTest::addRow("voice mode, Nask") << true << "Nask" << "F = m x a" << StepKind::Plain;
-        QTest::addRow("voice mode, Elektro") << true << "Elektro" << "Schakelmateriaal" << StepKind::Plain;
+        QTest::addRow("Engels") << false << "Engels"
+                                << "Music" << StepKind::Plain;
+        QTest::addRow("Duits") << false << "Duits"
+                               << "Standaard" << StepKind::Plain;
+        QTest::addRow("Biologie") << false << "Biologie"
+                                  << "" << StepKind::Plain;
+        QTest::addRow("Voeding") << false << "Voeding & Gezondheid"
+                                 << "Fruit" << StepKind::Plain;
+        QTest::addRow("Nask") << false << "Nask"
+                              << "F = m x a" << StepKind::Triple;
+        QTest::addRow("Nask without chapter") << false << "Nask"
+                                              << "" << StepKind::Triple;
+        QTest::addRow("Elektro U = I x R") << false << "Elektro"
+                                           << "U = I x R" << StepKind::Triple;
+        QTest::addRow("Elektro P = U x I") << false << "Elektro"
+                                           << "P = U x I" << StepKind::Triple;
+        QTest::addRow("Elektro symbols") << false << "Elektro"
+                                         << "Symbolen Installatie" << StepKind::Counterpart;
+        QTest::addRow("Elektro without chapter") << false << "Elektro"
+                                                 << "" << StepKind::Counterpart;
+        QTest::addRow("Metaal") << false << "Metaal"
+                                << "Lasnaden" << StepKind::Counterpart;
+        QTest::addRow("Pneumatiek") << false << "Pneumatiek"
+                                    << "Symbolen 01" << StepKind::Counterpart;
+        QTest::addRow("Technologie") << false << "Technologie"
+                                     << "" << StepKind::Counterpart;
+        QTest::addRow("unknown subject") << false << "Foto's"
+                                         << "Groep 1" << StepKind::None;
+        QTest::addRow("no subject") << false << ""
+                                    << "" << StepKind::None;
+        QTest::addRow("voice mode, Nask") << true << "Nask"
+                                          << "F = m x a" << StepKind::Plain;
+        QTest::addRow("voice mode, Elektro") << true << "Elektro"
+                                             << "Schakelmateriaal" << StepKind::Plain;
     }
     void kindOfStep() {
         QFETCH(bool, voice);
@@ -117,8 +137,7 @@ private slots:
             QCOMPARE(h.word(), QStringLiteral("Woord %1").arg(h.position()));
             QVERIFY(h.w->Label_Grootheid->isVisibleTo(h.w));
             QVERIFY(!h.w->Image_Cartoon_Wissel->hasPicture());
-            if (h.position() == 1)
-                QCOMPARE(h.left(), QColor(Qt::red));
+            if (h.position() == 1) QCOMPARE(h.left(), QColor(Qt::red));
         }
         QList<int> expected;
         for (int k = 0; k < n + 2; ++k)
@@ -133,20 +152,27 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("files"); // left, right per element
         QTest::addColumn<QStringList>("words");
-        QTest::addRow("Nask") << "Nask" << "" << "Nask/F = m x a/"
-                              << QStringList{"F.bmp", "Kracht.bmp", "m.bmp", "Massa.bmp", "a.bmp", "Versnelling.bmp"}
+        QTest::addRow("Nask") << "Nask"
+                              << ""
+                              << "Nask/F = m x a/"
+                              << QStringList{"F.bmp",     "Kracht.bmp", "m.bmp",
+                                             "Massa.bmp", "a.bmp",      "Versnelling.bmp"}
                               << QStringList{"Kracht", "Massa", "Versnelling"};
-        QTest::addRow("U = I x R")
-            << "Elektro" << "U = I x R" << "Elektro/U = I x R/"
-            << QStringList{"Spanning.bmp", "Cartoon Spanning.bmp", "Stroom.bmp", "Cartoon Stroom.bmp", "Weerstand.bmp",
-                           "Cartoon Weerstand.bmp"}
-            << QStringList{"Spanning", "Stroom", "Weerstand"};
+        QTest::addRow("U = I x R") << "Elektro"
+                                   << "U = I x R"
+                                   << "Elektro/U = I x R/"
+                                   << QStringList{"Spanning.bmp",  "Cartoon Spanning.bmp",
+                                                  "Stroom.bmp",    "Cartoon Stroom.bmp",
+                                                  "Weerstand.bmp", "Cartoon Weerstand.bmp"}
+                                   << QStringList{"Spanning", "Stroom", "Weerstand"};
         // The second cartoon is written "cartoon Spanning.bmp": found whatever its case.
-        QTest::addRow("P = U x I")
-            << "Elektro" << "P = U x I" << "Elektro/P = U x I/"
-            << QStringList{"Vermogen.bmp", "Cartoon Vermogen.bmp", "Spanning.bmp", "Cartoon Spanning.bmp", "Stroom.bmp",
-                           "Cartoon Stroom.bmp"}
-            << QStringList{"Vermogen", "Spanning", "Stroom"};
+        QTest::addRow("P = U x I") << "Elektro"
+                                   << "P = U x I"
+                                   << "Elektro/P = U x I/"
+                                   << QStringList{"Vermogen.bmp", "Cartoon Vermogen.bmp",
+                                                  "Spanning.bmp", "Cartoon Spanning.bmp",
+                                                  "Stroom.bmp",   "Cartoon Stroom.bmp"}
+                                   << QStringList{"Vermogen", "Spanning", "Stroom"};
     }
     void formulaChaptersShowTheirTriples() {
         QFETCH(QString, subject);
@@ -196,12 +222,21 @@ private slots:
         QTest::addColumn<QString>("chapter");
         QTest::addColumn<QString>("map");
         QTest::addColumn<QString>("counterparts");
-        QTest::addRow("Metaal Lasnaden") << "Metaal" << "Lasnaden" << "Metaal\\Lasnaden\\" << "Metaal/Symbolen Lasnaden/";
-        QTest::addRow("Pneumatiek") << "Pneumatiek" << "Symbolen 01" << "Pneumatiek\\Symbolen 01\\"
+        QTest::addRow("Metaal Lasnaden") << "Metaal"
+                                         << "Lasnaden"
+                                         << "Metaal\\Lasnaden\\"
+                                         << "Metaal/Symbolen Lasnaden/";
+        QTest::addRow("Pneumatiek") << "Pneumatiek"
+                                    << "Symbolen 01"
+                                    << "Pneumatiek\\Symbolen 01\\"
                                     << "Pneumatiek/Onderdelen Basis/";
-        QTest::addRow("Elektro symbols") << "Elektro" << "Symbolen Stroomkring" << "Elektro\\Symbolen Stroomkring\\"
+        QTest::addRow("Elektro symbols") << "Elektro"
+                                         << "Symbolen Stroomkring"
+                                         << "Elektro\\Symbolen Stroomkring\\"
                                          << "Elektro/Afbeeldingen/";
-        QTest::addRow("Technologie, no chapter yet") << "Technologie" << "" << "Technologie\\TN Elek. Symbolen I\\"
+        QTest::addRow("Technologie, no chapter yet") << "Technologie"
+                                                     << ""
+                                                     << "Technologie\\TN Elek. Symbolen I\\"
                                                      << "Technologie/Afbeeldingen/";
     }
     void counterpartPictures() {
@@ -289,16 +324,19 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("present");
         QTest::addRow("picture, Engels Zomaar Wat")
-            << "Engels" << "Zomaar Wat" << false << Qt::LeftButton
+            << "Engels"
+            << "Zomaar Wat" << false << Qt::LeftButton
             << "Geluiden/Stemmen/Engels/Standaard/Herkenning/Kracht.wav" << true;
         QTest::addRow("picture, right button")
-            << "Engels" << "Music" << false << Qt::RightButton
+            << "Engels"
+            << "Music" << false << Qt::RightButton
             << "Geluiden/Stemmen/Engels/Digischool/Music/Herkenning/Kracht.wav" << true;
-        QTest::addRow("word, Narrator")
-            << "Duits" << "Transport" << true << Qt::LeftButton << "Geluiden/Stemmen/Duits/Transport/Narrator/Kracht.wav"
-            << true;
+        QTest::addRow("word, Narrator") << "Duits"
+                                        << "Transport" << true << Qt::LeftButton
+                                        << "Geluiden/Stemmen/Duits/Transport/Narrator/Kracht.wav" << true;
         QTest::addRow("word, missing file")
-            << "Duits" << "Transport" << true << Qt::LeftButton << "Geluiden/Stemmen/Duits/Transport/Narrator/Kracht.wav"
+            << "Duits"
+            << "Transport" << true << Qt::LeftButton << "Geluiden/Stemmen/Duits/Transport/Narrator/Kracht.wav"
             << false;
     }
     void pressesPlayTheirSound() {
@@ -314,12 +352,13 @@ private slots:
         h.w->StemmenBox->AddItem("Narrator");
         h.w->StemmenBox->setListIndex(0);
         h.s().OnderdelenMap = "Narrator\\"; // the press follows the boxes, not the folder
-        if (present)
-            h.t.writeWav(file);
+        if (present) h.t.writeWav(file);
         h.w->Label_Grootheid->setVisible(true); // the label's design caption, "Kracht"
-        QTest::mousePress(onWord ? static_cast<QWidget*>(h.w->Label_Grootheid) : h.w->Image_Formule_Wissel, button);
+        QTest::mousePress(onWord ? static_cast<QWidget*>(h.w->Label_Grootheid) : h.w->Image_Formule_Wissel,
+                          button);
         QCOMPARE(h.played(), present ? QStringList{file} : QStringList());
-        QTest::mouseRelease(onWord ? static_cast<QWidget*>(h.w->Label_Grootheid) : h.w->Image_Formule_Wissel, button);
+        QTest::mouseRelease(onWord ? static_cast<QWidget*>(h.w->Label_Grootheid) : h.w->Image_Formule_Wissel,
+                            button);
         QCOMPARE(h.played().size(), present ? 1 : 0); // the release plays nothing
     }
 

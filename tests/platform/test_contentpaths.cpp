@@ -19,12 +19,16 @@ private slots:
 void TestContentPaths::resolvesWithoutRegardToCaseAndSeparator_data() {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("backslashes, other case") << "\\geluiden\\MIDI\\game.MID" << "Geluiden/Midi/Game.mid";
-    QTest::addRow("forward slashes") << "/Afbeeldingen/Ico/F.ico" << "Afbeeldingen/ico/F.ico";
+    QTest::addRow("backslashes, other case") << "\\geluiden\\MIDI\\game.MID"
+                                             << "Geluiden/Midi/Game.mid";
+    QTest::addRow("forward slashes") << "/Afbeeldingen/Ico/F.ico"
+                                     << "Afbeeldingen/ico/F.ico";
     QTest::addRow("doubled separators") << "\\Afbeeldingen\\DirectX\\\\Elektro\\P = U x I\\x.bmp"
                                         << "Afbeeldingen/DirectX/Elektro/P = U x I/X.BMP";
-    QTest::addRow("no leading separator") << "DataBase/Ovt.db" << "Database/ovt.db";
-    QTest::addRow("dot components") << "./Geluiden/./Midi/Game.mid" << "Geluiden/Midi/Game.mid";
+    QTest::addRow("no leading separator") << "DataBase/Ovt.db"
+                                          << "Database/ovt.db";
+    QTest::addRow("dot components") << "./Geluiden/./Midi/Game.mid"
+                                    << "Geluiden/Midi/Game.mid";
 }
 
 void TestContentPaths::resolvesWithoutRegardToCaseAndSeparator() {
@@ -57,11 +61,13 @@ void TestContentPaths::missingTailIsKeptAsWritten() {
 
 void TestContentPaths::listingMatchesPatternAndKeepsOneOrder() {
     TestProgram t;
-    for (const char* n : {"beer.bmp", "Aap.BMP", "aap.bmp", "Cavia.bmp", "lijst.txt", "Zebra.Bmp", "10.bmp", "2.bmp"})
+    for (const char* n :
+         {"beer.bmp", "Aap.BMP", "aap.bmp", "Cavia.bmp", "lijst.txt", "Zebra.Bmp", "10.bmp", "2.bmp"})
         t.writeFile(QString("DirectX/Dieren/") + n, "x");
     t.writeFile("DirectX/Dieren/Sub.bmp/inner.bmp", "x"); // a folder is not an item
     const ContentPaths paths(t.folder());
-    const QStringList expected = {"10.bmp", "2.bmp", "Aap.BMP", "aap.bmp", "beer.bmp", "Cavia.bmp", "Zebra.Bmp"};
+    const QStringList expected = {"10.bmp",   "2.bmp",     "Aap.BMP",  "aap.bmp",
+                                  "beer.bmp", "Cavia.bmp", "Zebra.Bmp"};
     QCOMPARE(paths.list("\\directx\\dieren\\", "*.bmp"), expected);
     QCOMPARE(paths.list("/DIRECTX/DIEREN", "*.BMP"), expected);
     QCOMPARE(paths.list("DirectX/Dieren", "*.txt"), QStringList{"lijst.txt"});
@@ -72,13 +78,20 @@ void TestContentPaths::wildcard_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("match");
-    QTest::addRow("star ext") << "*.bmp" << "Nask.BMP" << true;
-    QTest::addRow("star ext other") << "*.bmp" << "Nask.wmf" << false;
-    QTest::addRow("question marks") << "Weerstand ??.BMP" << "weerstand 02.bmp" << true;
-    QTest::addRow("question marks too short") << "Weerstand ??.BMP" << "Weerstand 2.bmp" << false;
-    QTest::addRow("star middle") << "a*c" << "abbbc" << true;
-    QTest::addRow("star only") << "*" << "" << true;
-    QTest::addRow("exact") << "Wat is er Joh.wav" << "wat is er joh.WAV" << true;
+    QTest::addRow("star ext") << "*.bmp"
+                              << "Nask.BMP" << true;
+    QTest::addRow("star ext other") << "*.bmp"
+                                    << "Nask.wmf" << false;
+    QTest::addRow("question marks") << "Weerstand ??.BMP"
+                                    << "weerstand 02.bmp" << true;
+    QTest::addRow("question marks too short") << "Weerstand ??.BMP"
+                                              << "Weerstand 2.bmp" << false;
+    QTest::addRow("star middle") << "a*c"
+                                 << "abbbc" << true;
+    QTest::addRow("star only") << "*"
+                               << "" << true;
+    QTest::addRow("exact") << "Wat is er Joh.wav"
+                           << "wat is er joh.WAV" << true;
 }
 
 void TestContentPaths::wildcard() {

@@ -32,27 +32,23 @@ int randrHelper(int argc, char** argv) {
         out.flush();
         return s;
     };
-    if (report("start") != QSize(1920, 1080))
-        return 3;
+    if (report("start") != QSize(1920, 1080)) return 3;
     if (modes->setMode(1280, 720) != DisplayModes::Result::Ok) {
         out << "switch to 1280x720 refused\n";
         return 4;
     }
-    if (report("switched") != QSize(1280, 720))
-        return 5;
+    if (report("switched") != QSize(1280, 720)) return 5;
     if (modes->setMode(1920, 1080) != DisplayModes::Result::Ok) {
         out << "restore to 1920x1080 refused\n";
         return 6;
     }
-    if (report("restored") != QSize(1920, 1080))
-        return 7;
+    if (report("restored") != QSize(1920, 1080)) return 7;
     // A mode larger than the virtual screen cannot be had: refused, nothing changes.
     if (modes->setMode(2560, 1440) == DisplayModes::Result::Ok) {
         out << "2560x1440 accepted\n";
         return 8;
     }
-    if (report("after refusal") != QSize(1920, 1080))
-        return 9;
+    if (report("after refusal") != QSize(1920, 1080)) return 9;
     return 0;
 }
 
@@ -71,8 +67,7 @@ private slots:
 
 void TestRandr::switchesAndRestoresOnARealServer() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        QSKIP("Xvfb is not installed");
+    if (xvfb.isEmpty()) QSKIP("Xvfb is not installed");
 
     // A free display number; another test may take the same one at the same moment,
     // so a server that will not start is tried again on the next number.
@@ -82,15 +77,15 @@ void TestRandr::switchesAndRestoresOnARealServer() {
         while (displayInUse(display))
             ++display;
         server.setProgram(xvfb);
-        server.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
         server.setProcessChannelMode(QProcess::MergedChannels);
         server.start();
         QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running, 10000);
-        if (server.state() == QProcess::Running)
-            break;
+        if (server.state() == QProcess::Running) break;
         server.waitForFinished(1000);
     }
     QVERIFY2(server.state() == QProcess::Running, server.readAll().constData());
@@ -108,8 +103,7 @@ void TestRandr::switchesAndRestoresOnARealServer() {
     const QByteArray output = helper.readAll();
 
     server.terminate();
-    if (!server.waitForFinished(5000))
-        server.kill();
+    if (!server.waitForFinished(5000)) server.kill();
 
     QVERIFY2(finished, output.constData());
     QVERIFY2(helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0, output.constData());
@@ -126,8 +120,7 @@ void TestRandr::offscreenNeverSwitches() {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--randr-helper") == 0)
-        return randrHelper(1, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--randr-helper") == 0) return randrHelper(1, argv);
     QApplication app(argc, argv);
     TestRandr test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -53,10 +53,10 @@ void resetMeasure() {
 // A standard MIDI file, format 0: one organ note of two seconds.
 QByteArray minimalMidi() {
     QByteArray track;
-    track.append("\x00\xC0\x13", 3);             // program: church organ, a tone that holds
-    track.append("\x00\x90\x3C\x64", 4);         // note on, middle C, loud
-    track.append("\x83\x00\x80\x3C\x40", 5);     // 384 ticks later: note off
-    track.append("\x00\xFF\x2F\x00", 4);         // end of track
+    track.append("\x00\xC0\x13", 3);         // program: church organ, a tone that holds
+    track.append("\x00\x90\x3C\x64", 4);     // note on, middle C, loud
+    track.append("\x83\x00\x80\x3C\x40", 5); // 384 ticks later: note off
+    track.append("\x00\xFF\x2F\x00", 4);     // end of track
     QByteArray file;
     QDataStream s(&file, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::BigEndian);
@@ -78,7 +78,8 @@ QByteArray squareWav(int milliseconds) {
     s.writeRawData("RIFF", 4);
     s << quint32(36 + samples * 2);
     s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+      << quint16(16);
     s.writeRawData("data", 4);
     s << quint32(samples * 2);
     for (int i = 0; i < samples; ++i)
@@ -93,8 +94,7 @@ void TestSdlAudio::initTestCase() {
     m_program->writeFile("Geluiden/MIDI/Noot.mid", minimalMidi());
     m_wav = m_program->path("Geluiden/Toon.wav");
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
-    if (!SdlAudioDevice::instance().ready())
-        QSKIP("no audio device, not even the dummy driver");
+    if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
     Mix_SetPostMix(measure, nullptr);
 }
 
@@ -166,8 +166,7 @@ void TestSdlAudio::missingFileIsSilence() {
 }
 
 void TestSdlAudio::midiIsMixedAndStops() {
-    if (SdlMusic::soundFont().isEmpty())
-        QSKIP("no General MIDI soundfont installed");
+    if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
     SdlMusic music;
     QVERIFY(music.open());
     const int handle = music.load(m_midi);
@@ -201,8 +200,7 @@ void TestSdlAudio::midiIsMixedAndStops() {
 }
 
 void TestSdlAudio::cleanupTestCase() {
-    if (SdlAudioDevice::instance().ready())
-        Mix_SetPostMix(nullptr, nullptr);
+    if (SdlAudioDevice::instance().ready()) Mix_SetPostMix(nullptr, nullptr);
     m_program.reset();
 }
 

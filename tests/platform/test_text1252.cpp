@@ -31,8 +31,7 @@ void TestText1252::decodes() {
 void TestText1252::roundTripsTheWholeCodePage() {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
-        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
-            all.append(char(b));
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.append(char(b));
     QCOMPARE(Text1252::encode(Text1252::decode(all)), all);
 }
 

@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     for (auto& [name, run] : runners())
-        if (only.empty() || name == only)
-            failures += run(int(rest.size()), rest.data());
+        if (only.empty() || name == only) failures += run(int(rest.size()), rest.data());
     return failures;
 }

@@ -12,10 +12,10 @@ using Runner = std::function<int(int argc, char** argv)>;
 bool add(const char* name, Runner run);
 } // namespace TestRegistry
 
-#define OVANTA_TEST_MAIN(Class)                                                                                \
-    namespace {                                                                                                \
+#define OVANTA_TEST_MAIN(Class)                                                                              \
+    namespace {                                                                                              \
     const bool registered##Class = TestRegistry::add(#Class, [](int argc, char** argv) {                     \
-        Class test;                                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                                \
-    });                                                                                                        \
+        Class test;                                                                                          \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    });                                                                                                      \
     }

@@ -17,7 +17,8 @@
 
 namespace {
 void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
         const QString rel = QDir(from).relativeFilePath(src);
@@ -32,7 +33,8 @@ void copyTree(const QString& from, const QString& to) {
 
 sqlite3* openTestDb(const QString& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         qFatal("cannot open test database %s", qPrintable(path));
     const QByteArray key = QByteArray(AppSettings::kDefaultDatabasePassword);
     sqlite3_key(db, key.constData(), int(key.size()));
@@ -40,14 +42,20 @@ sqlite3* openTestDb(const QString& path) {
     return db;
 }
 
-QString quote(const QString& s) { return QLatin1Char('"') + QString(s).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+QString quote(const QString& s) {
+    return QLatin1Char('"') + QString(s).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
 
 QVariant value(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
     }
 }
 } // namespace
@@ -87,8 +95,7 @@ void TestProgram::writeFile(const QString& relative, const QByteArray& bytes) co
     const QString p = path(relative);
     QDir().mkpath(QFileInfo(p).path());
     QFile f(p);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(p));
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(p));
     f.write(bytes);
 }
 
@@ -113,14 +120,17 @@ void TestProgram::writeWav(const QString& relative, int milliseconds) const {
     s.writeRawData("RIFF", 4);
     s << quint32(36 + data.size());
     s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate) << quint16(1) << quint16(8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate) << quint16(1)
+      << quint16(8);
     s.writeRawData("data", 4);
     s << quint32(data.size());
     s.writeRawData(data.constData(), int(data.size()));
     writeFile(relative, wav);
 }
 
-QString TestProgram::databasePath() const { return path(QStringLiteral("DataBase/Ovt.db")); }
+QString TestProgram::databasePath() const {
+    return path(QStringLiteral("DataBase/Ovt.db"));
+}
 
 void TestProgram::createDatabase(const QString& teacherPassword) {
     // Deriving the key of an encrypted file is slow on purpose: one fresh database is
@@ -128,10 +138,10 @@ void TestProgram::createDatabase(const QString& teacherPassword) {
     static QTemporaryDir templateDir;
     const QString templatePath = templateDir.filePath(QStringLiteral("template.db"));
     if (!QFileInfo::exists(templatePath)) {
-        const QString e = Schema::createDatabase(templatePath, QString::fromLatin1(AppSettings::kDefaultDatabasePassword),
-                                                 QStringLiteral("docent"));
-        if (!e.isEmpty())
-            qFatal("createDatabase: %s", qPrintable(e));
+        const QString e =
+            Schema::createDatabase(templatePath, QString::fromLatin1(AppSettings::kDefaultDatabasePassword),
+                                   QStringLiteral("docent"));
+        if (!e.isEmpty()) qFatal("createDatabase: %s", qPrintable(e));
     }
     closeConnection();
     QDir().mkpath(QFileInfo(databasePath()).path());
@@ -143,21 +153,18 @@ void TestProgram::createDatabase(const QString& teacherPassword) {
 }
 
 sqlite3* TestProgram::connection() {
-    if (!m_db)
-        m_db = openTestDb(databasePath());
+    if (!m_db) m_db = openTestDb(databasePath());
     return m_db;
 }
 
 void TestProgram::closeConnection() {
-    if (m_db)
-        sqlite3_close(m_db);
+    if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
 }
 
 void TestProgram::addPupils(const QList<Schema::Pupil>& pupils) {
     const QString e = Schema::addPupils(connection(), pupils);
-    if (!e.isEmpty())
-        qFatal("addPupils: %s", qPrintable(e));
+    if (!e.isEmpty()) qFatal("addPupils: %s", qPrintable(e));
 }
 
 void TestProgram::addPupil(const QString& klas, const QString& naam, const QVariant& wachtwoord) {
@@ -190,9 +197,11 @@ void TestProgram::setData(const QString& column, const QVariant& v) {
 QVariant TestProgram::data(const QString& column) {
     sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM \"Data\" ORDER BY rowid LIMIT 1").arg(quote(column)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM \"Data\" ORDER BY rowid LIMIT 1").arg(quote(column)).toUtf8();
     QVariant out;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         out = value(st, 0);
     sqlite3_finalize(st);
     return out;
@@ -202,14 +211,15 @@ QVariant TestProgram::pupilField(const QString& klas, const QString& naam, const
     sqlite3* db = connection();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql =
-        QStringLiteral("SELECT %1 FROM leerlingen WHERE klas = ? AND naam = ? ORDER BY rowid LIMIT 1").arg(quote(column)).toUtf8();
+        QStringLiteral("SELECT %1 FROM leerlingen WHERE klas = ? AND naam = ? ORDER BY rowid LIMIT 1")
+            .arg(quote(column))
+            .toUtf8();
     QVariant out;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         const QByteArray k = klas.toUtf8(), n = naam.toUtf8();
         sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = value(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW) out = value(st, 0);
     }
     sqlite3_finalize(st);
     return out;

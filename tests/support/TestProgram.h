@@ -23,7 +23,8 @@ public:
     QString path(const QString& relative) const;
     void writeFile(const QString& relative, const QByteArray& bytes) const;
     // A small valid picture (BMP, any extension Qt writes) or a short WAV.
-    void writePicture(const QString& relative, const QSize& size = QSize(8, 8), QColor colour = Qt::red) const;
+    void writePicture(const QString& relative, const QSize& size = QSize(8, 8),
+                      QColor colour = Qt::red) const;
     void writeWav(const QString& relative, int milliseconds = 50) const;
 
     QString databasePath() const;

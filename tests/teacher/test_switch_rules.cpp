@@ -1,6 +1,6 @@
 // The read rules, colours and column orders of the sixteen access switches, without a window.
-#include "TestMain.h"
 #include "Schema.h"
+#include "TestMain.h"
 #include "teacher/Schakelaars.h"
 
 #include <QSet>

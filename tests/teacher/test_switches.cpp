@@ -1,7 +1,7 @@
 // The access switches on the teacher's window: reading at activation, colours,
 // ProgrammaGesloten, writing at "Sluiten" and the hand-back to the home screen.
-#include "TestMain.h"
 #include "Schema.h"
+#include "TestMain.h"
 #include "frame/data/Store.h"
 #include "frame/screens/Screens.h"
 #include "frame/state/Settings.h"

@@ -2,12 +2,15 @@
 
 #include "frame/catalogue/Catalogue.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
-QString q(const QString& ident) { return QLatin1Char('"') + QString(ident).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+QString q(const QString& ident) {
+    return QLatin1Char('"') + QString(ident).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
 
 QString execAll(sqlite3* db, const QStringList& statements) {
     for (const QString& s : statements) {
@@ -41,36 +44,48 @@ QString openKeyed(const QString& path, const QString& password, bool create, sql
 } // namespace
 
 QStringList Schema::dataSwitches() {
-    return {QStringLiteral("Speelbaar"),          QStringLiteral("DragIt Speelbaar"),
-            QStringLiteral("AimIt Speelbaar"),    QStringLiteral("GotIt Speelbaar"),
-            QStringLiteral("Nask Speelbaar"),     QStringLiteral("Elektro Speelbaar"),
-            QStringLiteral("Engels Speelbaar"),   QStringLiteral("Duits Speelbaar"),
-            QStringLiteral("Doc Speelbaar"),      QStringLiteral("Pneumatiek Speelbaar"),
-            QStringLiteral("Biologie Speelbaar"), QStringLiteral("Metaal Speelbaar"),
-            QStringLiteral("Voeding_en_Gezondheid Speelbaar"), QStringLiteral("Technologie Speelbaar"),
-            QStringLiteral("Eerst slepen, dan gamen"), QStringLiteral("Zoek Arduino")};
+    return {QStringLiteral("Speelbaar"),
+            QStringLiteral("DragIt Speelbaar"),
+            QStringLiteral("AimIt Speelbaar"),
+            QStringLiteral("GotIt Speelbaar"),
+            QStringLiteral("Nask Speelbaar"),
+            QStringLiteral("Elektro Speelbaar"),
+            QStringLiteral("Engels Speelbaar"),
+            QStringLiteral("Duits Speelbaar"),
+            QStringLiteral("Doc Speelbaar"),
+            QStringLiteral("Pneumatiek Speelbaar"),
+            QStringLiteral("Biologie Speelbaar"),
+            QStringLiteral("Metaal Speelbaar"),
+            QStringLiteral("Voeding_en_Gezondheid Speelbaar"),
+            QStringLiteral("Technologie Speelbaar"),
+            QStringLiteral("Eerst slepen, dan gamen"),
+            QStringLiteral("Zoek Arduino")};
 }
 
 // The result columns are the catalogue's, so a chapter the screens know always has
 // its columns in a new database.
-QStringList Schema::resultTimeColumns() { return Catalogue::allTimeColumns(); }
+QStringList Schema::resultTimeColumns() {
+    return Catalogue::allTimeColumns();
+}
 
-QStringList Schema::resultDraggedColumns() { return Catalogue::allDraggedColumns(); }
+QStringList Schema::resultDraggedColumns() {
+    return Catalogue::allDraggedColumns();
+}
 
 QStringList Schema::leerlingenColumns() {
-    QStringList out = {QStringLiteral("klas"),       QStringLiteral("naam"),        QStringLiteral("Wachtwoord"),
-                       QStringLiteral("School"),     QStringLiteral("Plaats"),      QStringLiteral("Schooljaar"),
+    QStringList out = {QStringLiteral("klas"),        QStringLiteral("naam"),
+                       QStringLiteral("Wachtwoord"),  QStringLiteral("School"),
+                       QStringLiteral("Plaats"),      QStringLiteral("Schooljaar"),
                        QStringLiteral("Inlog Datum"), QStringLiteral("Inlog Tijd")};
     return out + resultTimeColumns() + resultDraggedColumns();
 }
 
-QString Schema::createDatabase(const QString& path, const QString& databasePassword, const QString& teacherPassword) {
-    if (QFileInfo::exists(path))
-        return QStringLiteral("%1 already exists; it is not overwritten").arg(path);
+QString Schema::createDatabase(const QString& path, const QString& databasePassword,
+                               const QString& teacherPassword) {
+    if (QFileInfo::exists(path)) return QStringLiteral("%1 already exists; it is not overwritten").arg(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     sqlite3* db = nullptr;
-    if (QString e = openKeyed(path, databasePassword, true, &db); !e.isEmpty())
-        return e;
+    if (QString e = openKeyed(path, databasePassword, true, &db); !e.isEmpty()) return e;
 
     QStringList dataCols = {q(QStringLiteral("wachtwoord")) + QStringLiteral(" TEXT")};
     for (const QString& s : dataSwitches())
@@ -90,9 +105,10 @@ QString Schema::createDatabase(const QString& path, const QString& databasePassw
         const bool off = s == QLatin1String("Eerst slepen, dan gamen") || s == QLatin1String("Zoek Arduino");
         values << (off ? QStringLiteral("0") : QStringLiteral("-1"));
     }
-    QString err = execAll(db, {QStringLiteral("BEGIN"),
-                               QStringLiteral("CREATE TABLE \"Data\" (%1)").arg(dataCols.join(QStringLiteral(", "))),
-                               QStringLiteral("CREATE TABLE \"leerlingen\" (%1)").arg(pupilCols.join(QStringLiteral(", ")))});
+    QString err = execAll(
+        db, {QStringLiteral("BEGIN"),
+             QStringLiteral("CREATE TABLE \"Data\" (%1)").arg(dataCols.join(QStringLiteral(", "))),
+             QStringLiteral("CREATE TABLE \"leerlingen\" (%1)").arg(pupilCols.join(QStringLiteral(", ")))});
     if (err.isEmpty()) {
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QStringLiteral("INSERT INTO \"Data\" (%1) VALUES (%2)")
@@ -104,22 +120,18 @@ QString Schema::createDatabase(const QString& path, const QString& databasePassw
             sqlite3_bind_null(st, 1);
         else
             sqlite3_bind_text(st, 1, pw.constData(), int(pw.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            err = QString::fromUtf8(sqlite3_errmsg(db));
+        if (sqlite3_step(st) != SQLITE_DONE) err = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
     }
-    if (err.isEmpty())
-        err = execAll(db, {QStringLiteral("COMMIT")});
+    if (err.isEmpty()) err = execAll(db, {QStringLiteral("COMMIT")});
     sqlite3_close(db);
-    if (!err.isEmpty())
-        QFile::remove(path);
+    if (!err.isEmpty()) QFile::remove(path);
     return err;
 }
 
 QString Schema::addPupils(const QString& path, const QString& databasePassword, const QList<Pupil>& pupils) {
     sqlite3* db = nullptr;
-    if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty())
-        return e;
+    if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty()) return e;
     const QString err = addPupils(db, pupils);
     sqlite3_close(db);
     return err;
@@ -128,11 +140,15 @@ QString Schema::addPupils(const QString& path, const QString& databasePassword, 
 QString Schema::addPupils(sqlite3* db, const QList<Pupil>& pupils) {
     QString err = execAll(db, {QStringLiteral("BEGIN")});
     for (const Pupil& p : pupils) {
-        if (!err.isEmpty())
-            break;
-        QStringList names = {q(QStringLiteral("klas")), q(QStringLiteral("naam")), q(QStringLiteral("Wachtwoord")),
-                             q(QStringLiteral("School")), q(QStringLiteral("Plaats")), q(QStringLiteral("Schooljaar"))};
-        QList<QVariant> vals = {p.klas, p.naam, p.wachtwoord, QStringLiteral("Ulvenrade"), QStringLiteral("Ostervaal"),
+        if (!err.isEmpty()) break;
+        QStringList names = {q(QStringLiteral("klas")),       q(QStringLiteral("naam")),
+                             q(QStringLiteral("Wachtwoord")), q(QStringLiteral("School")),
+                             q(QStringLiteral("Plaats")),     q(QStringLiteral("Schooljaar"))};
+        QList<QVariant> vals = {p.klas,
+                                p.naam,
+                                p.wachtwoord,
+                                QStringLiteral("Ulvenrade"),
+                                QStringLiteral("Ostervaal"),
                                 QStringLiteral("2013-2014")};
         if (!p.wachtwoord.isNull()) {
             names << q(QStringLiteral("Inlog Datum")) << q(QStringLiteral("Inlog Tijd"));
@@ -164,8 +180,7 @@ QString Schema::addPupils(sqlite3* db, const QList<Pupil>& pupils) {
                 sqlite3_bind_int64(st, i + 1, v.toLongLong());
             }
         }
-        if (sqlite3_step(st) != SQLITE_DONE)
-            err = QString::fromUtf8(sqlite3_errmsg(db));
+        if (sqlite3_step(st) != SQLITE_DONE) err = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
     }
     execAll(db, {err.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
@@ -177,14 +192,17 @@ QList<Schema::Pupil> Schema::samplePupils() {
     QList<Pupil> out;
     out << Pupil{QStringLiteral("1A"), QStringLiteral("Anna de Vries"), QVariant(), {}}
         << Pupil{QStringLiteral("1A"), QStringLiteral("Bram Jansen"), QStringLiteral("bram123"),
-                 R{{QStringLiteral("Natuurkunde_01"), 45230}, {QStringLiteral("Engels_02"), 61250},
+                 R{{QStringLiteral("Natuurkunde_01"), 45230},
+                   {QStringLiteral("Engels_02"), 61250},
                    {QStringLiteral("Engels_D02"), -1}}}
         << Pupil{QStringLiteral("1A"), QStringLiteral("Chris Bakker"), QStringLiteral("geheim99"),
-                 R{{QStringLiteral("Engels_02"), 58000}, {QStringLiteral("Elektro_01"), 73400},
+                 R{{QStringLiteral("Engels_02"), 58000},
+                   {QStringLiteral("Elektro_01"), 73400},
                    {QStringLiteral("Engels_D02"), -1}}}
         << Pupil{QStringLiteral("1A"), QStringLiteral("Dewi Smit"), QVariant(), {}}
         << Pupil{QStringLiteral("2B"), QStringLiteral("Emma Visser"), QStringLiteral("zonnebloem"),
-                 R{{QStringLiteral("Engels_02"), 70500}, {QStringLiteral("Duits_02"), 39900},
+                 R{{QStringLiteral("Engels_02"), 70500},
+                   {QStringLiteral("Duits_02"), 39900},
                    {QStringLiteral("Elektro_02"), 51200}}}
         << Pupil{QStringLiteral("2B"), QStringLiteral("Finn Mulder"), QVariant(), {}}
         << Pupil{QStringLiteral("2B"), QStringLiteral("Gijs Bos"), QStringLiteral("voetbal7"),

@@ -26,7 +26,7 @@ QString createDatabase(const QString& path, const QString& databasePassword, con
 struct Pupil {
     QString klas;
     QString naam;
-    QVariant wachtwoord;          // Null: not logged in yet
+    QVariant wachtwoord; // Null: not logged in yet
     QList<QPair<QString, QVariant>> results;
 };
 // Adds pupils to an existing database (opened with Store). Returns an error text or "".

@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     auto option = [&](const QString& name, const QString& fallback) {
         const int i = args.indexOf(name);
-        if (i < 0 || i + 1 >= args.size())
-            return fallback;
+        if (i < 0 || i + 1 >= args.size()) return fallback;
         const QString v = args.at(i + 1);
         args.remove(i, 2);
         return v;
@@ -35,9 +34,9 @@ int main(int argc, char** argv) {
         // Adds the sample pupils, making the file first (teacher password "docent")
         // when there is none yet.
         if (!QFileInfo::exists(file))
-            e = Schema::createDatabase(file, dbPassword, teacher.isNull() ? QStringLiteral("docent") : teacher);
-        if (e.isEmpty())
-            e = Schema::addPupils(file, dbPassword, Schema::samplePupils());
+            e = Schema::createDatabase(file, dbPassword,
+                                       teacher.isNull() ? QStringLiteral("docent") : teacher);
+        if (e.isEmpty()) e = Schema::addPupils(file, dbPassword, Schema::samplePupils());
     }
     if (!e.isEmpty()) {
         err << "ovanta-db: " << e << "\n";

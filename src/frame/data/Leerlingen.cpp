@@ -5,14 +5,14 @@
 
 bool Leerlingen::isPupil(const QVariant& klas, const QVariant& naam, const QString& huidigeKlas,
                          const QString& huidigeLeerling) {
-    if (klas.isNull() || naam.isNull())
-        return false;
+    if (klas.isNull() || naam.isNull()) return false;
     return klas.toString() == huidigeKlas && naam.toString() == huidigeLeerling;
 }
 
 bool Leerlingen::ZoekLeerlingRij(Recordset& rs, const QString& huidigeKlas, const QString& huidigeLeerling) {
     while (!rs.eof()) {
-        if (isPupil(rs.Field(QStringLiteral("klas")), rs.Field(QStringLiteral("naam")), huidigeKlas, huidigeLeerling))
+        if (isPupil(rs.Field(QStringLiteral("klas")), rs.Field(QStringLiteral("naam")), huidigeKlas,
+                    huidigeLeerling))
             return true;
         rs.MoveNext();
     }
@@ -20,18 +20,15 @@ bool Leerlingen::ZoekLeerlingRij(Recordset& rs, const QString& huidigeKlas, cons
 }
 
 qint64 Leerlingen::nieuweTijd(const QVariant& stored, qint64 elapsed, TijdRegel regel) {
-    if (regel == TijdRegel::Overschrijf || stored.isNull())
-        return elapsed;
+    if (regel == TijdRegel::Overschrijf || stored.isNull()) return elapsed;
     return qMax(stored.toLongLong(), elapsed);
 }
 
 namespace {
 // One operation on the current pupil's row: `act` runs on it when there is one and
 // says whether it wrote; without a column or a row nothing happens.
-template <typename Act>
-bool onPupilRow(const QString& column, Act act) {
-    if (column.isEmpty())
-        return false;
+template <typename Act> bool onPupilRow(const QString& column, Act act) {
+    if (column.isEmpty()) return false;
     const Settings& s = Settings::get();
     Database db = Database::open();
     Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <algorithm>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -20,7 +20,9 @@ QString quoteIdent(const QString& name) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString lastError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -38,16 +40,22 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int64(s, i, v.toBool() ? -1 : 0); break;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(s, i, v.toBool() ? -1 : 0);
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort: sqlite3_bind_int64(s, i, v.toLongLong()); break;
+    case QMetaType::UShort:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(s, i, v.toDouble()); break;
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        break;
     default: {
         const QByteArray u = v.toString().toUtf8();
         sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -57,9 +65,12 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
 
 QVariant columnValue(sqlite3_stmt* s, int i) {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
     default:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
                                           sqlite3_column_bytes(s, i)));
@@ -74,7 +85,9 @@ Store& Store::instance() {
     return s;
 }
 
-QString Store::defaultPath() { return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db")); }
+QString Store::defaultPath() {
+    return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db"));
+}
 
 void Store::open(const QString& path, const QString& password, bool onNetworkShare) {
     close();
@@ -84,7 +97,8 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
                              .arg(QDir::toNativeSeparators(path)));
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+        SQLITE_OK) {
         const QString err = db ? lastError(db) : QStringLiteral("onbekende fout");
         sqlite3_close(db);
         throw StoreError(QStringLiteral("De database kan niet worden geopend:\n%1\n(%2)").arg(path, err));
@@ -100,9 +114,10 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
     };
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, &tables, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("De database kan niet worden geopend:\n%1\n\n"
-                                        "Het wachtwoord van de database klopt niet of het bestand is beschadigd.")
-                             .arg(path));
+        throw StoreError(
+            QStringLiteral("De database kan niet worden geopend:\n%1\n\n"
+                           "Het wachtwoord van de database klopt niet of het bestand is beschadigd.")
+                .arg(path));
     }
     // An empty file reads as a database without tables; leave it exactly as it is.
     if (tables <= 0) {
@@ -139,8 +154,7 @@ void Store::close() {
 }
 
 void Store::exec(const QString& sql) {
-    if (!m_db)
-        throw StoreError(QStringLiteral("De database is niet geopend."));
+    if (!m_db) throw StoreError(QStringLiteral("De database is niet geopend."));
     char* err = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "");
@@ -159,8 +173,7 @@ void Store::forgetLayout() {
 }
 
 sqlite3_stmt* Store::rowStatement(const QString& table) {
-    if (sqlite3_stmt* st = m_rowStatements.value(table))
-        return st;
+    if (sqlite3_stmt* st = m_rowStatements.value(table)) return st;
     const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)).toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
@@ -171,8 +184,7 @@ sqlite3_stmt* Store::rowStatement(const QString& table) {
 
 sqlite3_stmt* Store::rowStatement(const QString& table, const QStringList& columns) {
     const QString key = table + QLatin1Char('\n') + columns.join(QLatin1Char('\n'));
-    if (sqlite3_stmt* st = m_rowStatements.value(key))
-        return st;
+    if (sqlite3_stmt* st = m_rowStatements.value(key)) return st;
     QStringList quoted;
     for (const QString& c : columns)
         quoted << quoteIdent(c);
@@ -199,8 +211,7 @@ QString Store::tableName(const QString& name) {
 
 QStringList Store::columns(const QString& table) {
     auto it = m_columns.constFind(table);
-    if (it != m_columns.constEnd())
-        return *it;
+    if (it != m_columns.constEnd()) return *it;
     QStringList cols;
     Stmt st(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
     while (sqlite3_step(st.s) == SQLITE_ROW)
@@ -215,7 +226,8 @@ Database Database::open() {
     Store& store = Store::instance();
     if (!store.isOpen()) {
         const QString path = Store::defaultPath();
-        store.open(path, AppSettings::current().databasePassword, AppSettings::current().databaseOnNetworkShare);
+        store.open(path, AppSettings::current().databasePassword,
+                   AppSettings::current().databaseOnNetworkShare);
     }
     Database d;
     // A savepoint per operation: the outermost one is the transaction, and an inner
@@ -227,13 +239,13 @@ Database Database::open() {
     return d;
 }
 
-Database::Database(Database&& other) noexcept : m_open(other.m_open), m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
+Database::Database(Database&& other) noexcept
+    : m_open(other.m_open), m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
     other.m_open = false;
 }
 
 Database::~Database() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     try {
         // Left by an error before its Close: what it wrote so far is undone, so an
         // operation is stored whole or not at all.
@@ -247,21 +259,16 @@ Database::~Database() {
 }
 
 void Database::Close() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     m_open = false;
-    if (g_depth > 0)
-        --g_depth;
-    if (Store::instance().isOpen())
-        Store::instance().exec(QStringLiteral("RELEASE operation"));
+    if (g_depth > 0) --g_depth;
+    if (Store::instance().isOpen()) Store::instance().exec(QStringLiteral("RELEASE operation"));
 }
 
 void Database::Abandon() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     m_open = false;
-    if (g_depth > 0)
-        --g_depth;
+    if (g_depth > 0) --g_depth;
     if (Store::instance().isOpen()) {
         Store::instance().exec(QStringLiteral("ROLLBACK TO operation"));
         Store::instance().exec(QStringLiteral("RELEASE operation"));
@@ -300,49 +307,45 @@ Recordset::Recordset(Recordset&& o) noexcept
 Recordset::~Recordset() = default;
 
 void Recordset::MoveNext() {
-    if (m_mode != Mode::None)
-        CancelUpdate();
-    if (!eof())
-        ++m_pos;
+    if (m_mode != Mode::None) CancelUpdate();
+    if (!eof()) ++m_pos;
 }
 
 void Recordset::MoveFirst() {
-    if (m_mode != Mode::None)
-        CancelUpdate();
+    if (m_mode != Mode::None) CancelUpdate();
     m_pos = 0;
 }
 
-bool Recordset::hasColumn(const QString& column) const { return m_index.contains(column.toLower()); }
+bool Recordset::hasColumn(const QString& column) const {
+    return m_index.contains(column.toLower());
+}
 
 int Recordset::columnIndex(const QString& column) const {
     const auto it = m_index.constFind(column.toLower());
     if (it == m_index.constEnd())
-        throw StoreError(QStringLiteral("De kolom \"%1\" ontbreekt in de tabel \"%2\".").arg(column, m_table));
+        throw StoreError(
+            QStringLiteral("De kolom \"%1\" ontbreekt in de tabel \"%2\".").arg(column, m_table));
     return *it;
 }
 
 qint64 Recordset::rowId() const {
-    if (eof())
-        throw StoreError(QStringLiteral("Er is geen huidige rij in de tabel \"%1\".").arg(m_table));
+    if (eof()) throw StoreError(QStringLiteral("Er is geen huidige rij in de tabel \"%1\".").arg(m_table));
     return m_rowIds[m_pos];
 }
 
 void Recordset::fetch(int column) const {
     const qint64 id = rowId();
-    if (id == m_deletedRow)
-        throw StoreError(QStringLiteral("De rij is verwijderd."));
+    if (id == m_deletedRow) throw StoreError(QStringLiteral("De rij is verwijderd."));
     if (m_fetched != id) {
         // Only columns this cursor has read ever hold a value.
         m_fetched = id;
         for (int c : std::as_const(m_wanted))
             m_have[c] = false;
     }
-    if (m_have[column])
-        return;
+    if (m_have[column]) return;
     // A scan reads the same few columns on every row: convert only those, with one
     // lookup of the row, instead of every column of a wide table.
-    if (!m_wanted.contains(column))
-        m_wanted << column;
+    if (!m_wanted.contains(column)) m_wanted << column;
     Store& store = Store::instance();
     if (!m_stmt || m_stmtColumns != m_wanted.size() || m_stmtLayout != store.layoutGeneration()) {
         QStringList names;
@@ -368,10 +371,8 @@ void Recordset::fetch(int column) const {
 
 QVariant Recordset::Field(const QString& column) const {
     const int i = columnIndex(column);
-    if (m_mode != Mode::None && m_pending.contains(i))
-        return m_pending.value(i);
-    if (m_mode == Mode::AddNew)
-        return QVariant();
+    if (m_mode != Mode::None && m_pending.contains(i)) return m_pending.value(i);
+    if (m_mode == Mode::AddNew) return QVariant();
     fetch(i);
     return m_row[i];
 }
@@ -400,11 +401,13 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Update() {
     sqlite3* db = Store::instance().handle();
-    const QString t = QLatin1Char('"') + QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    const QString t = QLatin1Char('"') + QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                      QLatin1Char('"');
     QList<int> cols = m_pending.keys();
     std::sort(cols.begin(), cols.end());
     auto quoted = [&](int i) {
-        return QLatin1Char('"') + QString(m_columns[i]).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return QLatin1Char('"') + QString(m_columns[i]).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+               QLatin1Char('"');
     };
     if (m_mode == Mode::Edit) {
         const qint64 id = rowId();
@@ -412,7 +415,9 @@ void Recordset::Update() {
             QStringList sets;
             for (int c : cols)
                 sets << quoted(c) + QStringLiteral(" = ?");
-            Stmt st(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(QStringLiteral(", "))));
+            Stmt st(
+                db,
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(QStringLiteral(", "))));
             int b = 1;
             for (int c : cols)
                 bindValue(st.s, b++, m_pending.value(c));
@@ -431,7 +436,8 @@ void Recordset::Update() {
                 names << quoted(c);
                 marks << QStringLiteral("?");
             }
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
         Stmt st(db, sql);
         int b = 1;
@@ -450,10 +456,10 @@ void Recordset::Update() {
 
 void Recordset::Delete() {
     const qint64 id = rowId();
-    if (id == m_deletedRow)
-        throw StoreError(QStringLiteral("De rij is al verwijderd."));
+    if (id == m_deletedRow) throw StoreError(QStringLiteral("De rij is al verwijderd."));
     sqlite3* db = Store::instance().handle();
-    Stmt st(db, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    Stmt st(db, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?")
+                    .arg(QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
     sqlite3_bind_int64(st.s, 1, id);
     if (sqlite3_step(st.s) != SQLITE_DONE)
         throw StoreError(QStringLiteral("Verwijderen is mislukt: %1").arg(lastError(db)));
@@ -469,8 +475,7 @@ void Recordset::Close() {
 }
 
 bool isTrue(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return false;
+    if (v.isNull() || !v.isValid()) return false;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (s.toLongLong() != 0);
@@ -478,4 +483,6 @@ bool isTrue(const QVariant& v) {
     return v.toLongLong() != 0 || v.toDouble() != 0.0;
 }
 
-bool isFalse(const QVariant& v) { return !v.isNull() && v.isValid() && !isTrue(v); }
+bool isFalse(const QVariant& v) {
+    return !v.isNull() && v.isValid() && !isTrue(v);
+}

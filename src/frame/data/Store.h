@@ -58,8 +58,8 @@ private:
     Store() = default;
     sqlite3* m_db = nullptr;
     QString m_path;
-    QHash<QString, QString> m_tables;           // lower-case name -> stored name
-    QHash<QString, QStringList> m_columns;      // stored table name -> columns
+    QHash<QString, QString> m_tables;      // lower-case name -> stored name
+    QHash<QString, QStringList> m_columns; // stored table name -> columns
     QHash<QString, sqlite3_stmt*> m_rowStatements;
     quint64 m_layoutGeneration = 0;
 };
@@ -137,9 +137,9 @@ private:
     enum class Mode { None, Edit, AddNew } m_mode = Mode::None;
     QHash<int, QVariant> m_pending;
     mutable qint64 m_fetched = -1;
-    mutable QVector<QVariant> m_row;  // the current row's values read so far
-    mutable QVector<bool> m_have;      // which of m_row hold a value of row m_fetched
-    mutable QVector<int> m_wanted;     // columns this cursor has read
+    mutable QVector<QVariant> m_row; // the current row's values read so far
+    mutable QVector<bool> m_have;    // which of m_row hold a value of row m_fetched
+    mutable QVector<int> m_wanted;   // columns this cursor has read
     // The store's statement for m_wanted, while the store keeps it.
     mutable sqlite3_stmt* m_stmt = nullptr;
     mutable int m_stmtColumns = 0;

@@ -38,7 +38,8 @@ Form_Speelbaar::Form_Speelbaar() : Form(QStringLiteral("Form_Speelbaar"), Kind::
     CMD_OK = new VbButton(Frame1, "CMD_OK", Look::twips(1440, 720, 1140, 390), QStringLiteral("OK"));
     CMD_OK->setFont(narrow9);
     CMD_OK->setDefault(true);
-    CMD_Cancel = new VbButton(Frame1, "CMD_Cancel", Look::twips(2880, 720, 1140, 390), QStringLiteral("Cancel"));
+    CMD_Cancel =
+        new VbButton(Frame1, "CMD_Cancel", Look::twips(2880, 720, 1140, 390), QStringLiteral("Cancel"));
     CMD_Cancel->setFont(narrow9);
 
     Frame2 = new VbFrame(this, "Frame2", Look::twips(120, 3720, 4335, 975));
@@ -54,8 +55,7 @@ Form_Speelbaar::Form_Speelbaar() : Form(QStringLiteral("Form_Speelbaar"), Kind::
 
 void Form_Speelbaar::startProgram() {
     auto* dialog = qobject_cast<Form_Speelbaar*>(Forms::touch(QStringLiteral("Form_Speelbaar")));
-    if (dialog && !dialog->madeInvisible())
-        dialog->Show();
+    if (dialog && !dialog->madeInvisible()) dialog->Show();
 }
 
 QString Form_Speelbaar::closedText() {
@@ -73,8 +73,7 @@ QString Form_Speelbaar::activationText() {
 
 void Form_Speelbaar::Form_Load() {
     // Everything here runs with the sound off; it comes on as the very last step.
-    if (Form* start = Screens::Form_Start())
-        start->Show();
+    if (Form* start = Screens::Form_Start()) start->Show();
     OpenDeDatabaseData();
     TouchBeschikbaar();
     Settings::get().GeluidAan = true;
@@ -103,7 +102,8 @@ void Form_Speelbaar::OpenDeDatabaseData() {
         return;
     }
 
-    s.DocentCode = (wachtwoord.isNull() ? QString() : wachtwoord.toString()) + AppSettings::current().teacherCodeSuffix;
+    s.DocentCode =
+        (wachtwoord.isNull() ? QString() : wachtwoord.toString()) + AppSettings::current().teacherCodeSuffix;
     if (isTrue(zoekArduino))
         s.ZoekArduino = true;
     else if (isFalse(zoekArduino))
@@ -114,8 +114,7 @@ void Form_Speelbaar::OpenDeDatabaseData() {
         s.ProgrammaGesloten = false;
         hide();
     } else if (isFalse(speelbaar)) {
-        if (HomeScreen* home = Screens::Form_Login())
-            home->setEnabled(false);
+        if (HomeScreen* home = Screens::Form_Login()) home->setEnabled(false);
         s.ProgrammaGesloten = true;
         Text_Info->setText(closedText());
     }
@@ -123,8 +122,7 @@ void Form_Speelbaar::OpenDeDatabaseData() {
 
 void Form_Speelbaar::TouchBeschikbaar() {
     HomeScreen* home = Screens::Form_Login();
-    if (!home)
-        return;
+    if (!home) return;
     System& sys = Platform::system();
     if (sys.mouseButtons() != 0) {
         home->Label_Status_Muis_Waarde()->setCaption(QStringLiteral("True"));
@@ -149,23 +147,22 @@ void Form_Speelbaar::showEvent(QShowEvent* e) {
     // Centred on the screen as it is when the dialog first appears, that is after the
     // start-up has switched the display.
     if (!m_placed) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            move(s->geometry().center() - rect().center());
+        if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
         m_placed = true;
     }
     Form::showEvent(e);
 }
 
-void Form_Speelbaar::Form_Activate() { Text_Info->setText(activationText()); }
+void Form_Speelbaar::Form_Activate() {
+    Text_Info->setText(activationText());
+}
 
 void Form_Speelbaar::CMD_OK_Click() {
     Settings& s = Settings::get();
     if (Text_Wachtwoord->text() == s.DocentCode) {
         Text_Wachtwoord->clear();
-        if (TeacherScreen* docent = Screens::Form_Docent())
-            docent->Check_Speelbaar()->setValue(0);
-        if (HomeScreen* home = Screens::Form_Login())
-            home->setEnabled(true);
+        if (TeacherScreen* docent = Screens::Form_Docent()) docent->Check_Speelbaar()->setValue(0);
+        if (HomeScreen* home = Screens::Form_Login()) home->setEnabled(true);
         Hide();
         return;
     }
@@ -173,13 +170,16 @@ void Form_Speelbaar::CMD_OK_Click() {
     EndProgram::restoreDisplayAndEnd();
 }
 
-void Form_Speelbaar::CMD_Cancel_Click() { EndProgram::restoreDisplayAndEnd(); }
+void Form_Speelbaar::CMD_Cancel_Click() {
+    EndProgram::restoreDisplayAndEnd();
+}
 
-void Form_Speelbaar::Form_Unload() { EndProgram::restoreDisplayAndEnd(); }
+void Form_Speelbaar::Form_Unload() {
+    EndProgram::restoreDisplayAndEnd();
+}
 
 void Form_Speelbaar::CMD_HallOfFame_Click() {
-    if (HallOfFameScreen* fame = Screens::Form_HaOfFa())
-        fame->Show();
+    if (HallOfFameScreen* fame = Screens::Form_HaOfFa()) fame->Show();
 }
 
 void Form_Speelbaar::keyPressEvent(QKeyEvent* e) {

@@ -7,17 +7,20 @@
 #include "frame/toolkit/WindowArt.h"
 
 Form_Splash::Form_Splash(Which which)
-    : Form(which == Which::Start ? QStringLiteral("Form_Start") : QStringLiteral("Form_Stoppen")), m_which(which) {
+    : Form(which == Which::Start ? QStringLiteral("Form_Start") : QStringLiteral("Form_Stoppen")),
+      m_which(which) {
     Vb::setBackColor(this, 0x000000);
     const bool start = which == Which::Start;
     // The design's window (19020 x 11205 twips), kept whole and centred on the screen.
     m_area = new VbPicture(this, "Picture_Splash", QRect(QPoint(0, 0), kDesign));
     Vb::setBackColor(m_area, 0x000000);
     QWidget* area = m_area;
-    m_announcement = new VbImage(area, start ? "Image_Start" : "Image_Stoppen", Look::twips(840, 1020, 15000, 4890));
-    m_announcement->setPicture(WindowArt::colouredText(
-        start ? QStringLiteral("Ovanta wordt gestart . . .") : QStringLiteral("Ovanta wordt afgesloten . . ."),
-        QSize(1000, 342), true));
+    m_announcement =
+        new VbImage(area, start ? "Image_Start" : "Image_Stoppen", Look::twips(840, 1020, 15000, 4890));
+    m_announcement->setPicture(WindowArt::colouredText(start
+                                                           ? QStringLiteral("Ovanta wordt gestart . . .")
+                                                           : QStringLiteral("Ovanta wordt afgesloten . . ."),
+                                                       QSize(1000, 342), true));
     m_logo = new VbImage(area, start ? "Image1" : "Image2", Look::twips(13000, 7440, 4500, 2880), false);
     m_logo->setPicture(WindowArt::logo(QSize(300, 192)));
     m_glove0 = new VbImage(area, "Image_Bokshandschoen(0)", Look::twips(5670, 6300, 1920, 1890));
@@ -41,12 +44,13 @@ void Form_Splash::Form_Load() {
                          (win.height() - m_announcement->height()) / 2 + below);
     Show();
     repaint();
-    if (m_which == Which::Start && !Settings::get().NoResChange)
-        Resolutie::PasResolutieAan();
+    if (m_which == Which::Start && !Settings::get().NoResChange) Resolutie::PasResolutieAan();
 }
 
 void registerFrameForms() {
-    Forms::registerForm(QStringLiteral("Form_Start"), [] { return new Form_Splash(Form_Splash::Which::Start); });
-    Forms::registerForm(QStringLiteral("Form_Stoppen"), [] { return new Form_Splash(Form_Splash::Which::Stoppen); });
+    Forms::registerForm(QStringLiteral("Form_Start"),
+                        [] { return new Form_Splash(Form_Splash::Which::Start); });
+    Forms::registerForm(QStringLiteral("Form_Stoppen"),
+                        [] { return new Form_Splash(Form_Splash::Which::Stoppen); });
     Forms::registerForm(QStringLiteral("Form_Speelbaar"), [] { return new Form_Speelbaar(); });
 }

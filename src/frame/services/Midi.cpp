@@ -36,14 +36,12 @@ bool clsDirectMusic8::Startup(quintptr) {
 }
 
 void clsDirectMusic8::setVolume(int centibels) {
-    if (centibels <= 0 && m_started)
-        Platform::music().setVolume(centibels);
+    if (centibels <= 0 && m_started) Platform::music().setVolume(centibels);
 }
 
 clsDMSequence8::~clsDMSequence8() {
     // Released without stopping: a piece that plays on goes to its player.
-    if (m_handle == 0)
-        return;
+    if (m_handle == 0) return;
     if (m_player)
         m_player->adopt(m_handle);
     else
@@ -51,43 +49,44 @@ clsDMSequence8::~clsDMSequence8() {
 }
 
 bool clsDMSequence8::LoadMusic(const std::shared_ptr<clsDirectMusic8>& dm, const QString& file) {
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) return false;
     Music& music = Platform::music();
     if (m_handle != 0) {
         music.unload(m_handle);
         m_handle = 0;
     }
     m_player = dm;
-    if (!dm || !dm->isStarted())
-        return false;
+    if (!dm || !dm->isStarted()) return false;
     m_handle = music.load(file);
     return m_handle != 0;
 }
 
 void clsDMSequence8::PlayMusic() {
-    if (m_handle != 0)
-        Platform::music().play(m_handle, m_looping);
+    if (m_handle != 0) Platform::music().play(m_handle, m_looping);
 }
 
 void clsDMSequence8::StopMusic() {
-    if (m_handle != 0)
-        Platform::music().stop(m_handle);
+    if (m_handle != 0) Platform::music().stop(m_handle);
 }
 
-bool clsDMSequence8::Playing() const { return m_handle != 0 && Platform::music().isPlaying(m_handle); }
+bool clsDMSequence8::Playing() const {
+    return m_handle != 0 && Platform::music().isPlaying(m_handle);
+}
 
 namespace {
 std::shared_ptr<clsDirectMusic8> g_player;
 std::shared_ptr<clsDMSequence8> g_piece;
 } // namespace
 
-std::shared_ptr<clsDirectMusic8>& Midi::MuziekSpeler() { return g_player; }
-std::shared_ptr<clsDMSequence8>& Midi::HuidigMuziekStuk() { return g_piece; }
+std::shared_ptr<clsDirectMusic8>& Midi::MuziekSpeler() {
+    return g_player;
+}
+std::shared_ptr<clsDMSequence8>& Midi::HuidigMuziekStuk() {
+    return g_piece;
+}
 
 void Midi::SpeelMidi(const QString& name) {
-    if (g_piece)
-        g_piece->StopMusic();
+    if (g_piece) g_piece->StopMusic();
     g_piece = std::make_shared<clsDMSequence8>();
     const QString path = Sounds::contentPath(QStringLiteral("\\geluiden\\MIDI\\") + name);
     if (!g_piece->LoadMusic(g_player, path))
@@ -97,27 +96,23 @@ void Midi::SpeelMidi(const QString& name) {
 }
 
 void Midi::MidiVolume(double volume) {
-    if (g_player)
-        g_player->setVolume(static_cast<int>(std::nearbyint(volume)));
+    if (g_player) g_player->setVolume(static_cast<int>(std::nearbyint(volume)));
 }
 
 void Midi::GeluidAanUit() {
     Settings& s = Settings::get();
     if (s.GeluidAan) {
         s.GeluidAan = false;
-        if (g_piece && g_piece->Playing())
-            g_piece->StopMusic();
+        if (g_piece && g_piece->Playing()) g_piece->StopMusic();
     } else {
         s.GeluidAan = true;
-        if (g_piece)
-            g_piece->PlayMusic();
+        if (g_piece) g_piece->PlayMusic();
     }
 }
 
 void Midi::StartGameMusic(const QString& firstPiece) {
     g_player = std::make_shared<clsDirectMusic8>();
-    if (!g_player->Startup(0))
-        MsgBox(QStringLiteral("Error initializing DirectMusic"));
+    if (!g_player->Startup(0)) MsgBox(QStringLiteral("Error initializing DirectMusic"));
     MidiVolume(-1000);
     Sounds::SetWavVolume(48, 48, 0);
     g_piece = std::make_shared<clsDMSequence8>();

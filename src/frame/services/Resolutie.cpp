@@ -34,6 +34,5 @@ void Resolutie::WijzigResolutie(int width, int height) {
 
 void Resolutie::HerstelResolutie() {
     const Settings& s = Settings::get();
-    if (s.ResolutieGewijzigd)
-        WijzigResolutie(s.OrigineleBreedte, s.OrigineleHoogte);
+    if (s.ResolutieGewijzigd) WijzigResolutie(s.OrigineleBreedte, s.OrigineleHoogte);
 }

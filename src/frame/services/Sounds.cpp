@@ -14,32 +14,29 @@ QStringList& portCache() {
 }
 } // namespace
 
-QString Sounds::contentPath(const QString& relative) { return Platform::content().resolve(relative); }
+QString Sounds::contentPath(const QString& relative) {
+    return Platform::content().resolve(relative);
+}
 
 bool Sounds::play(const QString& relative, int flags) {
     const QString path = contentPath(relative);
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     return Platform::sound().play(path, flags);
 }
 
 bool Sounds::playIfExists(const QString& relative, int flags) {
     const QString path = contentPath(relative);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
     return Platform::sound().play(path, flags);
 }
 
 void Sounds::KlikGeluid() {
-    if (Settings::get().GeluidAan)
-        play(QStringLiteral("\\Geluiden\\Click 01.wav"), Sound::Async);
+    if (Settings::get().GeluidAan) play(QStringLiteral("\\Geluiden\\Click 01.wav"), Sound::Async);
 }
 
 qint16 Sounds::UnsignedNaarInteger(qint32 value) {
-    if (value >= 0 && value <= 32767)
-        return static_cast<qint16>(value);
-    if (value >= 32768 && value <= 65535)
-        return static_cast<qint16>(value - 65536);
+    if (value >= 0 && value <= 32767) return static_cast<qint16>(value);
+    if (value >= 32768 && value <= 65535) return static_cast<qint16>(value - 65536);
     MsgBox(QStringLiteral("Error in conversion from Unsigned to nSigned Integer"));
     return 0;
 }
@@ -63,8 +60,7 @@ qint32 Sounds::SetWavVolume(qint32 left, qint32 right, qint32 /*device*/) {
 }
 
 QString Sounds::ComPoortNaam(int n) {
-    if (n == 1 || portCache().isEmpty())
-        portCache() = Platform::serial().candidates();
+    if (n == 1 || portCache().isEmpty()) portCache() = Platform::serial().candidates();
     return (n >= 1 && n <= portCache().size()) ? portCache().at(n - 1) : QString();
 }
 

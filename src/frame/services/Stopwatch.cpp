@@ -30,8 +30,7 @@ int Stopwatch::SetTimer(int intervalMs, std::function<void()> proc) {
 
 bool Stopwatch::KillTimer(int id) {
     auto t = timers().take(id);
-    if (!t)
-        return false;
+    if (!t) return false;
     t->stop();
     // The timer may be the one whose tick is running: let it go once that returns.
     QTimer* raw = t.get();
@@ -39,7 +38,9 @@ bool Stopwatch::KillTimer(int id) {
     return true;
 }
 
-bool Stopwatch::isRunning(int id) { return timers().contains(id); }
+bool Stopwatch::isRunning(int id) {
+    return timers().contains(id);
+}
 
 void Stopwatch::TijdTimerProc() {
     Settings& s = Settings::get();
@@ -51,8 +52,7 @@ void Stopwatch::TijdTimerProc() {
             shown = d;
             break;
         }
-    if (!shown)
-        return;
+    if (!shown) return;
     if (s.VerstrekenTijd <= kMaxDrillMs) {
         shown->Label_Timer()->setCaption(QString::number(s.VerstrekenTijd));
         return;
@@ -61,9 +61,15 @@ void Stopwatch::TijdTimerProc() {
     shown->ResetGame();
     QString title;
     switch (shown->Tag()) {
-    case 1: title = QStringLiteral("Jammer, geen f = m x a resultaat!"); break;
-    case 2: title = QStringLiteral("Jammer, geen U = I x R resultaat!"); break;
-    default: title = QStringLiteral("Jammer, geen P = U x I resultaat!"); break;
+    case 1:
+        title = QStringLiteral("Jammer, geen f = m x a resultaat!");
+        break;
+    case 2:
+        title = QStringLiteral("Jammer, geen U = I x R resultaat!");
+        break;
+    default:
+        title = QStringLiteral("Jammer, geen P = U x I resultaat!");
+        break;
     }
     MsgBox(QStringLiteral("Je hebt de maximale tijd overschreden.") + CR + CR +
                QStringLiteral("Je moet het nog eens overdoen om een resultaat te boeken.") + CR,

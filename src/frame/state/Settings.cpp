@@ -4,6 +4,10 @@ namespace {
 Settings g_settings;
 }
 
-Settings& Settings::get() { return g_settings; }
+Settings& Settings::get() {
+    return g_settings;
+}
 
-void Settings::reset() { g_settings = Settings{}; }
+void Settings::reset() {
+    g_settings = Settings{};
+}

@@ -31,7 +31,9 @@ void Vb::setForeColor(QWidget* w, quint32 vb) {
     w->setPalette(p);
 }
 
-quint32 Vb::backColor(const QWidget* w) { return Look::toVb(w->palette().color(QPalette::Active, QPalette::Window)); }
+quint32 Vb::backColor(const QWidget* w) {
+    return Look::toVb(w->palette().color(QPalette::Active, QPalette::Window));
+}
 quint32 Vb::foreColor(const QWidget* w) {
     return Look::toVb(w->palette().color(QPalette::Active, QPalette::WindowText));
 }
@@ -41,8 +43,12 @@ void Vb::place(QWidget* w, const char* name, const QRect& pixels) {
     w->setGeometry(pixels);
 }
 
-QString Vb::tag(const QObject* o) { return o->property("Tag").toString(); }
-void Vb::setTag(QObject* o, const QString& text) { o->setProperty("Tag", text); }
+QString Vb::tag(const QObject* o) {
+    return o->property("Tag").toString();
+}
+void Vb::setTag(QObject* o, const QString& text) {
+    o->setProperty("Tag", text);
+}
 
 namespace {
 // The design's system colours: controls never take over the colours of their holder.
@@ -119,8 +125,7 @@ void VbLabel::setTransparent(bool on) {
 
 void VbLabel::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
-    if (m_border)
-        drawBorder(this);
+    if (m_border) drawBorder(this);
 }
 
 void VbLabel::mousePressEvent(QMouseEvent* e) {
@@ -129,8 +134,7 @@ void VbLabel::mousePressEvent(QMouseEvent* e) {
 }
 
 void VbLabel::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
-        emit clicked();
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
     QLabel::mouseReleaseEvent(e);
 }
 
@@ -185,17 +189,16 @@ VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, con
     Vb::setBackColor(this, kFace);
     Vb::setForeColor(this, kFaceText);
     setCheckable(true);
-    if (group)
-        group->addButton(this, index);
+    if (group) group->addButton(this, index);
     connect(this, &QPushButton::toggled, this, [this](bool on) {
-        if (on)
-            emit selected(m_index);
+        if (on) emit selected(m_index);
     });
 }
 
 // --- VbFrame
 
-VbFrame::VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption, bool border)
+VbFrame::VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
+                 bool border)
     : QGroupBox(caption, parent), m_border(border) {
     Vb::place(this, name, geometry);
     Vb::setBackColor(this, kFace);
@@ -208,8 +211,7 @@ void VbFrame::paintEvent(QPaintEvent*) {
     // The classic etched frame line with the caption cut into it.
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
-    if (!m_border)
-        return;
+    if (!m_border) return;
     const QFontMetrics fm(font());
     const int top = title().isEmpty() ? 1 : fm.height() / 2;
     p.setPen(QColor(160, 160, 160));
@@ -257,10 +259,8 @@ void VbPicture::clearCanvas() {
 
 void VbPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture);
-    if (!m_canvas.isNull())
-        p.drawPixmap(0, 0, m_canvas);
+    if (!m_picture.isNull()) p.drawPixmap(0, 0, m_picture);
+    if (!m_canvas.isNull()) p.drawPixmap(0, 0, m_canvas);
     if (m_border) {
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -273,15 +273,13 @@ void VbPicture::mousePressEvent(QMouseEvent* e) {
 }
 
 void VbPicture::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
-        emit clicked();
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
     QWidget::mouseReleaseEvent(e);
 }
 
 void VbPicture::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (!m_canvas.isNull())
-        canvas();
+    if (!m_canvas.isNull()) canvas();
 }
 
 // --- VbImage
@@ -293,8 +291,7 @@ VbImage::VbImage(QWidget* parent, const char* name, const QRect& geometry, bool 
 
 void VbImage::setPicture(const QPixmap& p) {
     m_picture = p;
-    if (!m_stretch && !p.isNull())
-        resize(p.size());
+    if (!m_stretch && !p.isNull()) resize(p.size());
     update();
 }
 
@@ -325,8 +322,7 @@ void VbImage::mousePressEvent(QMouseEvent* e) {
 }
 
 void VbImage::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
-        emit clicked();
+    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
     QLabel::mouseReleaseEvent(e);
 }
 
@@ -374,8 +370,7 @@ void VbTextBox::keyPressEvent(QKeyEvent* e) {
     if (code != 0) {
         bool handled = false;
         emit keyPressed(code, handled);
-        if (handled)
-            return;
+        if (handled) return;
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -403,8 +398,7 @@ VbListBox::VbListBox(QWidget* parent, const char* name, const QRect& geometry, b
     Vb::setForeColor(this, kWindowText);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            emit clicked();
+        if (row >= 0) emit clicked();
     });
 }
 
@@ -438,8 +432,7 @@ void VbListBox::focusInEvent(QFocusEvent* e) {
     {
         const QSignalBlocker block(this);
         QListWidget::focusInEvent(e);
-        if (before < 0 && currentRow() >= 0)
-            setCurrentRow(-1);
+        if (before < 0 && currentRow() >= 0) setCurrentRow(-1);
     }
 }
 
@@ -459,19 +452,18 @@ VbComboBox::VbComboBox(QWidget* parent, const char* name, const QRect& geometry,
     setEditable(false);
     setMaxVisibleItems(16);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i < 0)
-            return;
+        if (i < 0) return;
         m_changed = true;
         emit clicked();
         // The user's choice reports the change and its activation in one go; a change by
         // code has no activation after it, so forget it once control is back in the event
         // loop, or the user's next choice of that same item would go unheard.
-        QMetaObject::invokeMethod(this, [this] { m_changed = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_changed = false; }, Qt::QueuedConnection);
     });
     connect(this, &QComboBox::activated, this, [this](int) {
         // Picking the item that is already chosen is a choice too.
-        if (!m_changed)
-            emit clicked();
+        if (!m_changed) emit clicked();
         m_changed = false;
     });
 }

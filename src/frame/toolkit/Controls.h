@@ -128,7 +128,10 @@ public:
     VbPicture(QWidget* parent, const char* name, const QRect& geometry);
     void setPicture(const QPixmap& p);
     const QPixmap& picture() const { return m_picture; }
-    void setBorder(bool on) { m_border = on; update(); }
+    void setBorder(bool on) {
+        m_border = on;
+        update();
+    }
     // The kept drawing (grows with the control when resized).
     QPixmap& canvas();
     void clearCanvas();

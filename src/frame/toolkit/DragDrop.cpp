@@ -24,12 +24,13 @@ void DragDrop::makeSource(QWidget* source, const QPixmap& icon, bool automatic) 
     source->installEventFilter(&instance());
 }
 
-void DragDrop::setIcon(QWidget* source, const QPixmap& icon) { source->setProperty("dragIcon", icon); }
+void DragDrop::setIcon(QWidget* source, const QPixmap& icon) {
+    source->setProperty("dragIcon", icon);
+}
 
 void DragDrop::makeTarget(QWidget* target, Target handlers) {
     targets().insert(target, std::move(handlers));
-    QObject::connect(target, &QObject::destroyed, &instance(),
-                     [target] { targets().remove(target); });
+    QObject::connect(target, &QObject::destroyed, &instance(), [target] { targets().remove(target); });
 }
 
 void DragDrop::beginDrag(QWidget* source) {
@@ -37,16 +38,21 @@ void DragDrop::beginDrag(QWidget* source) {
     instance().start(source, QCursor::pos());
 }
 
-void DragDrop::cancelDrag() { instance().finish(); }
+void DragDrop::cancelDrag() {
+    instance().finish();
+}
 
-QWidget* DragDrop::dragging() { return instance().m_source; }
+QWidget* DragDrop::dragging() {
+    return instance().m_source;
+}
 
-QWidget* DragDrop::iconWidget() { return instance().m_icon; }
+QWidget* DragDrop::iconWidget() {
+    return instance().m_icon;
+}
 
 bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return false;
+    if (!w) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -72,7 +78,8 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -102,19 +109,16 @@ void DragDrop::start(QWidget* source, const QPoint& globalPos) {
 }
 
 QWidget* DragDrop::targetAt(const QPoint& globalPos) const {
-    if (!m_source)
-        return nullptr;
+    if (!m_source) return nullptr;
     QWidget* win = m_source->window();
     QWidget* w = win->childAt(win->mapFromGlobal(globalPos));
     for (; w && w != win; w = w->parentWidget())
-        if (targets().contains(w) && w->isEnabled() && w->isVisible())
-            return w;
+        if (targets().contains(w) && w->isEnabled() && w->isVisible()) return w;
     return nullptr;
 }
 
 void DragDrop::move(const QPoint& globalPos) {
-    if (!m_source)
-        return;
+    if (!m_source) return;
     if (m_icon) {
         const QPoint local = m_icon->parentWidget()->mapFromGlobal(globalPos);
         m_icon->move(local - QPoint(m_icon->width() / 2, m_icon->height() / 2));
@@ -142,8 +146,7 @@ void DragDrop::drop(const QPoint& globalPos) {
 
 void DragDrop::finish() {
     qApp->removeEventFilter(this);
-    if (m_source)
-        m_source->releaseMouse();
+    if (m_source) m_source->releaseMouse();
     m_source = nullptr;
     m_over = nullptr;
     if (m_icon) {

@@ -28,41 +28,32 @@ Registry& reg() {
 }
 
 Form* formOfWindow(QWindow* w) {
-    if (!w)
-        return nullptr;
-    if (Stage::exists() && Stage::instance().windowHandle() == w)
-        return Stage::instance().topPage();
+    if (!w) return nullptr;
+    if (Stage::exists() && Stage::instance().windowHandle() == w) return Stage::instance().topPage();
     for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
-        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w)
-            return f;
+        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w) return f;
     return nullptr;
 }
 
 bool isOurWindow(QWindow* w) {
-    if (!w)
-        return false;
-    if (Stage::exists() && Stage::instance().windowHandle() == w)
-        return true;
+    if (!w) return false;
+    if (Stage::exists() && Stage::instance().windowHandle() == w) return true;
     for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
-        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w)
-            return true;
+        if (f && f->kind() == Form::Kind::Dialog && f->windowHandle() == w) return true;
     return false;
 }
 
 // The user moving between two of the program's own windows activates the form there;
 // focus coming back from a message box or from another program does not.
 void hookFocus() {
-    if (reg().focusHooked || !qGuiApp)
-        return;
+    if (reg().focusHooked || !qGuiApp) return;
     reg().focusHooked = true;
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
         QWindow* before = reg().lastFocus;
         reg().lastFocus = w;
-        if (!isOurWindow(before) || !isOurWindow(w) || before == w)
-            return;
+        if (!isOurWindow(before) || !isOurWindow(w) || before == w) return;
         Form* target = formOfWindow(w);
-        if (!target)
-            return;
+        if (!target) return;
         if (target->isEnabled()) {
             Forms::makeActive(target);
         } else if (Form* a = Forms::active(); a && a->kind() == Form::Kind::Dialog && a->isVisible()) {
@@ -89,8 +80,7 @@ Form::Form(const QString& name, Kind kind) : QWidget(nullptr), m_kind(kind) {
 Form::~Form() = default;
 
 void Form::runLoad() {
-    if (m_loaded || m_loading)
-        return;
+    if (m_loaded || m_loading) return;
     m_loading = true;
     Forms::loadStarted();
     Form_Load();
@@ -113,8 +103,7 @@ void Form::Show() {
 void Form::Hide() {
     const bool wasActive = Forms::active() == this;
     hide();
-    if (wasActive)
-        Forms::makeActive(Forms::topmostVisible());
+    if (wasActive) Forms::makeActive(Forms::topmostVisible());
 }
 
 QPoint Form::centredHolderPos(const QSize& window) {
@@ -122,8 +111,7 @@ QPoint Form::centredHolderPos(const QSize& window) {
 }
 
 void Form::Form_Resize() {
-    if (m_holder)
-        m_holder->move(centredHolderPos(size()));
+    if (m_holder) m_holder->move(centredHolderPos(size()));
 }
 
 VbPicture* Form::createHolder(quint32 backColor) {
@@ -146,16 +134,18 @@ void Form::closeEvent(QCloseEvent* e) {
 
 // --- Forms
 
-void Forms::registerForm(const QString& name, Factory factory) { reg().factories.insert(name, std::move(factory)); }
+void Forms::registerForm(const QString& name, Factory factory) {
+    reg().factories.insert(name, std::move(factory));
+}
 
-bool Forms::isRegistered(const QString& name) { return reg().factories.contains(name); }
+bool Forms::isRegistered(const QString& name) {
+    return reg().factories.contains(name);
+}
 
 Form* Forms::touch(const QString& name) {
-    if (Form* f = reg().forms.value(name))
-        return f;
+    if (Form* f = reg().forms.value(name)) return f;
     const auto it = reg().factories.constFind(name);
-    if (it == reg().factories.constEnd())
-        return nullptr;
+    if (it == reg().factories.constEnd()) return nullptr;
     Form* f = (*it)();
     reg().forms.insert(name, f);
     reg().creationOrder << f;
@@ -163,16 +153,18 @@ Form* Forms::touch(const QString& name) {
     return f;
 }
 
-Form* Forms::existing(const QString& name) { return reg().forms.value(name); }
+Form* Forms::existing(const QString& name) {
+    return reg().forms.value(name);
+}
 
-Form* Forms::active() { return reg().active; }
+Form* Forms::active() {
+    return reg().active;
+}
 
 void Forms::makeActive(Form* f) {
-    if (reg().active == f)
-        return;
+    if (reg().active == f) return;
     reg().active = f;
-    if (!f)
-        return;
+    if (!f) return;
     if (reg().loadDepth > 0) {
         reg().pending = f;
         reg().pendingDepth = reg().loadDepth;
@@ -181,26 +173,25 @@ void Forms::makeActive(Form* f) {
     f->runActivate();
 }
 
-void Forms::loadStarted() { ++reg().loadDepth; }
+void Forms::loadStarted() {
+    ++reg().loadDepth;
+}
 
 void Forms::loadFinished() {
     --reg().loadDepth;
     Form* p = reg().pending;
     // A load nested inside the one that showed the form may end first: the form's
     // own set-up is not done until the load that was running at the show has ended.
-    if (!p || reg().loadDepth >= reg().pendingDepth)
-        return;
+    if (!p || reg().loadDepth >= reg().pendingDepth) return;
     // Deliver the activation that happened during the load, if that form is still
     // the active one; the load that showed it has finished its own set-up by now.
     reg().pending = nullptr;
-    if (reg().active == p && p->isVisible())
-        p->runActivate();
+    if (reg().active == p && p->isVisible()) p->runActivate();
 }
 
 Form* Forms::topmostVisible() {
     for (const QPointer<Form>& f : std::as_const(reg().creationOrder))
-        if (f && f->kind() == Form::Kind::Dialog && f->isVisible() && f->isEnabled())
-            return f;
+        if (f && f->kind() == Form::Kind::Dialog && f->isVisible() && f->isEnabled()) return f;
     return Stage::exists() ? Stage::instance().topPage() : nullptr;
 }
 
@@ -217,4 +208,6 @@ void Forms::destroyAll() {
     Stage::destroy();
 }
 
-void Forms::forgetFactories() { reg().factories.clear(); }
+void Forms::forgetFactories() {
+    reg().factories.clear();
+}

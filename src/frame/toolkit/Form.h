@@ -70,10 +70,7 @@ public:
     static bool isRegistered(const QString& name);
     // The form, created and loaded when this is its first touch; nullptr when unknown.
     static Form* touch(const QString& name);
-    template <typename T>
-    static T* touch(const QString& name) {
-        return static_cast<T*>(touch(name));
-    }
+    template <typename T> static T* touch(const QString& name) { return static_cast<T*>(touch(name)); }
     // The form if it exists already (does not create it).
     static Form* existing(const QString& name);
 

@@ -5,15 +5,24 @@
 QColor Look::color(quint32 vb) {
     if (vb & 0x80000000u) {
         switch (vb & 0xFF) {
-        case 0x05: return QColor(255, 255, 255); // window
-        case 0x08: return QColor(0, 0, 0);       // window text
-        case 0x0F: return QColor(240, 240, 240); // button face
-        case 0x10: return QColor(160, 160, 160); // button shadow
-        case 0x11: return QColor(109, 109, 109); // grey text
-        case 0x12: return QColor(0, 0, 0);       // button text
-        case 0x14: return QColor(255, 255, 255); // 3-D highlight
-        case 0x16: return QColor(227, 227, 227); // 3-D light
-        default: return QColor(240, 240, 240);
+        case 0x05:
+            return QColor(255, 255, 255); // window
+        case 0x08:
+            return QColor(0, 0, 0); // window text
+        case 0x0F:
+            return QColor(240, 240, 240); // button face
+        case 0x10:
+            return QColor(160, 160, 160); // button shadow
+        case 0x11:
+            return QColor(109, 109, 109); // grey text
+        case 0x12:
+            return QColor(0, 0, 0); // button text
+        case 0x14:
+            return QColor(255, 255, 255); // 3-D highlight
+        case 0x16:
+            return QColor(227, 227, 227); // 3-D light
+        default:
+            return QColor(240, 240, 240);
         }
     }
     return QColor(int(vb & 0xFF), int((vb >> 8) & 0xFF), int((vb >> 16) & 0xFF));
@@ -27,14 +36,12 @@ QString Look::family(const QString& designFamily) {
     const QString f = designFamily.trimmed();
     if (f.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans Narrow");
-    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
+    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
     if (f.compare(QLatin1String("Comic Sans MS"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Comic Neue");
     if (f.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans");
-    if (f.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("DejaVu Sans");
+    if (f.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
     return f;
 }
 

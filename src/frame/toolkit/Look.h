@@ -12,7 +12,9 @@ namespace Look {
 constexpr int kTwipsPerPixel = 15;
 
 // Twips to whole pixels (nearest).
-constexpr int px(int twips) { return (twips >= 0 ? twips + 7 : twips - 7) / kTwipsPerPixel; }
+constexpr int px(int twips) {
+    return (twips >= 0 ? twips + 7 : twips - 7) / kTwipsPerPixel;
+}
 inline QRect twips(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }

@@ -10,11 +10,12 @@ int g_depth = 0;
 qint64 g_due = 0;
 } // namespace
 
-int RenderLoop::depth() { return g_depth; }
+int RenderLoop::depth() {
+    return g_depth;
+}
 
 void RenderLoop::run(const std::function<void(qint64)>& frame) {
-    if (g_depth == 0)
-        g_due = 0;
+    if (g_depth == 0) g_due = 0;
     ++g_depth;
     Clock& clock = Platform::clock();
     while (Settings::get().DirectXLoopAan) {
@@ -23,8 +24,7 @@ void RenderLoop::run(const std::function<void(qint64)>& frame) {
             g_due = t + kFrameMs;
             frame(t);
         }
-        if (!Settings::get().DirectXLoopAan)
-            break;
+        if (!Settings::get().DirectXLoopAan) break;
         clock.waitForEvents(g_due + 1);
     }
     --g_depth;

@@ -11,12 +11,13 @@ Stage* g_stage = nullptr;
 }
 
 Stage& Stage::instance() {
-    if (!g_stage)
-        g_stage = new Stage();
+    if (!g_stage) g_stage = new Stage();
     return *g_stage;
 }
 
-bool Stage::exists() { return g_stage != nullptr; }
+bool Stage::exists() {
+    return g_stage != nullptr;
+}
 
 void Stage::destroy() {
     delete g_stage;
@@ -38,8 +39,7 @@ Stage::Stage() : QWidget(nullptr) {
 }
 
 void Stage::fitToScreen() {
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        setGeometry(s->geometry());
+    if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
 }
 
 void Stage::addPage(Form* page) {
@@ -53,7 +53,8 @@ void Stage::showPage(Form* page) {
     page->show();
     page->raise();
     for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !qobject_cast<Form*>(w) && w->property("overlay").toBool())
+        if (auto* w = qobject_cast<QWidget*>(o);
+            w && !qobject_cast<Form*>(w) && w->property("overlay").toBool())
             w->raise();
     if (!isVisible()) {
         fitToScreen();
@@ -69,8 +70,7 @@ void Stage::showPage(Form* page) {
 Form* Stage::topPage() const {
     const QObjectList kids = children();
     for (auto it = kids.crbegin(); it != kids.crend(); ++it)
-        if (auto* f = qobject_cast<Form*>(*it); f && f->isVisible())
-            return f;
+        if (auto* f = qobject_cast<Form*>(*it); f && f->isVisible()) return f;
     return nullptr;
 }
 
@@ -83,13 +83,11 @@ void Stage::addOverlay(QWidget* overlay) {
 void Stage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     for (QObject* o : children())
-        if (auto* f = qobject_cast<Form*>(o))
-            f->setGeometry(rect());
+        if (auto* f = qobject_cast<Form*>(o)) f->setGeometry(rect());
 }
 
 void Stage::closeEvent(QCloseEvent* e) {
     // Closing the full-screen window from outside closes the screen on top.
     e->ignore();
-    if (Form* top = topPage())
-        top->runUnload();
+    if (Form* top = topPage()) top->runUnload();
 }

@@ -21,20 +21,17 @@ void VbGif::setFile(const QString& path) {
     m_movie = movie;
     connect(movie, &QMovie::frameChanged, this, [this, movie](int frame) {
         // Back at the first frame after the last one: one pass is over.
-        if (frame == 0 && movie->property("started").toBool())
-            emit playedThrough();
+        if (frame == 0 && movie->property("started").toBool()) emit playedThrough();
         movie->setProperty("started", true);
     });
     connect(movie, &QMovie::finished, this, &VbGif::playedThrough);
     setMovie(movie);
-    if (!m_held)
-        movie->start();
+    if (!m_held) movie->start();
 }
 
 void VbGif::setHeld(bool held) {
     m_held = held;
-    if (!m_movie)
-        return;
+    if (!m_movie) return;
     if (held)
         m_movie->setPaused(true);
     else if (m_movie->state() == QMovie::NotRunning)
@@ -43,4 +40,6 @@ void VbGif::setHeld(bool held) {
         m_movie->setPaused(false);
 }
 
-bool VbGif::isPlaying() const { return m_movie && m_movie->state() == QMovie::Running; }
+bool VbGif::isPlaying() const {
+    return m_movie && m_movie->state() == QMovie::Running;
+}

@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 namespace {
-const QColor kLetterColours[] = {QColor(255, 64, 64),  QColor(255, 170, 0), QColor(255, 235, 40),
-                                 QColor(80, 220, 80),  QColor(60, 200, 255), QColor(120, 120, 255),
+const QColor kLetterColours[] = {QColor(255, 64, 64), QColor(255, 170, 0),  QColor(255, 235, 40),
+                                 QColor(80, 220, 80), QColor(60, 200, 255), QColor(120, 120, 255),
                                  QColor(230, 90, 230)};
 }
 
@@ -21,8 +21,7 @@ QPixmap WindowArt::colouredText(const QString& text, const QSize& size, bool tra
     int px = size.height();
     for (; px > 8; px -= 2) {
         f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(text) <= size.width() - 20)
-            break;
+        if (QFontMetrics(f).horizontalAdvance(text) <= size.width() - 20) break;
     }
     p.setFont(f);
     const QFontMetrics fm(f);

@@ -5,12 +5,9 @@
 
 bool FakeSound::play(const QString& path, int flags) {
     calls << Call{path, flags};
-    if (deviceMissing)
-        return false;
-    if ((flags & NoStop) && playing)
-        return false;
-    if (!QFileInfo::exists(path))
-        return false;
+    if (deviceMissing) return false;
+    if ((flags & NoStop) && playing) return false;
+    if (!QFileInfo::exists(path)) return false;
     played << path;
     // A synchronous sound has finished when the call returns.
     playing = (flags & Async) != 0;
@@ -19,27 +16,24 @@ bool FakeSound::play(const QString& path, int flags) {
 
 int FakeMusic::load(const QString& path) {
     log << QStringLiteral("load ") + path;
-    if (!opened || path.isEmpty())
-        return 0;
+    if (!opened || path.isEmpty()) return 0;
     const QString name = QFileInfo(path).fileName();
-    const bool ok = loadable.isEmpty() ? QFileInfo::exists(path) : loadable.contains(name, Qt::CaseInsensitive);
-    if (!ok)
-        return 0;
+    const bool ok =
+        loadable.isEmpty() ? QFileInfo::exists(path) : loadable.contains(name, Qt::CaseInsensitive);
+    if (!ok) return 0;
     pieces.insert(next, path);
     return next++;
 }
 
 void FakeMusic::unload(int handle) {
     log << QStringLiteral("unload %1").arg(handle);
-    if (playingHandle == handle)
-        playingHandle = 0;
+    if (playingHandle == handle) playingHandle = 0;
     pieces.remove(handle);
 }
 
 bool FakeMusic::play(int handle, bool repeat) {
     log << QStringLiteral("play %1 %2").arg(handle).arg(repeat ? "repeat" : "once");
-    if (!pieces.contains(handle))
-        return false;
+    if (!pieces.contains(handle)) return false;
     playingHandle = handle;
     repeating = repeat;
     return true;
@@ -47,13 +41,11 @@ bool FakeMusic::play(int handle, bool repeat) {
 
 void FakeMusic::stop(int handle) {
     log << QStringLiteral("stop %1").arg(handle);
-    if (handle == playingHandle)
-        playingHandle = 0;
+    if (handle == playingHandle) playingHandle = 0;
 }
 
 bool FakeSerial::open(const QString& port, int baud) {
-    if (!exists(port))
-        return false;
+    if (!exists(port)) return false;
     current = port;
     lastBaud = baud;
     opened << port;
@@ -61,24 +53,20 @@ bool FakeSerial::open(const QString& port, int baud) {
 }
 
 void FakeSerial::close() {
-    if (!current.isEmpty())
-        closed << current;
+    if (!current.isEmpty()) closed << current;
     current.clear();
 }
 
 bool FakeSerial::write(const QByteArray& bytes) {
-    if (!isOpen())
-        return false;
+    if (!isOpen()) return false;
     writes << qMakePair(current, bytes);
     Port& p = ports[current];
-    if (p.respond)
-        p.pending += p.respond(bytes);
+    if (p.respond) p.pending += p.respond(bytes);
     return true;
 }
 
 QByteArray FakeSerial::readAll() {
-    if (!isOpen())
-        return {};
+    if (!isOpen()) return {};
     QByteArray out = ports[current].pending;
     ports[current].pending.clear();
     return out;
@@ -91,21 +79,18 @@ bool FakeSystem::openUrl(const QString& url) {
 
 void FakeClock::pumpEvents() {
     ++pumps;
-    if (onPump)
-        onPump();
+    if (onPump) onPump();
     QCoreApplication::processEvents();
 }
 
 void FakeClock::waitForEvents(qint64 deadlineMs) {
-    if (deadlineMs > now)
-        now = deadlineMs;
+    if (deadlineMs > now) now = deadlineMs;
     pumpEvents();
 }
 
 float FakeRandom::next() {
     ++draws;
-    if (values.empty())
-        return fallback;
+    if (values.empty()) return fallback;
     const float v = values.front();
     values.pop_front();
     return v;
@@ -113,8 +98,7 @@ float FakeRandom::next() {
 
 MessageBoxes::Answer ScriptedMessageBoxes::show(const Request& r) {
     shown << r;
-    if (onShow)
-        onShow(r);
+    if (onShow) onShow(r);
     if (!answers.empty()) {
         const Answer a = answers.front();
         answers.pop_front();
@@ -122,8 +106,10 @@ MessageBoxes::Answer ScriptedMessageBoxes::show(const Request& r) {
     }
     switch (r.buttons) {
     case Buttons::YesNo:
-    case Buttons::YesNoCancel: return Answer::Yes;
-    default: return Answer::Ok;
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -138,8 +124,7 @@ void FakeProgramEnd::endNow(int exitCode) {
     ended = true;
     code = exitCode;
     ++count;
-    if (onEnd)
-        onEnd();
+    if (onEnd) onEnd();
 }
 
 FakePlatform FakePlatform::install(const QString& programFolder) {

@@ -19,9 +19,9 @@ public:
         QString path;
         int flags;
     };
-    QList<Call> calls;       // every play request, played or not
-    QStringList played;      // paths that started
-    bool playing = false;    // what isPlaying() answers
+    QList<Call> calls;    // every play request, played or not
+    QStringList played;   // paths that started
+    bool playing = false; // what isPlaying() answers
     bool deviceMissing = false;
     quint16 left = 0xFFFF, right = 0xFFFF;
 
@@ -71,8 +71,7 @@ public:
     QSize currentSize() override { return size; }
     Result setMode(int w, int h) override {
         requests << QSize(w, h);
-        if (answer == Result::Ok)
-            size = QSize(w, h);
+        if (answer == Result::Ok) size = QSize(w, h);
         return answer;
     }
 };
@@ -86,12 +85,12 @@ public:
         QByteArray pending;
     };
     QHash<QString, Port> ports;
-    QStringList order;        // candidate order
+    QStringList order; // candidate order
     QStringList configured;
     QString current;
     QList<QPair<QString, QByteArray>> writes;
-    QStringList opened;       // every open, in order
-    QStringList closed;       // every close, in order
+    QStringList opened; // every open, in order
+    QStringList closed; // every close, in order
     qint64 waitedMs = 0;
 
     QStringList candidates() override { return configured + order; }

@@ -14,9 +14,13 @@ qint64 QtClock::nowMs() {
     return started.msecsSinceReference() + started.elapsed();
 }
 
-QDateTime QtClock::currentDateTime() { return QDateTime::currentDateTime(); }
+QDateTime QtClock::currentDateTime() {
+    return QDateTime::currentDateTime();
+}
 
-void QtClock::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtClock::pumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtClock::waitForEvents(qint64 deadlineMs) {
     const qint64 remaining = deadlineMs - nowMs();

@@ -18,17 +18,14 @@ bool QtSerialPorts::isUsbSerialName(const QString& portName) {
 QStringList QtSerialPorts::candidates() {
     QStringList out;
     for (const QString& p : m_configured)
-        if (!p.trimmed().isEmpty() && !out.contains(p.trimmed()))
-            out << p.trimmed();
+        if (!p.trimmed().isEmpty() && !out.contains(p.trimmed())) out << p.trimmed();
     QStringList usb;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         // A console or a built-in UART may be a terminal or another device: only USB
         // serial devices are probed unless the school names a port.
-        if (!isUsbSerialName(info.portName()))
-            continue;
+        if (!isUsbSerialName(info.portName())) continue;
         const QString path = info.systemLocation();
-        if (!out.contains(path) && !usb.contains(path))
-            usb << path;
+        if (!out.contains(path) && !usb.contains(path)) usb << path;
     }
     usb.sort();
     return out + usb;
@@ -38,8 +35,7 @@ bool QtSerialPorts::exists(const QString& port) {
     // Checked without opening: opening resets most boards, and the probe opens the
     // port itself right after.
     const QFileInfo fi(port);
-    if (!fi.exists())
-        return false;
+    if (!fi.exists()) return false;
     const QByteArray path = QFile::encodeName(fi.canonicalFilePath());
     return ::access(path.constData(), R_OK | W_OK) == 0;
 }
@@ -53,21 +49,21 @@ bool QtSerialPorts::open(const QString& port, int baud) {
     p->setParity(QSerialPort::NoParity);
     p->setStopBits(QSerialPort::OneStop);
     p->setFlowControl(QSerialPort::NoFlowControl);
-    if (!p->open(QIODevice::ReadWrite))
-        return false;
+    if (!p->open(QIODevice::ReadWrite)) return false;
     p->setDataTerminalReady(true); // fails on a pseudo-terminal; not needed there
     m_port = std::move(p);
     return true;
 }
 
 bool QtSerialPorts::isOpen() const {
-    if (!m_port || !m_port->isOpen())
-        return false;
+    if (!m_port || !m_port->isOpen()) return false;
     // A USB board that was unplugged reports a resource error from then on.
     return m_port->error() != QSerialPort::ResourceError;
 }
 
-QString QtSerialPorts::openPort() const { return isOpen() ? m_port->portName() : QString(); }
+QString QtSerialPorts::openPort() const {
+    return isOpen() ? m_port->portName() : QString();
+}
 
 void QtSerialPorts::close() {
     if (m_port) {
@@ -77,22 +73,21 @@ void QtSerialPorts::close() {
 }
 
 bool QtSerialPorts::write(const QByteArray& bytes) {
-    if (!isOpen())
-        return false;
-    if (m_port->write(bytes) != bytes.size())
-        return false;
+    if (!isOpen()) return false;
+    if (m_port->write(bytes) != bytes.size()) return false;
     m_port->waitForBytesWritten(200);
     return m_port->error() != QSerialPort::ResourceError;
 }
 
 int QtSerialPorts::bytesWaiting() {
-    if (!isOpen())
-        return 0;
+    if (!isOpen()) return 0;
     m_port->waitForReadyRead(0);
     return static_cast<int>(m_port->bytesAvailable());
 }
 
-QByteArray QtSerialPorts::readAll() { return isOpen() ? m_port->readAll() : QByteArray(); }
+QByteArray QtSerialPorts::readAll() {
+    return isOpen() ? m_port->readAll() : QByteArray();
+}
 
 void QtSerialPorts::wait(int milliseconds) {
     QElapsedTimer t;

@@ -18,8 +18,7 @@
 
 namespace {
 Display* x11Display() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
 }
@@ -38,16 +37,14 @@ int QtSystem::mouseButtons() {
 
 bool QtSystem::touchScreenPresent() {
     for (const QInputDevice* d : QInputDevice::devices())
-        if (d->type() == QInputDevice::DeviceType::TouchScreen)
-            return true;
+        if (d->type() == QInputDevice::DeviceType::TouchScreen) return true;
     return false;
 }
 
 System::KeyState QtSystem::capsLock() {
     KeyState s;
     Display* dpy = x11Display();
-    if (!dpy)
-        return s;
+    if (!dpy) return s;
     unsigned int indicators = 0;
     if (XkbGetIndicatorState(dpy, XkbUseCoreKbd, &indicators) == Success)
         s.toggledOn = (indicators & 1u) != 0;
@@ -59,17 +56,17 @@ System::KeyState QtSystem::capsLock() {
 }
 
 QString QtSystem::userName() {
-    if (const passwd* pw = ::getpwuid(::getuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
+    if (const passwd* pw = ::getpwuid(::getuid())) return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
 }
 
-QString QtSystem::hostName() { return QHostInfo::localHostName(); }
+QString QtSystem::hostName() {
+    return QHostInfo::localHostName();
+}
 
 QString QtSystem::localIp() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
     return {};
 }
 
@@ -87,7 +84,6 @@ QStringList QtSystem::onScreenKeyboards() {
 
 bool QtSystem::startOnScreenKeyboard() {
     for (const QString& path : onScreenKeyboards())
-        if (QFileInfo(path).isExecutable())
-            return QProcess::startDetached(path, {});
+        if (QFileInfo(path).isExecutable()) return QProcess::startDetached(path, {});
     return false;
 }

@@ -25,7 +25,9 @@ QSize ScreenOnlyDisplayModes::currentSize() {
     return s ? s->size() : QSize();
 }
 
-DisplayModes::Result ScreenOnlyDisplayModes::setMode(int, int) { return Result::Failed; }
+DisplayModes::Result ScreenOnlyDisplayModes::setMode(int, int) {
+    return Result::Failed;
+}
 
 namespace {
 int g_xError = 0;
@@ -40,8 +42,7 @@ double refreshRate(const XRRModeInfo& m) {
 
 const XRRModeInfo* modeInfo(const XRRScreenResources* res, RRMode id) {
     for (int i = 0; i < res->nmode; ++i)
-        if (res->modes[i].id == id)
-            return &res->modes[i];
+        if (res->modes[i].id == id) return &res->modes[i];
     return nullptr;
 }
 } // namespace
@@ -57,17 +58,14 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
     auto* dpy = static_cast<Display*>(m_display);
     const Window root = DefaultRootWindow(dpy);
     XRRScreenResources* res = XRRGetScreenResources(dpy, root);
-    if (!res)
-        return Result::Failed;
+    if (!res) return Result::Failed;
 
     // The output that shows the program: the primary one, else the first lit one.
     XRROutputInfo* out = nullptr;
     RROutput outputId = XRRGetOutputPrimary(dpy, root);
-    if (outputId)
-        out = XRRGetOutputInfo(dpy, res, outputId);
+    if (outputId) out = XRRGetOutputInfo(dpy, res, outputId);
     if (!out || !out->crtc) {
-        if (out)
-            XRRFreeOutputInfo(out);
+        if (out) XRRFreeOutputInfo(out);
         out = nullptr;
         for (int i = 0; i < res->noutput && !out; ++i) {
             XRROutputInfo* o = XRRGetOutputInfo(dpy, res, res->outputs[i]);
@@ -91,8 +89,7 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
     double bestDiff = 1e9;
     for (int i = 0; i < out->nmode; ++i) {
         const XRRModeInfo* m = modeInfo(res, out->modes[i]);
-        if (!m || int(m->width) != width || int(m->height) != height)
-            continue;
+        if (!m || int(m->width) != width || int(m->height) != height) continue;
         const double diff = std::fabs(refreshRate(*m) - currentRate);
         if (diff < bestDiff) {
             bestDiff = diff;
@@ -126,8 +123,7 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
             if (created && g_xError == 0) {
                 XRRAddOutputMode(dpy, outputId, created);
                 XSync(dpy, False);
-                if (g_xError == 0)
-                    chosen = created;
+                if (g_xError == 0) chosen = created;
             }
             XSetErrorHandler(previous);
         }
@@ -139,7 +135,8 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
         const int mmW = DisplayWidthMM(dpy, DefaultScreen(dpy));
         const int mmH = DisplayHeightMM(dpy, DefaultScreen(dpy));
         const auto mm = [](int px, int refPx, int refMm) {
-            return refPx > 0 && refMm > 0 ? int(std::lround(double(px) * refMm / refPx)) : int(px * 25.4 / 96);
+            return refPx > 0 && refMm > 0 ? int(std::lround(double(px) * refMm / refPx))
+                                          : int(px * 25.4 / 96);
         };
         const bool grows = width > screen.width() || height > screen.height();
 
@@ -162,8 +159,7 @@ DisplayModes::Result RandrDisplayModes::setMode(int width, int height) {
         XSetErrorHandler(previous);
         result = (st == RRSetConfigSuccess && g_xError == 0) ? Result::Ok : Result::Failed;
     }
-    if (crtc)
-        XRRFreeCrtcInfo(crtc);
+    if (crtc) XRRFreeCrtcInfo(crtc);
     XRRFreeOutputInfo(out);
     XRRFreeScreenResources(res);
     return result;

@@ -18,15 +18,12 @@ SdlAudioDevice& SdlAudioDevice::instance() {
 }
 
 bool SdlAudioDevice::ready() {
-    if (m_tried)
-        return m_ready;
+    if (m_tried) return m_ready;
     m_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MID);
     const QByteArray font = QFile::encodeName(SdlMusic::soundFont());
-    if (!font.isEmpty())
-        Mix_SetSoundFonts(font.constData());
+    if (!font.isEmpty()) Mix_SetSoundFonts(font.constData());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -48,23 +45,18 @@ SdlSound::~SdlSound() {
 
 bool SdlSound::play(const QString& path, int flags) {
     auto& device = SdlAudioDevice::instance();
-    if (!device.ready())
-        return false;
-    if ((flags & NoStop) && Mix_Playing(kChannel))
-        return false;
+    if (!device.ready()) return false;
+    if ((flags & NoStop) && Mix_Playing(kChannel)) return false;
     Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
-    if (!chunk)
-        return false;
+    if (!chunk) return false;
     Mix_HaltChannel(kChannel);
-    if (m_chunk)
-        Mix_FreeChunk(m_chunk);
+    if (m_chunk) Mix_FreeChunk(m_chunk);
     m_chunk = chunk;
     applyLevel();
-    if (Mix_PlayChannel(kChannel, m_chunk, 0) < 0)
-        return false;
+    if (Mix_PlayChannel(kChannel, m_chunk, 0) < 0) return false;
     if ((flags & Async) == 0) {
-        const Uint32 bytesPerMs = static_cast<Uint32>(device.frequency() * device.channels() *
-                                                      device.bytesPerSample() / 1000);
+        const Uint32 bytesPerMs =
+            static_cast<Uint32>(device.frequency() * device.channels() * device.bytesPerSample() / 1000);
         const Uint32 length = bytesPerMs ? m_chunk->alen / bytesPerMs : 0;
         const Uint32 until = SDL_GetTicks() + length + kSyncMargin;
         while (Mix_Playing(kChannel) && SDL_GetTicks() < until)
@@ -78,25 +70,24 @@ bool SdlSound::isPlaying() const {
 }
 
 void SdlSound::stop() {
-    if (SdlAudioDevice::instance().ready())
-        Mix_HaltChannel(kChannel);
+    if (SdlAudioDevice::instance().ready()) Mix_HaltChannel(kChannel);
 }
 
 void SdlSound::setWaveLevel(quint16 left, quint16 right) {
     m_left = left;
     m_right = right;
-    if (SdlAudioDevice::instance().ready())
-        applyLevel();
+    if (SdlAudioDevice::instance().ready()) applyLevel();
 }
 
 void SdlSound::applyLevel() {
-    const auto scale = [](quint16 v) { return static_cast<Uint8>((static_cast<unsigned>(v) * 255u + 32767u) / 65535u); };
+    const auto scale = [](quint16 v) {
+        return static_cast<Uint8>((static_cast<unsigned>(v) * 255u + 32767u) / 65535u);
+    };
     Mix_SetPanning(kChannel, scale(m_left), scale(m_right));
 }
 
 SdlMusic::~SdlMusic() {
-    if (!m_pieces.isEmpty())
-        Mix_HaltMusic();
+    if (!m_pieces.isEmpty()) Mix_HaltMusic();
     for (Mix_Music* m : std::as_const(m_pieces))
         Mix_FreeMusic(m);
 }
@@ -109,8 +100,7 @@ QString SdlMusic::soundFont() {
         QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
     };
     for (const QString& c : candidates)
-        if (QFileInfo::exists(c))
-            return c;
+        if (QFileInfo::exists(c)) return c;
     return {};
 }
 
@@ -120,11 +110,9 @@ bool SdlMusic::open() {
 }
 
 int SdlMusic::load(const QString& path) {
-    if (!SdlAudioDevice::instance().ready() || path.isEmpty())
-        return 0;
+    if (!SdlAudioDevice::instance().ready() || path.isEmpty()) return 0;
     Mix_Music* m = Mix_LoadMUS(QFile::encodeName(path).constData());
-    if (!m)
-        return 0;
+    if (!m) return 0;
     const int handle = m_next++;
     m_pieces.insert(handle, m);
     return handle;
@@ -132,8 +120,7 @@ int SdlMusic::load(const QString& path) {
 
 void SdlMusic::unload(int handle) {
     Mix_Music* m = m_pieces.take(handle);
-    if (!m)
-        return;
+    if (!m) return;
     if (m_current == handle) {
         Mix_HaltMusic();
         m_current = 0;
@@ -143,10 +130,8 @@ void SdlMusic::unload(int handle) {
 
 bool SdlMusic::play(int handle, bool repeat) {
     Mix_Music* m = m_pieces.value(handle);
-    if (!m)
-        return false;
-    if (Mix_PlayMusic(m, repeat ? -1 : 0) != 0)
-        return false;
+    if (!m) return false;
+    if (Mix_PlayMusic(m, repeat ? -1 : 0) != 0) return false;
     m_current = handle;
     return true;
 }
@@ -163,8 +148,7 @@ bool SdlMusic::isPlaying(int handle) const {
 }
 
 void SdlMusic::setVolume(int centibels) {
-    if (!SdlAudioDevice::instance().ready())
-        return;
+    if (!SdlAudioDevice::instance().ready()) return;
     const double linear = std::pow(10.0, qMin(centibels, 0) / 2000.0);
     Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * linear)));
 }

@@ -16,13 +16,13 @@ QStringList StubHallOfFame::items() const {
 }
 
 StubTeacher::StubTeacher() : TeacherScreen(QStringLiteral("Form_Docent")) {
-    m_check = new VbCheckBox(this, "Check_Speelbaar", QRect(0, 0, 100, 20), QStringLiteral("Programma toegang"));
+    m_check =
+        new VbCheckBox(this, "Check_Speelbaar", QRect(0, 0, 100, 20), QStringLiteral("Programma toegang"));
     m_check->setValue(1);
 }
 
 LoginFixture::LoginFixture(bool withDatabase) {
-    if (withDatabase)
-        t.createDatabase(QStringLiteral("geheim"));
+    if (withDatabase) t.createDatabase(QStringLiteral("geheim"));
     registerScreens();
 }
 
@@ -34,4 +34,6 @@ void LoginFixture::registerScreens() {
     Forms::registerForm(QStringLiteral("Form_Docent"), [] { return new StubTeacher(); });
 }
 
-void LoginFixture::start() { Form_Speelbaar::startProgram(); }
+void LoginFixture::start() {
+    Form_Speelbaar::startProgram();
+}
