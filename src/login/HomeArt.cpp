@@ -31,18 +31,24 @@ void bands(QPainter& p, const QRect& r, const QColor& a, const QColor& b, int co
         p.drawPath(path);
     }
 }
+// A 1280 x 720 gradient from the top left towards `end`, with faint bands over it.
+QPixmap bandedBackdrop(const QPointF& end, const QColor& from, const QColor& to, const QColor& bandA,
+                       const QColor& bandB, int bandCount) {
+    QPixmap pm(1280, 720);
+    QPainter p(&pm);
+    QLinearGradient g(QPointF(0, 0), end);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(pm.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    bands(p, pm.rect(), bandA, bandB, bandCount, 0.10);
+    return pm;
+}
 } // namespace
 
 QPixmap HomeArt::backdrop() {
-    QPixmap pm(1280, 720);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, 720);
-    g.setColorAt(0, QColor(18, 40, 86));
-    g.setColorAt(1, QColor(6, 16, 40));
-    p.fillRect(pm.rect(), g);
-    p.setRenderHint(QPainter::Antialiasing);
-    bands(p, pm.rect(), QColor(40, 120, 200), QColor(60, 200, 160), 14, 0.10);
-    return pm;
+    return bandedBackdrop(QPointF(0, 720), QColor(18, 40, 86), QColor(6, 16, 40), QColor(40, 120, 200),
+                          QColor(60, 200, 160), 14);
 }
 
 QPixmap HomeArt::headerStrip() {
@@ -120,15 +126,8 @@ QPixmap HomeArt::hallOfFameButton() {
 }
 
 QPixmap HomeArt::menuBackdrop() {
-    QPixmap pm(1280, 720);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 1280, 720);
-    g.setColorAt(0, QColor(50, 20, 80));
-    g.setColorAt(1, QColor(10, 40, 70));
-    p.fillRect(pm.rect(), g);
-    p.setRenderHint(QPainter::Antialiasing);
-    bands(p, pm.rect(), QColor(200, 80, 160), QColor(80, 160, 240), 12, 0.10);
-    return pm;
+    return bandedBackdrop(QPointF(1280, 720), QColor(50, 20, 80), QColor(10, 40, 70), QColor(200, 80, 160),
+                          QColor(80, 160, 240), 12);
 }
 
 QPixmap HomeArt::menuBanner() {
