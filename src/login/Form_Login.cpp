@@ -182,10 +182,6 @@ void Form_Login::Form_Activate() {
     m_login->capsLockAtActivation();
 }
 
-void Form_Login::Form_Resize() {
-    HomeScreen::Form_Resize();
-}
-
 void Form_Login::CMD_Afsluiten_Click() {
     Sounds::KlikGeluid();
     if (Form* stoppen = Screens::Form_Stoppen()) stoppen->Show();

@@ -153,7 +153,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override;
     void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
