@@ -11,7 +11,7 @@ StepKind stepKind(bool voiceMode, const QString& subject, const QString& chapter
     return HomeCatalogue::hasCounterparts(subject) ? StepKind::Counterpart : StepKind::Plain;
 }
 
-int nextPlainPosition(int position, const std::array<QString, 26>& names) {
+int nextPlainPosition(int position, const std::array<QString, Settings::kNameSlots + 1>& names) {
     const int next = position + 1;
     if (next >= 1 && next <= 25 && !names[next].isEmpty()) return next;
     return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/state/Settings.h"
+
 #include <QString>
 #include <array>
 
@@ -18,7 +20,7 @@ StepKind stepKind(bool voiceMode, const QString& subject, const QString& chapter
 
 // The position after `position` in the name list (1..25): the next one while it holds a
 // name, else back to 1.
-int nextPlainPosition(int position, const std::array<QString, 26>& names);
+int nextPlainPosition(int position, const std::array<QString, Settings::kNameSlots + 1>& names);
 
 // The element a triple step shows after `position` (1..3), or 0 when the position is
 // not 0, 1 or 2 (the step then changes nothing). After element 3 the position is 0.

@@ -31,11 +31,28 @@ struct Settings {
     int VakIndex = 0;
     QString VakNaam;
     QString OnderdelenMap;
-    std::array<QString, 26> BestandsNamen{}; // 1..25
-    std::array<QString, 26> Woorden{};       // 1..25
+    // 1..32: the home screen fills 1..25; GotIt's play field holds up to 21 parts,
+    // 10 bombs and the glove.
+    static constexpr int kNameSlots = 32;
+    std::array<QString, kNameSlots + 1> BestandsNamen{};
+    std::array<QString, kNameSlots + 1> Woorden{};
     QString BestandsLijst;
     int BenodigdeScore = 0;
     bool DirectXLoopAan = false;
+
+    // GotIt: its names beside BestandsNamen and Woorden, the sprite height factor, the
+    // game's flags and targets, and the subject button last clicked on its panel.
+    std::array<QString, kNameSlots + 1> NederlandseNamen{};
+    std::array<QString, kNameSlots + 1> OnderdelenLijst{};
+    double HoogteFactor = 0;
+    bool GotItGameAan = false;
+    bool RaakGeblokkeerd = false;
+    bool Gesleept = false;
+    int GevraagdNummer = 0;
+    int VorigGevraagdNummer = 0;
+    int VergrootSnelheidBij = 0;
+    int HandschoenSet = 0;
+    int GotItVak = 0;
 
     // Formula drills: KleurGrootheid[t][r], t = drill tag 1..3, r = row 1..3 (0x00BBGGRR).
     std::array<std::array<quint32, 4>, 4> KleurGrootheid{};
