@@ -408,7 +408,10 @@ void SampleTree::writeVoices() {
     // the word list too for the subjects whose games speak those.
     for (const ChapterFolder& c : m_chapters) {
         const QString language = c.data ? c.data->language : QStringLiteral("nl");
-        const bool fieldsSpoken = c.subjects.contains(2) || c.subjects.contains(7) || c.subjects.contains(11);
+        // The word list's texts get a voice where a game speaks them: DragIt's Elektro
+        // and Metaal names (a right drop speaks the name), among others.
+        const bool fieldsSpoken = c.subjects.contains(2) || c.subjects.contains(3) ||
+                                  c.subjects.contains(7) || c.subjects.contains(11);
         bool board = false;
         for (const Catalogue::ReadingBoard& b : Catalogue::readingBoards())
             if (SampleWords::key(b.folder) == SampleWords::key(c.folder)) {

@@ -106,7 +106,7 @@ QList<Folder> build() {
               I("zebra", "zebra")});
     all.last().recognition = true;
     all.last().extras << E("lion", {"De leeuw is een groot roofdier.", "Hij leeft in Afrika, in groepen."},
-                           "https://nl.wikipedia.org/wiki/Leeuw", true)
+                           "https://nl.wikipedia.org/wiki/Leeuw", true, 2)
                       << E("zebra", {"Een zebra heeft zwarte en witte strepen."},
                            "https://nl.wikipedia.org/wiki/Zebra");
     all << F("Engels\\Digischool\\Wild Animals II\\", "en", S::Object,
@@ -177,6 +177,8 @@ QList<Folder> build() {
              {I("Cilinder", "Enkelwerkende cilinder", G::Cylinder), I("Ventiel", "Drieweg ventiel", G::Valve),
               I("Compressor", "Compressor", G::Compressor), I("Manometer", "Drukmeter", G::Gauge),
               I("Filter", "Luchtfilter", G::Filter)});
+    all.last().extras << E("Ventiel", {"Een ventiel stuurt de perslucht naar de cilinder."},
+                           "https://nl.wikipedia.org/wiki/Ventiel", false, 3);
     all << F("Pneumatiek\\Symbolen 01\\", "nl", S::Symbol,
              {I("Cilinder", "Symbool cilinder", G::Cylinder), I("Ventiel", "Symbool ventiel", G::Valve),
               I("Compressor", "Symbool compressor", G::Compressor),
@@ -189,11 +191,19 @@ QList<Folder> build() {
         I("Hoeknaad", "Symbool hoeklas", G::WeldFillet), I("I-naad", "Symbool I-las", G::WeldSquare),
         I("V-naad", "Symbool V-las", G::WeldV), I("X-naad", "Symbool X-las", G::WeldX),
         I("Y-naad", "Symbool Y-las", G::WeldY)};
+    // DragIt looks up a Metaal item's pictures (its counterpart, its pressed picture and
+    // its own picture in the information window) by the name the pupil drags, so the
+    // names in these word lists are the pictures' own names.
     all << F("Metaal\\Lasnaden\\", "nl", S::Part,
-             {I("Hoeknaad", "Hoeklas", G::WeldFillet), I("I-naad", "I-las", G::WeldSquare),
-              I("V-naad", "V-las", G::WeldV), I("X-naad", "X-las", G::WeldX),
-              I("Y-naad", "Y-las", G::WeldY)});
-    all << F("Metaal\\Symbolen Lasnaden\\", "nl", S::Symbol, weldSymbols);
+             {I("Hoeknaad", "Hoeknaad", G::WeldFillet), I("I-naad", "I-naad", G::WeldSquare),
+              I("V-naad", "V-naad", G::WeldV), I("X-naad", "X-naad", G::WeldX),
+              I("Y-naad", "Y-naad", G::WeldY)});
+    all.last().extras << E("V-naad", {"Een V-naad last twee schuin afgekante platen aan elkaar."},
+                           "https://nl.wikipedia.org/wiki/Lassen", false, 2);
+    QList<Item> draggedSymbols;
+    for (const Item& i : weldSymbols)
+        draggedSymbols << Item{i.word, i.word, i.glyph};
+    all << F("Metaal\\Symbolen Lasnaden\\", "nl", S::Symbol, draggedSymbols);
     all << F("Metaal\\Lassymbolen\\", "nl", S::Symbol, weldSymbols);
 
     // Foto's: cartoon characters, never real persons.
@@ -232,6 +242,8 @@ QList<Folder> build() {
              {I("Weerstand", "Vaste weerstand", G::Resistor), I("Lamp", "Gloeilamp", G::Lamp),
               I("Batterij", "Batterij", G::Battery), I("Schakelaar", "Drukschakelaar", G::Switch),
               I("Zoemer", "Zoemer", G::Buzzer)});
+    all.last().extras << E("Zoemer", {"Een zoemer maakt geluid zolang er stroom door gaat."},
+                           "https://nl.wikipedia.org/wiki/Zoemer", false, 2);
     all << F("Technologie\\TN Elek. Symbolen II\\", "nl", S::Symbol,
              {I("Diode", "Diode", G::Diode), I("LED", "Lichtdiode", G::Led),
               I("Condensator", "Condensator", G::Capacitor), I("Transistor", "Transistor", G::Transistor),

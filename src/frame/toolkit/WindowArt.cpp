@@ -82,3 +82,30 @@ QPixmap WindowArt::boxingGlove(int size) {
     p.drawLine(QPointF(40, 30), QPointF(40, 60));
     return pm;
 }
+
+QPixmap WindowArt::nameTag(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    // The card, tilted as if it hangs from the pointer.
+    p.translate(16, 16);
+    p.rotate(-18);
+    QPainterPath card;
+    card.moveTo(-12, -7);
+    card.lineTo(8, -7);
+    card.lineTo(14, 0);
+    card.lineTo(8, 7);
+    card.lineTo(-12, 7);
+    card.closeSubpath();
+    p.setPen(QPen(QColor(64, 64, 64), 1.2));
+    p.setBrush(QColor(255, 255, 192));
+    p.drawPath(card);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8.5, 0), 1.8, 1.8);
+    p.setPen(QPen(QColor(120, 120, 120), 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {-3, 0, 3})
+        p.drawLine(QPointF(-9, y), QPointF(y == 0 ? 1 : 3, y));
+    return pm;
+}

@@ -12,4 +12,6 @@ QPixmap colouredText(const QString& text, const QSize& size, bool transparentGro
 QPixmap logo(const QSize& size);
 // A red boxing glove on transparent ground.
 QPixmap boxingGlove(int size);
+// The icon of a name being dragged: a name card on its string, on transparent ground.
+QPixmap nameTag(int size);
 } // namespace WindowArt
