@@ -523,7 +523,7 @@ void TestCatalogue::subjectSwitches_data() {
     QTest::addRow("GotIt photos") << Screen::GotIt << 8 << "Doc Speelbaar";
     QTest::addRow("DragIt photos stay off") << Screen::DragIt << 8 << "";
     QTest::addRow("DragIt Metaal") << Screen::DragIt << 7 << "Metaal Speelbaar";
-    QTest::addRow("AimIt Metaal is never read") << Screen::AimIt << 7 << "";
+    QTest::addRow("AimIt Metaal") << Screen::AimIt << 7 << "Metaal Speelbaar";
     QTest::addRow("AimIt Pneumatiek") << Screen::AimIt << 6 << "Pneumatiek Speelbaar";
     QTest::addRow("AimIt Biologie not offered") << Screen::AimIt << 9 << "";
     QTest::addRow("button 1 is always on") << Screen::GotIt << 1 << "";

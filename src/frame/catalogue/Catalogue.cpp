@@ -274,7 +274,7 @@ QString subjectSwitch(Screen screen, int vakIndex) {
     case Screen::DragIt:
         return vakIndex == 8 ? QString() : s->dataSwitch; // Foto's stays disabled there
     case Screen::AimIt:
-        return vakIndex <= 6 ? s->dataSwitch : QString(); // Metaal is never switched off there
+        return vakIndex <= 7 ? s->dataSwitch : QString(); // its six subjects, Natuurkunde to Metaal
     default:
         return {};
     }

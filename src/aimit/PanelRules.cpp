@@ -1,0 +1,62 @@
+#include "aimit/PanelRules.h"
+
+#include "frame/catalogue/Catalogue.h"
+
+namespace AimPanel {
+
+bool subjectEnabled(const QVariant& switchValue) {
+    return switchValue.isValid() && !switchValue.isNull() && switchValue.toBool();
+}
+
+QStringList chapterTexts(int vakIndex) {
+    QStringList out;
+    for (const Catalogue::Chapter& c : Catalogue::chapters(Catalogue::Screen::AimIt, vakIndex))
+        out << c.text;
+    return out;
+}
+
+QStringList musicList(const QStringList& listing) {
+    QStringList out{kFirstPiece};
+    for (const QString& name : listing)
+        if (name.compare(kFirstPiece, Qt::CaseInsensitive) != 0) out << name;
+    return out;
+}
+
+bool mayLeave(bool hintVisible, const QString& chapterText) {
+    return !hintVisible || !chapterText.isEmpty();
+}
+
+LeaveGuard::Outcome LeaveGuard::mouseMove(bool panelVisible, bool hintVisible, const QString& chapterText) {
+    if (!panelVisible) return Outcome::Nothing;
+    if (mayLeave(hintVisible, chapterText)) {
+        m_warned = false;
+        return Outcome::Leave;
+    }
+    if (m_warned) return Outcome::Nothing;
+    m_warned = true;
+    return Outcome::Warn;
+}
+
+LeaveGuard::Outcome LeaveGuard::ok(bool hintVisible, const QString& chapterText) {
+    // A click is an attempt of its own; the play area stays quiet after its message.
+    m_warned = !mayLeave(hintVisible, chapterText);
+    return m_warned ? Outcome::Warn : Outcome::Leave;
+}
+
+QList<int> slideInLefts(int windowWidth, int panelWidth) {
+    const int r = restingLeft(windowWidth, panelWidth);
+    QList<int> out;
+    for (int left = windowWidth; left >= r; left -= kSlideInStep)
+        out << left;
+    out << r;
+    return out;
+}
+
+QList<int> slideOutLefts(int windowWidth, int panelWidth) {
+    QList<int> out;
+    for (int left = restingLeft(windowWidth, panelWidth); left <= windowWidth; left += kSlideOutStep)
+        out << left;
+    return out;
+}
+
+} // namespace AimPanel
