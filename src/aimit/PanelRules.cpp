@@ -4,21 +4,10 @@
 
 namespace AimPanel {
 
-bool subjectEnabled(const QVariant& switchValue) {
-    return switchValue.isValid() && !switchValue.isNull() && switchValue.toBool();
-}
-
 QStringList chapterTexts(int vakIndex) {
     QStringList out;
     for (const Catalogue::Chapter& c : Catalogue::chapters(Catalogue::Screen::AimIt, vakIndex))
         out << c.text;
-    return out;
-}
-
-QStringList musicList(const QStringList& listing) {
-    QStringList out{kFirstPiece};
-    for (const QString& name : listing)
-        if (name.compare(kFirstPiece, Qt::CaseInsensitive) != 0) out << name;
     return out;
 }
 

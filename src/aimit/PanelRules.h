@@ -3,40 +3,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
-// The rules of AimIt's settings panel that need no window: which subject buttons are
-// enabled, what the lists hold, how the volume bars map to levels, when the panel may
-// be left and where its slides put it.
+// The rules of AimIt's settings panel that need no window: its chapter lists, when the
+// panel may be left and where its slides put it. What the games' panels share (music
+// list, volume bars, voice list, sound label) is GamePanel's.
 namespace AimPanel {
-
-// A subject button is enabled only by a switch that reads True; False and Null (and a
-// missing column) disable it.
-bool subjectEnabled(const QVariant& switchValue);
 
 // The chapters of a subject as the chapter list offers them, in order.
 QStringList chapterTexts(int vakIndex);
 
 // The piece AimIt starts with, which heads the music list even when it is missing.
 inline const QString kFirstPiece = QStringLiteral("Klassiek.mid");
-// The music list from the names the MIDI folder lists: the first piece, then every
-// other name in listing order. The first piece is named once, however the disk spells it.
-QStringList musicList(const QStringList& listing);
-
-// The bars: the top (0) is loudest on both.
-constexpr int midiVolume(int barValue) {
-    return -100 * barValue; // hundredths of a decibel, 0 .. -5000
-}
-constexpr int wavLevel(int barValue) {
-    return 63 - barValue; // both channels, 63 .. 0
-}
-
-// The voice list holds the first seven voice sets; the entry for StemIndex, or -1 (no
-// entry shown) for the eighth set, which only the home screen offers.
-constexpr int kVoiceEntries = 7;
-constexpr int voiceEntry(int stemIndex) {
-    return stemIndex >= 1 && stemIndex <= kVoiceEntries ? stemIndex - 1 : -1;
-}
 
 // While the hint is shown the panel cannot be left without a chapter.
 inline const QString kChooseFirst = QStringLiteral("Selecteer eerst een hoofdstuk.");

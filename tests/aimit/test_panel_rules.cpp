@@ -1,8 +1,7 @@
-// The settings panel's rules: enabled subjects, its lists, the volume bars, the voice
-// entry, when the panel may be left and where its slides put it.
+// The settings panel's own rules: the chapters of its subjects, when the panel may be
+// left and where its slides put it.
 #include "TestMain.h"
 #include "aimit/PanelRules.h"
-#include "frame/catalogue/Catalogue.h"
 
 #include <QTest>
 
@@ -12,44 +11,14 @@ Q_DECLARE_METATYPE(Outcome)
 class TestPanelRules : public QObject {
     Q_OBJECT
 private slots:
-    void subjectSwitches_data();
-    void subjectSwitches();
     void chapterLists_data();
     void chapterLists();
-    void musicList_data();
-    void musicList();
-    void volumeBars();
-    void voiceEntry();
     void leaveRule_data();
     void leaveRule();
     void oneMessagePerAttempt();
     void okIsAnAttemptEachTime();
     void slides();
 };
-
-void TestPanelRules::subjectSwitches_data() {
-    QTest::addColumn<int>("vak");
-    QTest::addColumn<QString>("column");
-    // The six buttons and the switch each one reads, Metaal's included.
-    QTest::addRow("Natuurkunde") << 2 << "Nask Speelbaar";
-    QTest::addRow("Elektro") << 3 << "Elektro Speelbaar";
-    QTest::addRow("Engels") << 4 << "Engels Speelbaar";
-    QTest::addRow("Duits") << 5 << "Duits Speelbaar";
-    QTest::addRow("Pneumatiek") << 6 << "Pneumatiek Speelbaar";
-    QTest::addRow("Metaal") << 7 << "Metaal Speelbaar";
-}
-
-void TestPanelRules::subjectSwitches() {
-    QFETCH(int, vak);
-    QFETCH(QString, column);
-    QCOMPARE(Catalogue::subjectSwitch(Catalogue::Screen::AimIt, vak), column);
-    QVERIFY(AimPanel::subjectEnabled(QVariant(true)));
-    QVERIFY(AimPanel::subjectEnabled(QVariant(qint64(-1))));
-    QVERIFY(!AimPanel::subjectEnabled(QVariant(false)));
-    QVERIFY(!AimPanel::subjectEnabled(QVariant(qint64(0))));
-    QVERIFY(!AimPanel::subjectEnabled(QVariant()));                          // Null
-    QVERIFY(!AimPanel::subjectEnabled(QVariant(QMetaType(QMetaType::Int)))); // a typed Null
-}
 
 void TestPanelRules::chapterLists_data() {
     QTest::addColumn<int>("vak");
@@ -73,44 +42,6 @@ void TestPanelRules::chapterLists() {
     QFETCH(int, vak);
     QFETCH(QStringList, chapters);
     QCOMPARE(AimPanel::chapterTexts(vak), chapters);
-}
-
-void TestPanelRules::musicList_data() {
-    QTest::addColumn<QStringList>("listing");
-    QTest::addColumn<QStringList>("list");
-    QTest::addRow("the first piece heads the list")
-        << QStringList{"Game.mid", "Growpain.mid", "Klassiek.mid"}
-        << QStringList{"Klassiek.mid", "Game.mid", "Growpain.mid"};
-    QTest::addRow("and is there when missing")
-        << QStringList{"Game.mid", "Growpain.mid"} << QStringList{"Klassiek.mid", "Game.mid", "Growpain.mid"};
-    QTest::addRow("named once however the disk spells it")
-        << QStringList{"Game.mid", "KLASSIEK.MID", "Zomer.mid"}
-        << QStringList{"Klassiek.mid", "Game.mid", "Zomer.mid"};
-    QTest::addRow("an empty folder") << QStringList{} << QStringList{"Klassiek.mid"};
-}
-
-void TestPanelRules::musicList() {
-    QFETCH(QStringList, listing);
-    QFETCH(QStringList, list);
-    QCOMPARE(AimPanel::musicList(listing), list);
-}
-
-void TestPanelRules::volumeBars() {
-    // Top loudest on both bars; the values the bars start at match the window's load.
-    QCOMPARE(AimPanel::midiVolume(0), 0);
-    QCOMPARE(AimPanel::midiVolume(10), -1000);
-    QCOMPARE(AimPanel::midiVolume(50), -5000);
-    QCOMPARE(AimPanel::wavLevel(0), 63);
-    QCOMPARE(AimPanel::wavLevel(15), 48);
-    QCOMPARE(AimPanel::wavLevel(63), 0);
-}
-
-void TestPanelRules::voiceEntry() {
-    QCOMPARE(AimPanel::voiceEntry(1), 0);
-    QCOMPARE(AimPanel::voiceEntry(7), 6);
-    // The eighth voice set is not on this list: no entry shows.
-    QCOMPARE(AimPanel::voiceEntry(8), -1);
-    QCOMPARE(AimPanel::voiceEntry(0), -1);
 }
 
 void TestPanelRules::leaveRule_data() {
