@@ -143,7 +143,8 @@ QString timeLine(qint64 ms) {
 // --- FameRanking
 
 FameRanking::FameRanking(Fame::Kind kind, QString klasFilter)
-    : m_kind(kind), m_filter(std::move(klasFilter)), m_all(m_filter == Fame::kAlleKlassen) {}
+    : m_kind(kind), m_filter(std::move(klasFilter)), m_filterUtf8(m_filter.toUtf8()),
+      m_all(m_filter == Fame::kAlleKlassen) {}
 
 bool FameRanking::passes(const QVariant& klas) const {
     if (m_all) return true;
@@ -166,6 +167,15 @@ void FameRanking::addRow(const QVariant& klas, const QVariant& naam, const QVari
     e.klas = klas.isNull() ? QString() : klas.toString();
     e.naam = naam.isNull() ? QString() : naam.toString();
     m_entries.append(std::move(e));
+    m_haveTexts = false;
+}
+
+void FameRanking::addScanned(const TableScan& row) {
+    // Rows of another class and rows without a result are passed over on the stored
+    // values themselves, without making strings of them.
+    if (m_kind == Fame::Kind::None || row.isNull(2)) return;
+    if (!m_all && !row.textIs(0, m_filterUtf8)) return;
+    addRow(row.value(0), row.value(1), row.value(2));
 }
 
 void FameRanking::finish() {
@@ -178,19 +188,23 @@ void FameRanking::finish() {
     });
 }
 
+const QStringList& FameRanking::texts() const {
+    if (!m_haveTexts) {
+        m_texts.clear();
+        m_texts.reserve(m_entries.size());
+        for (const Entry& e : m_entries)
+            m_texts.append(textOf(e));
+        m_haveTexts = true;
+    }
+    return m_texts;
+}
+
 QStringList FameRanking::ascending() const {
-    QStringList out;
-    out.reserve(m_entries.size());
-    for (const Entry& e : m_entries)
-        out.append(textOf(e));
-    return out;
+    return texts();
 }
 
 QStringList FameRanking::descending() const {
-    QStringList out;
-    out.reserve(m_entries.size());
-    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it)
-        out.append(textOf(*it));
+    QStringList out(texts().crbegin(), texts().crend());
     return out;
 }
 
@@ -206,13 +220,25 @@ std::optional<Fame::Place> FameRanking::place(int nummer, Fame::Order order) con
 }
 
 QString FameRanking::entryText(Fame::Kind kind, qint64 value, const QString& klas, const QString& naam) {
-    if (kind != Fame::Kind::Time) return klas + QLatin1Char(' ') + naam;
-    // Seven digits is the list's own key width; a longer time keeps all its digits so
-    // the text never lies about the value.
-    const QString key = (value >= 0 && value <= 9999999)
-                            ? QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0'))
-                            : QString::number(value);
-    return key + QLatin1Char(' ') + klas + QLatin1Char(' ') + naam;
+    QString out;
+    out.reserve(9 + klas.size() + naam.size());
+    if (kind == Fame::Kind::Time) {
+        // Seven digits is the list's own key width; a longer time keeps all its digits
+        // so the text never lies about the value.
+        if (value >= 0 && value <= 9999999) {
+            char key[7];
+            for (int i = 6; i >= 0; --i, value /= 10)
+                key[i] = char('0' + value % 10);
+            out.append(QLatin1String(key, 7));
+        } else {
+            out.append(QString::number(value));
+        }
+        out.append(QLatin1Char(' '));
+    }
+    out.append(klas);
+    out.append(QLatin1Char(' '));
+    out.append(naam);
+    return out;
 }
 
 FameRanking FameRanking::walk(const Fame::Choice& choice) {
@@ -220,20 +246,21 @@ FameRanking FameRanking::walk(const Fame::Choice& choice) {
     const QString col = Fame::column(choice.subject, choice.chapter, choice.chapterIndex, choice.kind);
     if (col.isEmpty()) return ranking;
 
-    Database db = Database::open();
-    Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
-    for (const QString& needed : {QStringLiteral("klas"), QStringLiteral("naam"), col})
-        if (!rs.hasColumn(needed))
-            throw StoreError(QStringLiteral("De kolom \"%1\" ontbreekt in de tabel \"leerlingen\".\n\n"
-                                            "Deze ranglijst kan daarom niet worden getoond.")
-                                 .arg(needed));
-    const QString klas = QStringLiteral("klas");
-    const QString naam = QStringLiteral("naam");
-    for (; !rs.eof(); rs.MoveNext()) {
-        const QVariant k = rs.Field(klas);
-        if (ranking.passes(k)) ranking.addRow(k, rs.Field(naam), rs.Field(col));
-    }
-    rs.Close();
+    Database db = Database::open(Database::Access::Read);
+    // The three columns the ranking needs, read together row by row in table order:
+    // one statement for the whole table instead of a lookup per row and column.
+    TableScan rows = [&] {
+        try {
+            return db.Scan(QStringLiteral("leerlingen"),
+                           {QStringLiteral("klas"), QStringLiteral("naam"), col});
+        } catch (const StoreError& e) {
+            if (e.cause() != StoreError::Cause::Other) throw;
+            throw StoreError(e.message() +
+                             QStringLiteral("\n\nDeze ranglijst kan daarom niet worden getoond."));
+        }
+    }();
+    while (rows.next())
+        ranking.addScanned(rows);
     db.Close();
     ranking.finish();
     return ranking;

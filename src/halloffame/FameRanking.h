@@ -6,6 +6,8 @@
 #include <QVector>
 #include <optional>
 
+class TableScan;
+
 // The rules of the hall of fame, without a window: which result column a choice ranks,
 // in which order its top three stand, how the rows of the pupils' table become the
 // ranking's entries and how a place reads on the screen.
@@ -85,6 +87,8 @@ public:
     // Adds the row when it passes the filter and holds a result: a time that is not
     // Null, or a dragged flag that is true.
     void addRow(const QVariant& klas, const QVariant& naam, const QVariant& value);
+    // The same for the row a scan of klas, naam and the result column stands on.
+    void addScanned(const TableScan& row);
     // Puts the entries in ranking order; call once after the last row.
     void finish();
 
@@ -109,8 +113,14 @@ private:
     };
     QString textOf(const Entry& e) const { return entryText(m_kind, e.value, e.klas, e.naam); }
 
+    // The entries' texts in ranking order, made once for both lists.
+    const QStringList& texts() const;
+
     Fame::Kind m_kind = Fame::Kind::None;
     QString m_filter;
+    QByteArray m_filterUtf8;
     bool m_all = false;
     QVector<Entry> m_entries;
+    mutable QStringList m_texts;
+    mutable bool m_haveTexts = false;
 };

@@ -117,7 +117,7 @@ bool Form_Menu::SchakelaarAan(const QString& column) {
     try {
         // One short operation: the switch is read and the database closed at once, so
         // nothing stays open while the game that follows runs.
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
         on = !rs.eof() && isTrue(rs.Field(column));
         rs.Close();
@@ -164,7 +164,7 @@ void Form_Menu::CMD_Keuze_Click(int index) {
 void Form_Menu::Form_Activate() {
     QVariant nask, elektro;
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("data"));
         if (!rs.eof()) {
             nask = rs.Field(QStringLiteral("Nask speelbaar"));

@@ -1,5 +1,6 @@
 #include "login/LoginPanel.h"
 
+#include "frame/data/AppSettings.h"
 #include "frame/data/Leerlingen.h"
 #include "frame/data/Store.h"
 #include "frame/screens/Screens.h"
@@ -52,7 +53,7 @@ void LoginPanel::passwordColours(bool asking) {
 void LoginPanel::Inlezen_Klassen() {
     VbListBox* list = m_home.List_Naam_Klas;
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
         list->Clear();
         for (const QString& klas : distinctClasses(rs))
@@ -84,7 +85,7 @@ void LoginPanel::Inlog_Stap() {
     m_home.Label_Info->setCaption(QString());
     const QString chosen = list->Text();
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
         switch (s.StapLogin) {
         case 0: {
@@ -205,6 +206,13 @@ void LoginPanel::Text_Wachtwoord_Enter() {
 
 void LoginPanel::teacherEnter(const QString& typed) {
     Settings& s = Settings::get();
+    // An empty code would let an empty Enter in.
+    if (s.DocentCode.isEmpty()) {
+        MsgBox(AppSettings::noTeacherCodeMessage(), MessageBoxes::Buttons::Ok,
+               MessageBoxes::Icon::Exclamation);
+        TerugZetten();
+        return;
+    }
     if (typed != s.DocentCode) {
         MsgBox(QStringLiteral("Niet het juiste wachtwoord"), MessageBoxes::Buttons::Ok,
                MessageBoxes::Icon::Critical, QStringLiteral("Jammer he."));

@@ -11,10 +11,12 @@
 #include "teacher/Schakelaars.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProgressBar>
 #include <tuple>
 
 using namespace DocentStappen;
@@ -25,6 +27,8 @@ constexpr quint32 kLichtBlauw = 0x00FFC0C0;
 constexpr quint32 kGeel = 0x0000FFFF;
 
 const QString kNarrow = QStringLiteral("Arial Narrow");
+// A pasted list longer than this shows a progress bar while it is stored.
+constexpr int kLangeLijst = 300;
 
 // Runs one handler's database work; a failing database is told to the teacher and the
 // screen carries on as it was.
@@ -185,6 +189,12 @@ void Form_Docent::buildClipboardPanel(QWidget* holder) {
         maakLabel(Frame_ClipBoard, "Label_Info_Cilpboard", QRect(544, 16, 249, 349), QStringLiteral("Info"),
                   0x0080FFFF, 0x002D2D2D, Qt::AlignLeft, Look::font(kNarrow, 9.75, true));
     Label_Info_Cilpboard->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Shown only while a long list is stored.
+    Progress_ClipBoard = new QProgressBar(Frame_ClipBoard);
+    Progress_ClipBoard->setObjectName(QStringLiteral("Progress_ClipBoard"));
+    Progress_ClipBoard->setGeometry(24, 312, 185, 25);
+    Progress_ClipBoard->setFont(Look::font(kNarrow, 9.75, true));
+    Progress_ClipBoard->hide();
     // When shown, the clipboard panel covers the class and pupil panel.
     Frame_ClipBoard->raise();
     Frame_ClipBoard->hide();
@@ -330,7 +340,7 @@ void Form_Docent::Sluiten() {
 void Form_Docent::LeesInstellingen() {
     metMelding([this] {
         QList<QPair<Schakelaars::Schakelaar, QVariant>> gelezen;
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = instellingenRij(db);
         for (const Schakelaars::Schakelaar& s : Schakelaars::inLeesVolgorde())
             gelezen.append({s, rs.Field(s.column)});
@@ -574,19 +584,41 @@ void Form_Docent::CMD_ClipBoard_Plakken_Click() {
 
 void Form_Docent::CMD_List_In_Datatabase_Click() {
     QList<QPair<int, QString>> overgeslagen;
-    metMelding([&] {
-        for (int i = 0; i < List_ClipBoard->ListCount(); ++i) {
-            const QString entry = List_ClipBoard->List(i);
-            const std::optional<Plaklijst::Invoer> in = Plaklijst::ontleed(entry);
-            if (!in) {
-                overgeslagen.append({i + 1, entry});
-                continue;
-            }
-            if (!LeerlingBeheer::voegToeAlsNieuw(in->klas, in->naam, LeerlingBeheer::kSchooljaarGeplakt))
-                MsgBox(Plaklijst::dubbeleMelding(*in), MessageBoxes::Buttons::Ok,
-                       MessageBoxes::Icon::Critical);
+    QList<Plaklijst::Invoer> invoer;
+    QList<QPair<QString, QString>> paren;
+    for (int i = 0; i < List_ClipBoard->ListCount(); ++i) {
+        const QString entry = List_ClipBoard->List(i);
+        if (const std::optional<Plaklijst::Invoer> in = Plaklijst::ontleed(entry)) {
+            invoer.append(*in);
+            paren.append({in->klas, in->naam});
+        } else {
+            overgeslagen.append({i + 1, entry});
         }
+    }
+    // The whole list is one operation: stored whole or, when the database refuses, not
+    // at all. A long list shows its progress; only painting runs meanwhile, so no click
+    // can start another operation inside this one.
+    const bool lang = paren.size() > kLangeLijst;
+    if (lang) {
+        Progress_ClipBoard->setRange(0, int(paren.size()));
+        Progress_ClipBoard->setValue(0);
+        Progress_ClipBoard->show();
+        Progress_ClipBoard->repaint();
+    }
+    QVector<bool> toegevoegd;
+    const bool opgeslagen = metMelding([&] {
+        toegevoegd = LeerlingBeheer::voegLijstToe(paren, LeerlingBeheer::kSchooljaarGeplakt, [&](int gedaan) {
+            if (!lang) return;
+            Progress_ClipBoard->setValue(gedaan);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     });
+    Progress_ClipBoard->hide();
+    if (opgeslagen)
+        for (qsizetype i = 0; i < invoer.size(); ++i)
+            if (!toegevoegd[i])
+                MsgBox(Plaklijst::dubbeleMelding(invoer[i]), MessageBoxes::Buttons::Ok,
+                       MessageBoxes::Icon::Critical);
     if (!overgeslagen.isEmpty())
         MsgBox(Plaklijst::overgeslagenMelding(overgeslagen), MessageBoxes::Buttons::Ok,
                MessageBoxes::Icon::Exclamation);

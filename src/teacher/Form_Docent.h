@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+class QProgressBar;
+
 // The teacher's screen: the access switches, the class and pupil panel, the clipboard
 // import of pupil lists and two information buttons. The home screen opens it once the
 // teacher's code is right; "Sluiten" stores the switches and hands back.
@@ -93,6 +95,7 @@ private:
     VbButton* CMD_Wis_Lijst = nullptr;
     VbListBox* List_ClipBoard = nullptr;
     VbLabel* Label_Info_Cilpboard = nullptr;
+    QProgressBar* Progress_ClipBoard = nullptr;
 
     VbLabel* Label_Bezig_Met = nullptr;
     VbButton* CMD_Info = nullptr;

@@ -4,6 +4,7 @@
 #include "frame/data/Store.h"
 #include "teacher/Plaklijst.h"
 
+#include <QSet>
 #include <type_traits>
 
 namespace LeerlingBeheer {
@@ -15,8 +16,8 @@ const QString kNaam = QStringLiteral("naam");
 const QString kWachtwoord = QStringLiteral("Wachtwoord");
 
 // One operation on table leerlingen: the recordset stands on the first row.
-template <typename Fn> auto metTabel(Fn&& werk) {
-    Database db = Database::open();
+template <typename Fn> auto metTabel(Database::Access toegang, Fn&& werk) {
+    Database db = Database::open(toegang);
     Recordset rs = db.OpenRecordset(kTabel);
     if constexpr (std::is_void_v<std::invoke_result_t<Fn, Recordset&>>) {
         werk(rs);
@@ -43,7 +44,7 @@ void nieuweRij(Recordset& rs, const QString& klas, const QString& naam, const QS
 } // namespace
 
 QStringList klassen() {
-    return metTabel([](Recordset& rs) {
+    return metTabel(Database::Access::Read, [](Recordset& rs) {
         QStringList out;
         for (; !rs.eof(); rs.MoveNext()) {
             const QVariant klas = rs.Field(kKlas);
@@ -54,7 +55,7 @@ QStringList klassen() {
 }
 
 QStringList namenVanKlas(const QString& klas) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Read, [&](Recordset& rs) {
         QStringList out;
         for (; !rs.eof(); rs.MoveNext()) {
             const QVariant k = rs.Field(kKlas);
@@ -66,7 +67,7 @@ QStringList namenVanKlas(const QString& klas) {
 }
 
 Leerling zoek(const QString& klas, const QString& naam) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Read, [&](Recordset& rs) {
         Leerling l;
         if (Leerlingen::ZoekLeerlingRij(rs, klas, naam)) {
             l.gevonden = true;
@@ -78,23 +79,54 @@ Leerling zoek(const QString& klas, const QString& naam) {
 }
 
 bool bestaat(const QString& klas, const QString& naam) {
-    return metTabel([&](Recordset& rs) { return Leerlingen::ZoekLeerlingRij(rs, klas, naam); });
+    return metTabel(Database::Access::Read,
+                    [&](Recordset& rs) { return Leerlingen::ZoekLeerlingRij(rs, klas, naam); });
 }
 
 void voegToe(const QString& klas, const QString& naam, const QString& schooljaar) {
-    metTabel([&](Recordset& rs) { nieuweRij(rs, klas, naam, schooljaar); });
+    metTabel(Database::Access::Write, [&](Recordset& rs) { nieuweRij(rs, klas, naam, schooljaar); });
 }
 
 bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& schooljaar) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Write, [&](Recordset& rs) {
         if (Leerlingen::ZoekLeerlingRij(rs, klas, naam)) return false;
         nieuweRij(rs, klas, naam, schooljaar);
         return true;
     });
 }
 
+QVector<bool> voegLijstToe(const QList<QPair<QString, QString>>& lijst, const QString& schooljaar,
+                           const std::function<void(int gedaan)>& voortgang) {
+    QVector<bool> toegevoegd(lijst.size(), false);
+    if (lijst.isEmpty()) return toegevoegd;
+    Database db = Database::open(Database::Access::Write);
+    // One walk of the table for the whole list: the class and name pairs that are there.
+    // A Null class or name matches nothing, so such a row is left out.
+    QSet<QPair<QString, QString>> aanwezig;
+    {
+        TableScan rijen = db.Scan(kTabel, {kKlas, kNaam});
+        while (rijen.next())
+            if (!rijen.isNull(0) && !rijen.isNull(1)) aanwezig.insert({rijen.text(0), rijen.text(1)});
+    }
+    Recordset rs = db.OpenRecordset(kTabel);
+    for (qsizetype i = 0; i < lijst.size(); ++i) {
+        const auto& [klas, naam] = lijst[i];
+        if (!aanwezig.contains({klas, naam})) {
+            nieuweRij(rs, klas, naam, schooljaar);
+            // The row as stored, so a later entry finds it as the table would show it.
+            aanwezig.insert({Plaklijst::zonderVoorloopSpaties(klas), Plaklijst::zonderVoorloopSpaties(naam)});
+            toegevoegd[i] = true;
+        }
+        if (voortgang && (i + 1) % 100 == 0) voortgang(int(i + 1));
+    }
+    rs.Close();
+    db.Close();
+    if (voortgang) voortgang(int(lijst.size()));
+    return toegevoegd;
+}
+
 bool wisLeerling(const QString& klas, const QString& naam) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Write, [&](Recordset& rs) {
         if (!Leerlingen::ZoekLeerlingRij(rs, klas, naam)) return false;
         rs.Delete(); // by the current row's own identity
         return true;
@@ -102,7 +134,7 @@ bool wisLeerling(const QString& klas, const QString& naam) {
 }
 
 int wisKlas(const QString& klas) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Write, [&](Recordset& rs) {
         int gewist = 0;
         for (; !rs.eof(); rs.MoveNext()) {
             const QVariant k = rs.Field(kKlas);
@@ -116,7 +148,7 @@ int wisKlas(const QString& klas) {
 }
 
 bool wisWachtwoord(const QString& klas, const QString& naam) {
-    return metTabel([&](Recordset& rs) {
+    return metTabel(Database::Access::Write, [&](Recordset& rs) {
         for (; Leerlingen::ZoekLeerlingRij(rs, klas, naam); rs.MoveNext()) {
             if (rs.Field(kWachtwoord).isNull()) continue;
             rs.Edit();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <functional>
 
 // The teacher's operations on table leerlingen. Each call is one operation on the
 // database (open, walk the rows in table order, act, close) and throws StoreError when
@@ -34,6 +36,13 @@ void voegToe(const QString& klas, const QString& naam, const QString& schooljaar
 // The same in one operation with the duplicate check: false (and nothing added) when a
 // row with exactly this class and name (as given, blanks and all) exists already.
 bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& schooljaar);
+
+// A pasted list in one operation: each entry is added unless a row with exactly its
+// class and name (as given, blanks and all) exists already, also one added by an
+// earlier entry of the list. Answers for each entry whether it was added. `voortgang`
+// hears how many entries are done now and then. Nothing is added when it throws.
+QVector<bool> voegLijstToe(const QList<QPair<QString, QString>>& lijst, const QString& schooljaar,
+                           const std::function<void(int gedaan)>& voortgang = {});
 
 // Deletes the pupil's first row only; false when there is none.
 bool wisLeerling(const QString& klas, const QString& naam);

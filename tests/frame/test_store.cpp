@@ -178,6 +178,7 @@ void TestStore::openFailuresAreClear() {
     QFETCH(QString, kind);
     QFETCH(QStringList, messageParts);
     TestProgram t;
+    QDir().mkpath(QFileInfo(t.databasePath()).path());
     if (kind == "password") {
         t.createDatabase();
         AppSettings s;

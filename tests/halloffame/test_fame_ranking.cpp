@@ -286,12 +286,14 @@ void TestFameRanking::fireworksFollowTheSwitch() {
 void TestFameRanking::brokenDatabase_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
-    QTest::addRow("no database file") << "file"
-                                      << "De database is niet gevonden";
+    QTest::addRow("no database folder") << "file"
+                                        << "De map van de database ontbreekt";
     QTest::addRow("no pupils' table") << "table"
                                       << "De tabel \"leerlingen\" ontbreekt";
     QTest::addRow("no result column") << "column"
                                       << "De kolom \"Engels_02\" ontbreekt";
+    QTest::addRow("damaged page") << "page"
+                                  << "De database is beschadigd.";
 }
 
 void TestFameRanking::brokenDatabase() {
@@ -304,6 +306,16 @@ void TestFameRanking::brokenDatabase() {
         f.t.sql(QStringLiteral("DROP TABLE leerlingen"));
         f.t.sql(QStringLiteral("CREATE TABLE leerlingen (klas TEXT, naam TEXT, Engels_01 INTEGER)"));
         f.t.sql(QStringLiteral("INSERT INTO leerlingen VALUES ('3A', 'Sanne', 5000)"));
+    } else if (damage == QLatin1String("page")) {
+        // Enough pupils for several pages; the last of them is damaged.
+        QList<Schema::Pupil> pupils;
+        for (int i = 0; i < 60; ++i)
+            pupils << Schema::Pupil{QStringLiteral("3A"),
+                                    QStringLiteral("Leerling %1").arg(i),
+                                    QVariant(),
+                                    {{QStringLiteral("Engels_02"), 5000 + i}}};
+        f.t.addPupils(pupils);
+        f.t.damageLastPage();
     }
     Form_HaOfFa* w = f.openWithClasses({QStringLiteral("3A")});
     QVERIFY(f.choose(QStringLiteral("Engels"), QStringLiteral("Wild Animals I"), QStringLiteral("Gamen")));

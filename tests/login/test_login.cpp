@@ -69,6 +69,7 @@ private slots:
     void doubleRowsLogIntoTheFirst();
     void teacherCode_data();
     void teacherCode();
+    void noTeacherCodeLetsNobodyIn();
     void oepsStartsAgain();
     void helpPerStage_data();
     void helpPerStage();
@@ -300,6 +301,26 @@ void TestLogin::teacherCode() {
         QCOMPARE(Settings::get().StapLogin, 1);
         QVERIFY(home()->List_Naam_Klas->isEnabled());
     }
+}
+
+void TestLogin::noTeacherCodeLetsNobodyIn() {
+    // No stored teacher password and an empty suffix: the access code would be "".
+    LoginFixture f;
+    f.t.setData("wachtwoord", QVariant());
+    f.t.writeFile("Ovt.ini", "[Teacher]\nCodeSuffix=\n");
+    f.start();
+    f.t.fakes.boxes->clear();
+    home()->CMD_Docent->click();
+    home()->Text_Wachtwoord->setText(QString());
+    QTest::keyClick(home()->Text_Wachtwoord, Qt::Key_Return);
+    auto* teacher = qobject_cast<StubTeacher*>(Forms::existing("Form_Docent"));
+    QVERIFY(!teacher || !teacher->isVisible());
+    QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
+    const QString text = f.t.fakes.boxes->shown.first().text;
+    QVERIFY2(text.contains("geen docentwachtwoord") && text.contains("ovanta-db teacher-password") &&
+                 text.contains("CodeSuffix"),
+             qPrintable(text));
+    QCOMPARE(Settings::get().StapLogin, 1);
 }
 
 void TestLogin::oepsStartsAgain() {

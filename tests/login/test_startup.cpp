@@ -5,7 +5,11 @@
 #include "frame/state/Settings.h"
 #include "login/Form_Login.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 Form_Speelbaar* dialog() {
@@ -26,6 +30,8 @@ private slots:
     void rightCodeOpensHomeScreenForThisRun();
     void wrongCodeEndsAfterRestoringDisplay_data();
     void wrongCodeEndsAfterRestoringDisplay();
+    void noTeacherCodeLetsNobodyIn();
+    void readOnlyDatabaseIsSaidOnceAtStart();
     void cancelEscapeAndCloseEndTheProgram_data();
     void cancelEscapeAndCloseEndTheProgram();
     void mouseAndTouchLabels_data();
@@ -135,6 +141,40 @@ void TestStartup::wrongCodeEndsAfterRestoringDisplay() {
     QCOMPARE(f.t.fakes.boxes->shown.first().title, QString("Ovt"));
     QVERIFY(f.t.fakes.end->ended);
     QCOMPARE(sizeWhenEnded, QSize(1920, 1080));
+}
+
+void TestStartup::noTeacherCodeLetsNobodyIn() {
+    LoginFixture f;
+    f.t.setData("Speelbaar", 0);
+    f.t.setData("wachtwoord", QVariant());
+    f.t.writeFile("Ovt.ini", "[Teacher]\nCodeSuffix=\"\"\n");
+    f.start();
+    f.t.fakes.boxes->clear();
+    dialog()->Text_Wachtwoord->setText(QString());
+    dialog()->CMD_OK->click();
+    QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
+    QVERIFY2(f.boxTexts().first().contains("geen docentwachtwoord"), qPrintable(f.boxTexts().first()));
+    QVERIFY(!home()->isEnabled());
+    QVERIFY(f.t.fakes.end->ended);
+}
+
+void TestStartup::readOnlyDatabaseIsSaidOnceAtStart() {
+    LoginFixture f;
+    // The settings row read at the start comes from a file that cannot be written: the
+    // program starts, and says once that no result will be kept.
+    f.t.closeConnection();
+    QFile::setPermissions(f.t.databasePath(),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(f.t.folder(), QFileDevice::Permissions(0x7777));
+    // Root passes every permission check; a pupil's account does not.
+    if (geteuid() == 0) setfsuid(65534);
+    f.start();
+    if (geteuid() == 0) setfsuid(0);
+    QVERIFY(!f.t.fakes.end->ended);
+    QVERIFY(home()->isVisible());
+    const QStringList texts = f.boxTexts();
+    QCOMPARE(texts.filter("De resultaten kunnen niet worden opgeslagen").size(), 1);
+    QVERIFY2(texts.first().contains(QDir::toNativeSeparators(f.t.databasePath())), qPrintable(texts.first()));
 }
 
 void TestStartup::cancelEscapeAndCloseEndTheProgram_data() {

@@ -235,3 +235,27 @@ int TestProgram::pupilCount() {
     sqlite3_finalize(st);
     return n;
 }
+
+QByteArray TestProgram::databaseBytes() const {
+    QFile f(databasePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray TestProgram::damageLastPage() {
+    closeConnection();
+    Store::instance().close();
+    QFile f(databasePath());
+    if (!f.open(QIODevice::ReadWrite)) qFatal("damageLastPage: cannot open the database");
+    // The encrypted file's pages are 1024 bytes; the middle of the last one lies in its
+    // rows, away from the page's own header.
+    constexpr qint64 kPage = 1024;
+    const qint64 at = (f.size() / kPage - 1) * kPage + kPage / 2;
+    if (at < kPage) qFatal("damageLastPage: the database has only one page");
+    f.seek(at);
+    char c = 0;
+    f.getChar(&c);
+    f.seek(at);
+    f.putChar(char(c ^ 0x5A));
+    f.close();
+    return databaseBytes();
+}

@@ -37,6 +37,11 @@ public:
     QVariant pupilField(const QString& klas, const QString& naam, const QString& column);
     int pupilCount();
     void sql(const QString& statement);
+    // Changes one byte inside the last page of the database file, after closing every
+    // connection: with pupils added last, a page of leerlingen that the encryption's
+    // check then refuses. The bytes of the damaged file are returned.
+    QByteArray damageLastPage();
+    QByteArray databaseBytes() const;
 
     FakePlatform fakes;
 

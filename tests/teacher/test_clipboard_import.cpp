@@ -1,12 +1,14 @@
 // The clipboard panel: pasting a pupil list, storing it with the duplicate check, and
 // the panel's states.
 #include "TestMain.h"
+#include "frame/data/Store.h"
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace DocentTest;
@@ -25,8 +27,8 @@ struct Panel {
     QAbstractButton* sluiten;
 };
 
-Panel openPanel(TestProgram& t) {
-    Form* f = open(t);
+// The panel of the teacher's window, opened by its button.
+Panel openPanel(Form* f) {
     click(control<QAbstractButton>(f, "CMD_Toevoegen_Klas_ClipBoard"));
     return {f,
             control<QWidget>(f, "Frame_ClipBoard"),
@@ -35,6 +37,10 @@ Panel openPanel(TestProgram& t) {
             control<QAbstractButton>(f, "CMD_List_In_Datatabase"),
             control<QAbstractButton>(f, "CMD_Wis_Lijst"),
             control<QAbstractButton>(f, "CMD_Close(2)")};
+}
+
+Panel openPanel(TestProgram& t) {
+    return openPanel(open(t));
 }
 
 void paste(const Panel& p, const QString& text) {
@@ -56,6 +62,9 @@ private slots:
     void badEntriesAreNamedAndTheRestStored();
     void leadingBlanksComparedWithThemStoredWithout();
     void clearAndClose();
+    void largeListIsStoredOnceWithProgress();
+    void listIsStoredWholeOrNotAtAll();
+    void damagedDatabaseStoresNothing();
 };
 
 void TestClipboardImport::paste_data() {
@@ -213,6 +222,80 @@ void TestClipboardImport::clearAndClose() {
     QCOMPARE(t.pupilCount(), 0);
     QVERIFY(t.fakes.boxes->shown.isEmpty());
     QCOMPARE(Settings::get().StapDocent, 1);
+}
+
+void TestClipboardImport::largeListIsStoredOnceWithProgress() {
+    constexpr int kRows = 10000;
+    TestProgram t;
+    t.createDatabase();
+    t.addPupil(QStringLiteral("K17"), QStringLiteral("Leerling 00017"));
+    QString text;
+    for (int i = 0; i < kRows; ++i)
+        text +=
+            QStringLiteral("K%1\t%2\tLeerling %3\t*\r\n").arg(i % 40).arg(i).arg(i, 5, 10, QLatin1Char('0'));
+    Panel p = openPanel(t);
+    ::paste(p, text);
+    QCOMPARE(p.list->ListCount(), kRows);
+    auto* progress = control<QProgressBar>(p.f, "Progress_ClipBoard");
+    QVERIFY(!progress->isVisible());
+    int shownAt = 0, highest = 0;
+    connect(progress, &QProgressBar::valueChanged, progress, [&](int v) {
+        if (progress->isVisible()) ++shownAt;
+        highest = qMax(highest, v);
+    });
+    click(p.opnemen);
+    // Every row once; the pupil already there is reported, in the same words as ever.
+    QCOMPARE(t.pupilCount(), kRows);
+    QCOMPARE(t.fakes.boxes->texts(), QStringList{"Leerling 00017 staat al in klas K17"});
+    QVERIFY(shownAt > 10);
+    QCOMPARE(highest, kRows);
+    QVERIFY(!progress->isVisible());
+
+    // The same list again adds nothing: every entry is reported.
+    t.fakes.boxes->clear();
+    click(p.opnemen);
+    QCOMPARE(t.pupilCount(), kRows);
+    QCOMPARE(t.fakes.boxes->shown.size(), kRows);
+    QCOMPARE(t.fakes.boxes->shown.last().text, QStringLiteral("Leerling 09999 staat al in klas K39"));
+}
+
+void TestClipboardImport::listIsStoredWholeOrNotAtAll() {
+    TestProgram t;
+    t.createDatabase();
+    // The database refuses the third row (as a full disk or a lost share would).
+    t.sql("CREATE TRIGGER weiger BEFORE INSERT ON leerlingen WHEN NEW.naam = 'Kees Bos' "
+          "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+    Panel p = openPanel(t);
+    ::paste(p, kRows);
+    click(p.opnemen);
+    QCOMPARE(t.pupilCount(), 0);
+    QCOMPARE(t.fakes.boxes->shown.size(), 1);
+    QVERIFY2(t.fakes.boxes->texts().first().contains("geweigerd"),
+             qPrintable(t.fakes.boxes->texts().first()));
+}
+
+void TestClipboardImport::damagedDatabaseStoresNothing() {
+    TestProgram t;
+    t.createDatabase();
+    QList<Schema::Pupil> pupils;
+    for (int i = 0; i < 60; ++i)
+        pupils << Schema::Pupil{QStringLiteral("1A"), QStringLiteral("Leerling %1").arg(i), QVariant(), {}};
+    t.addPupils(pupils);
+    const QByteArray damaged = t.damageLastPage();
+    Form* f = open(t);
+    // The class list itself says so, instead of showing a short or empty list.
+    QVERIFY(!t.fakes.boxes->texts().isEmpty());
+    QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
+             qPrintable(t.fakes.boxes->texts().first()));
+    t.fakes.boxes->clear();
+    Panel p = openPanel(f);
+    ::paste(p, kRows);
+    click(p.opnemen);
+    QVERIFY(!t.fakes.boxes->texts().isEmpty());
+    QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
+             qPrintable(t.fakes.boxes->texts().first()));
+    Store::instance().close();
+    QCOMPARE(t.databaseBytes(), damaged);
 }
 
 OVANTA_TEST_MAIN(TestClipboardImport)

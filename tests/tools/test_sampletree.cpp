@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "TestProgram.h"
+#include "ToolRun.h"
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/ContentTree.h"
 #include "frame/catalogue/WordList.h"
@@ -17,24 +18,10 @@
 using Catalogue::Screen;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(OVANTA_SAMPLE_TOOL), args);
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return ::runTool(QStringLiteral(OVANTA_SAMPLE_TOOL), args);
 }
 
 QByteArray readAll(const QString& relative) {

@@ -82,6 +82,8 @@ QStringList Schema::leerlingenColumns() {
 
 QString Schema::createDatabase(const QString& path, const QString& databasePassword,
                                const QString& teacherPassword) {
+    if (databasePassword.isEmpty())
+        return QStringLiteral("an empty database password leaves the file unencrypted");
     if (QFileInfo::exists(path)) return QStringLiteral("%1 already exists; it is not overwritten").arg(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     sqlite3* db = nullptr;
@@ -211,4 +213,56 @@ QList<Schema::Pupil> Schema::samplePupils() {
         << Pupil{QStringLiteral("3C"), QStringLiteral("Ilse Hendriks"), QStringLiteral("tulpen22"),
                  R{{QStringLiteral("Metaal_01"), 66000}, {QStringLiteral("Duits_D02"), -1}}};
     return out;
+}
+
+namespace {
+// The number that a one-value query answers; -1 with the error in `err`.
+qint64 count(sqlite3* db, const char* sql, QString& err) {
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    else
+        err = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return n;
+}
+} // namespace
+
+QString Schema::addSamplePupils(const QString& path, const QString& databasePassword) {
+    sqlite3* db = nullptr;
+    if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty()) return e;
+    QString err;
+    const qint64 pupils = count(db, "SELECT count(*) FROM \"leerlingen\"", err);
+    if (err.isEmpty() && pupils > 0)
+        err = QStringLiteral("%1 already holds %2 pupils; the sample pupils are only added to a database "
+                             "without pupils")
+                  .arg(path)
+                  .arg(pupils);
+    if (err.isEmpty()) err = addPupils(db, samplePupils());
+    sqlite3_close(db);
+    return err;
+}
+
+QString Schema::setTeacherPassword(const QString& path, const QString& databasePassword,
+                                   const QString& teacherPassword) {
+    sqlite3* db = nullptr;
+    if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty()) return e;
+    QString err;
+    if (count(db, "SELECT count(*) FROM \"Data\"", err) == 0)
+        err = QStringLiteral("%1 has no settings row in table Data").arg(path);
+    sqlite3_stmt* st = nullptr;
+    if (err.isEmpty() &&
+        sqlite3_prepare_v2(
+            db, "UPDATE \"Data\" SET \"wachtwoord\" = ? WHERE rowid = (SELECT min(rowid) FROM \"Data\")", -1,
+            &st, nullptr) == SQLITE_OK) {
+        const QByteArray pw = teacherPassword.toUtf8();
+        sqlite3_bind_text(st, 1, pw.constData(), int(pw.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) err = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (err.isEmpty()) {
+        err = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return err;
 }

@@ -35,4 +35,9 @@ QString addPupils(const QString& path, const QString& databasePassword, const QL
 QString addPupils(sqlite3* db, const QList<Pupil>& pupils);
 // A few classes and pupils, some with a password and results.
 QList<Pupil> samplePupils();
+// Adds them to a database that has no pupils yet; refuses one that has.
+QString addSamplePupils(const QString& path, const QString& databasePassword);
+// Stores the teacher's password in the settings row.
+QString setTeacherPassword(const QString& path, const QString& databasePassword,
+                           const QString& teacherPassword);
 } // namespace Schema

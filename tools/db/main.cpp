@@ -2,7 +2,10 @@
 //
 //   ovanta-db create <file> [--teacher-password TEXT] [--database-password TEXT]
 //   ovanta-db sample <file> [--teacher-password TEXT] [--database-password TEXT]
+//   ovanta-db teacher-password <file> --teacher-password TEXT [--database-password TEXT]
 #include "Schema.h"
+
+#include "frame/data/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,24 +22,39 @@ int main(int argc, char** argv) {
         args.remove(i, 2);
         return v;
     };
-    const QString dbPassword = option(QStringLiteral("--database-password"), QStringLiteral("Q7wxR4k@@p2vb"));
+    const QString dbPassword = option(QStringLiteral("--database-password"),
+                                      QString::fromLatin1(AppSettings::kDefaultDatabasePassword));
     const QString teacher = option(QStringLiteral("--teacher-password"), QString());
-    if (args.size() != 2 || (args[0] != QLatin1String("create") && args[0] != QLatin1String("sample"))) {
+    const QStringList commands = {QStringLiteral("create"), QStringLiteral("sample"),
+                                  QStringLiteral("teacher-password")};
+    if (args.size() != 2 || !commands.contains(args[0])) {
         err << "usage: ovanta-db create <file> [--teacher-password TEXT] [--database-password TEXT]\n"
-               "       ovanta-db sample <file> [--database-password TEXT]\n";
+               "       ovanta-db sample <file> [--database-password TEXT]\n"
+               "       ovanta-db teacher-password <file> --teacher-password TEXT [--database-password "
+               "TEXT]\n";
         return 2;
+    }
+    // SQLCipher leaves a file without a key unencrypted: the pupils' passwords would lie
+    // open on the share.
+    if (dbPassword.isEmpty()) {
+        err << "ovanta-db: the database password is empty; the file would not be encrypted. "
+               "Give one with --database-password TEXT (the same as Password= in Ovt.ini).\n";
+        return 1;
     }
     const QString file = args[1];
     QString e;
     if (args[0] == QLatin1String("create")) {
         e = Schema::createDatabase(file, dbPassword, teacher);
+    } else if (args[0] == QLatin1String("teacher-password")) {
+        e = teacher.isEmpty() ? QStringLiteral("give the new teacher password with --teacher-password TEXT")
+                              : Schema::setTeacherPassword(file, dbPassword, teacher);
     } else {
         // Adds the sample pupils, making the file first (teacher password "docent")
-        // when there is none yet.
+        // when there is none yet; a school's own pupils are never mixed with them.
         if (!QFileInfo::exists(file))
             e = Schema::createDatabase(file, dbPassword,
                                        teacher.isNull() ? QStringLiteral("docent") : teacher);
-        if (e.isEmpty()) e = Schema::addPupils(file, dbPassword, Schema::samplePupils());
+        if (e.isEmpty()) e = Schema::addSamplePupils(file, dbPassword);
     }
     if (!e.isEmpty()) {
         err << "ovanta-db: " << e << "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,16 @@ struct AppSettings {
 
     // Reads the file in the program's folder (Platform::content()).
     static AppSettings load();
+    // The file's "section/key" (both in lower case) and values. A line "key = value"
+    // gives the whole text after the first "=", blanks around it and one pair of
+    // quotes removed; a line that starts with ";" or "#" is a comment.
+    static QHash<QString, QString> parseIni(const QString& text);
     static const AppSettings& current();
     static void setCurrent(const AppSettings& s);
     // Reads the file again at the next current() (tests that move the program's folder).
     static void forget();
+
+    // What the teacher reads when the access code would be empty (no password stored
+    // and no suffix): nobody logs in as teacher until one of the two is set.
+    static QString noTeacherCodeMessage();
 };

@@ -27,10 +27,10 @@ qint64 Leerlingen::nieuweTijd(const QVariant& stored, qint64 elapsed, TijdRegel 
 namespace {
 // One operation on the current pupil's row: `act` runs on it when there is one and
 // says whether it wrote; without a column or a row nothing happens.
-template <typename Act> bool onPupilRow(const QString& column, Act act) {
+template <typename Act> bool onPupilRow(const QString& column, Database::Access access, Act act) {
     if (column.isEmpty()) return false;
     const Settings& s = Settings::get();
-    Database db = Database::open();
+    Database db = Database::open(access);
     Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
     const bool done = Leerlingen::ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling) && act(rs);
     rs.Close();
@@ -47,15 +47,16 @@ bool store(Recordset& rs, const QString& column, const QVariant& value) {
 } // namespace
 
 bool Leerlingen::SchrijfTijd(const QString& column, qint64 elapsed, TijdRegel regel) {
-    return onPupilRow(column, [&](Recordset& rs) {
+    return onPupilRow(column, Database::Access::Write, [&](Recordset& rs) {
         return store(rs, column, nieuweTijd(rs.Field(column), elapsed, regel));
     });
 }
 
 bool Leerlingen::SchrijfGesleept(const QString& column) {
-    return onPupilRow(column, [&](Recordset& rs) { return store(rs, column, -1); });
+    return onPupilRow(column, Database::Access::Write, [&](Recordset& rs) { return store(rs, column, -1); });
 }
 
 bool Leerlingen::IsGesleept(const QString& column) {
-    return onPupilRow(column, [&](Recordset& rs) { return isTrue(rs.Field(column)); });
+    return onPupilRow(column, Database::Access::Read,
+                      [&](Recordset& rs) { return isTrue(rs.Field(column)); });
 }

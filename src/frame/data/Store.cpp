@@ -4,15 +4,22 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
-
-#include <QFileInfo>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
-int g_depth = 0; // open Database operations (nested ones share the transaction)
+int g_depth = 0;       // open Database operations (nested ones share the transaction)
+quint64 g_session = 0; // changes at every open of the file
+int g_busyTimeoutForTests = 0;
+
+using Cause = StoreError::Cause;
 
 QString quoteIdent(const QString& name) {
     QString q = name;
@@ -24,15 +31,157 @@ QString lastError(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const QString& sql) {
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
-            throw StoreError(QStringLiteral("Databasefout: %1").arg(lastError(db)));
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// --- What the person at the PC reads
+
+QString damagedText(const QString& path) {
+    return QStringLiteral("De database is beschadigd.\n%1\n\n"
+                          "Zet een kopie van de database terug: sluit het programma op alle pc's en "
+                          "vervang dit bestand door de laatste goede kopie (bijvoorbeeld uit de "
+                          "back-up van de school). Tot dan slaat het programma niets op.")
+        .arg(shown(path));
+}
+
+QString busyText(const QString& path, bool writing) {
+    return QStringLiteral("De database is bezet: een ander programma of een andere pc houdt hem langer "
+                          "dan %2 seconden vast.\n%1\n\n%3Probeer het over een ogenblik opnieuw. Blijft "
+                          "dit gebeuren, sluit dan het programma op de andere pc's.")
+        .arg(shown(path))
+        .arg((Store::busyTimeout() + 999) / 1000)
+        .arg(writing ? QStringLiteral("Er is niets opgeslagen. ") : QString());
+}
+
+QString passwordText(const QString& path) {
+    return QStringLiteral("De database kan niet worden geopend:\n%1\n\n"
+                          "Het wachtwoord van de database klopt niet, of het bestand is beschadigd. "
+                          "Controleer het wachtwoord in Ovt.ini (onder [Database]: Password=...). Klopt "
+                          "dat, zet dan een kopie van de database terug.")
+        .arg(shown(path));
+}
+
+QString ioText(const QString& path, const QString& detail) {
+    return QStringLiteral("De database kan niet worden gelezen of geschreven (een fout van de schijf of "
+                          "van het netwerk):\n%1\n\n%2\n\nControleer de verbinding met de map van het "
+                          "programma en probeer het opnieuw.")
+        .arg(shown(path), detail);
+}
+
+QString fullText(const QString& path) {
+    return QStringLiteral("De schijf met de database is vol:\n%1\n\n"
+                          "Er is niets opgeslagen. Maak ruimte vrij op deze schijf.")
+        .arg(shown(path));
+}
+
+// Why the file cannot be written: the reasons below follow one of these two.
+QString notStoredIntro() {
+    return QStringLiteral("De resultaten kunnen niet worden opgeslagen: ");
+}
+QString notOpenedIntro() {
+    return QStringLiteral("De database kan niet worden geopend: ");
+}
+
+QString readOnlyMediumText(const QString& path) {
+    return QStringLiteral("de database staat op een alleen-lezen medium.\n%1\n\n"
+                          "Zet de map van het programma op een schijf of netwerkmap waarop geschreven "
+                          "kan worden.")
+        .arg(shown(path));
+}
+
+QString readOnlyFileText(const QString& path) {
+    return QStringLiteral("u hebt geen schrijfrechten op het databasebestand.\n%1\n\n"
+                          "Laat de beheerder schrijfrechten op dit bestand geven aan alle gebruikers "
+                          "van het programma.")
+        .arg(shown(path));
+}
+
+QString readOnlyFolderText(const QString& folder) {
+    return QStringLiteral("u hebt geen schrijfrechten in de map van de database.\n%1\n\n"
+                          "Het programma maakt in deze map tijdelijke bestanden naast Ovt.db. Laat de "
+                          "beheerder schrijfrechten op deze map geven aan alle gebruikers van het "
+                          "programma.")
+        .arg(shown(folder));
+}
+
+QString foreignFileText(const QString& file) {
+    return QStringLiteral("het bestand %1 is achtergebleven van een andere gebruiker en mag door u niet "
+                          "worden gewijzigd.\n\nSluit het programma op alle pc's en laat de beheerder "
+                          "schrijfrechten op dit bestand geven aan alle gebruikers van het programma. "
+                          "Verwijder het bestand niet: er kunnen nog resultaten in staan.")
+        .arg(shown(file));
+}
+
+// --- Whether the file and what SQLite keeps beside it can be written
+
+// 0 when the file opens for writing, else the reason (errno).
+int writeError(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
     }
-    ~Stmt() { sqlite3_finalize(s); }
-};
+    return errno;
+}
+
+// 0 when a new file can be made in the folder, else the reason (errno).
+int folderWriteError(const QString& folder) {
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.Ovt-schrijftest-XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
+// Why the database cannot be written, as the person at the PC should read it after one
+// of the two intros; empty when it can. The journal or write-ahead log beside the file must be made or
+// written too, so a folder without write permission is as bad as a read-only file.
+QString whyNotWritable(const QString& path) {
+    if (const int e = writeError(path)) return e == EROFS ? readOnlyMediumText(path) : readOnlyFileText(path);
+    for (const char* beside : {"-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(beside);
+        if (!QFileInfo::exists(file)) continue;
+        if (const int e = writeError(file))
+            return e == EROFS ? readOnlyMediumText(path) : foreignFileText(file);
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const int e = folderWriteError(folder))
+        return e == EROFS ? readOnlyMediumText(path) : readOnlyFolderText(folder);
+    return {};
+}
+
+// --- Opening
+
+// Opens the file (a path, or a "file:" address with options) and gives it its key.
+int openKeyed(const QByteArray& target, const QString& password, sqlite3** out) {
+    *out = nullptr;
+    const int rc = sqlite3_open_v2(target.constData(), out,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(*out, key.constData(), int(key.size()));
+    sqlite3_busy_timeout(*out, Store::busyTimeout());
+    sqlite3_extended_result_codes(*out, 1);
+    return SQLITE_OK;
+}
+
+// The first read proves the password: SQLCipher only finds out when it decrypts.
+int firstRead(sqlite3* db, int* tables) {
+    const auto count = [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+        return 0;
+    };
+    *tables = -1;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, tables, nullptr);
+}
+
+// A "file:" address of the path with one option.
+QByteArray addressWith(const QString& path, const char* option) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded).toUtf8() +
+           '?' + option;
+}
 
 void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
     if (v.isNull() || !v.isValid()) {
@@ -63,6 +212,11 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
     }
 }
 
+QString columnText(sqlite3_stmt* s, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                             sqlite3_column_bytes(s, i));
+}
+
 QVariant columnValue(sqlite3_stmt* s, int i) {
     switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL:
@@ -72,10 +226,18 @@ QVariant columnValue(sqlite3_stmt* s, int i) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(s, i));
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                          sqlite3_column_bytes(s, i)));
+        return QVariant(columnText(s, i));
     }
 }
+
+// A kept statement is handed back clean, whatever its last use left in it.
+struct Used {
+    sqlite3_stmt* s;
+    ~Used() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
 } // namespace
 
 // --- Store
@@ -89,57 +251,93 @@ QString Store::defaultPath() {
     return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db"));
 }
 
+void Store::setBusyTimeoutForTests(int ms) {
+    g_busyTimeoutForTests = ms;
+    if (Store& s = instance(); s.m_db) sqlite3_busy_timeout(s.m_db, busyTimeout());
+}
+
+int Store::busyTimeout() {
+    return g_busyTimeoutForTests > 0 ? g_busyTimeoutForTests : kBusyTimeoutMs;
+}
+
 void Store::open(const QString& path, const QString& password, bool onNetworkShare) {
     close();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw StoreError(QStringLiteral("De map van de database ontbreekt:\n%1\n\n"
+                                        "Zet de map DataBase met het bestand Ovt.db terug in de map van "
+                                        "het programma, of maak een nieuwe database aan met: ovanta-db "
+                                        "create \"%2\"")
+                             .arg(shown(folder), shown(path)),
+                         Cause::Missing);
     if (!QFileInfo(path).isFile())
         throw StoreError(QStringLiteral("De database is niet gevonden:\n%1\n\n"
                                         "Maak hem aan met: ovanta-db create \"%1\"")
-                             .arg(QDir::toNativeSeparators(path)));
+                             .arg(shown(path)),
+                         Cause::Missing);
     sqlite3* db = nullptr;
-    const QByteArray p = QFile::encodeName(path);
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-        SQLITE_OK) {
-        const QString err = db ? lastError(db) : QStringLiteral("onbekende fout");
-        sqlite3_close(db);
-        throw StoreError(QStringLiteral("De database kan niet worden geopend:\n%1\n(%2)").arg(path, err));
-    }
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(db, 5000);
-    // The first read proves the password: SQLCipher only finds out when it decrypts.
+    int rc = openKeyed(QFile::encodeName(path), password, &db);
     int tables = -1;
-    const auto count = [](void* out, int, char** values, char**) {
-        *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
-        return 0;
-    };
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, &tables, nullptr) != SQLITE_OK) {
+    if (rc == SQLITE_OK) rc = firstRead(db, &tables);
+    QString readOnly;
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+        // The file is there, but what SQLite keeps beside it (the write-ahead log and its
+        // index) cannot be made or written. Such a file can still be read, without
+        // writing anything beside it, as long as no other program is writing it.
+        readOnly = whyNotWritable(path);
+        if (!readOnly.isEmpty()) {
+            sqlite3_close(db);
+            const bool foreignIndex =
+                QFileInfo::exists(path + QStringLiteral("-shm")) && writeError(path + QStringLiteral("-shm"));
+            const bool log = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+            if (foreignIndex)
+                rc = openKeyed(addressWith(path, "readonly_shm=1"), password, &db);
+            else if (!log)
+                rc = openKeyed(addressWith(path, "immutable=1"), password, &db);
+            if (rc == SQLITE_OK) rc = firstRead(db, &tables);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        const QString detail = db ? lastError(db) : QStringLiteral("onbekende fout");
         sqlite3_close(db);
+        switch (primary) {
+        case SQLITE_NOTADB:
+            throw StoreError(passwordText(path), Cause::Password);
+        case SQLITE_CORRUPT:
+            throw StoreError(damagedText(path), Cause::Damaged);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw StoreError(busyText(path, false), Cause::Busy);
+        case SQLITE_IOERR:
+            if (rc == SQLITE_IOERR_SHORT_READ) throw StoreError(damagedText(path), Cause::Damaged);
+            throw StoreError(ioText(path, detail));
+        default:
+            break;
+        }
+        if (!readOnly.isEmpty()) {
+            // Not even reading works: say why, without the part about storing.
+            throw StoreError(notOpenedIntro() + readOnly, Cause::ReadOnly);
+        }
         throw StoreError(
-            QStringLiteral("De database kan niet worden geopend:\n%1\n\n"
-                           "Het wachtwoord van de database klopt niet of het bestand is beschadigd.")
-                .arg(path));
+            QStringLiteral("De database kan niet worden geopend:\n%1\n\n%2").arg(shown(path), detail));
     }
     // An empty file reads as a database without tables; leave it exactly as it is.
     if (tables <= 0) {
         sqlite3_close(db);
         throw StoreError(QStringLiteral("De database is leeg:\n%1\n\n"
                                         "Maak een nieuwe aan met: ovanta-db create")
-                             .arg(QDir::toNativeSeparators(path)));
+                             .arg(shown(path)),
+                         Cause::Missing);
     }
-    // Every operation commits; with a write-ahead log a commit is one append instead of
-    // several flushes of a rollback journal. A killed program still loses nothing that
-    // was committed; only a power cut may cost the last few operations, never the file.
-    // A write-ahead log needs shared memory, which a network share cannot give: there
-    // the classic journal is used, with every commit flushed.
-    if (onNetworkShare) {
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    }
+    if (readOnly.isEmpty()) readOnly = whyNotWritable(path);
     m_db = db;
     m_path = path;
+    m_onNetworkShare = onNetworkShare;
+    m_readOnlyMessage = readOnly.isEmpty() ? QString() : notStoredIntro() + readOnly;
+    m_damaged = false;
+    m_checked = false;
+    ++g_session;
     forgetLayout();
 }
 
@@ -149,62 +347,128 @@ void Store::close() {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+    m_readOnlyMessage.clear();
+    m_damaged = false;
+    m_checked = false;
     g_depth = 0;
-    forgetLayout();
+    ++g_session;
 }
 
-void Store::exec(const QString& sql) {
-    if (!m_db) throw StoreError(QStringLiteral("De database is niet geopend."));
-    char* err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        throw StoreError(QStringLiteral("Databasefout: %1").arg(msg));
+StoreError Store::damagedError() {
+    m_damaged = true;
+    return StoreError(damagedText(m_path), Cause::Damaged);
+}
+
+StoreError Store::failure(int code, bool writing) {
+    const QString detail = m_db ? lastError(m_db) : QString();
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return damagedError();
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError(busyText(m_path, writing), Cause::Busy);
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN: {
+        // The file or its folder stopped taking writes during the run.
+        if (m_readOnlyMessage.isEmpty())
+            if (const QString why = whyNotWritable(m_path); !why.isEmpty())
+                m_readOnlyMessage = notStoredIntro() + why;
+        if (!m_readOnlyMessage.isEmpty()) return StoreError(m_readOnlyMessage, Cause::ReadOnly);
+        break;
     }
+    case SQLITE_IOERR:
+        if (code == SQLITE_IOERR_SHORT_READ) return damagedError();
+        return StoreError(ioText(m_path, detail));
+    case SQLITE_FULL:
+        return StoreError(fullText(m_path));
+    default:
+        break;
+    }
+    return StoreError(QStringLiteral("Databasefout: %1\n%2").arg(detail, shown(m_path)));
+}
+
+bool Store::mayWrite() const {
+    return !m_damaged && m_readOnlyMessage.isEmpty();
+}
+
+void Store::refuseWriteIfNeeded() {
+    if (m_damaged) throw damagedError();
+    if (!m_readOnlyMessage.isEmpty()) throw StoreError(m_readOnlyMessage, Cause::ReadOnly);
+}
+
+void Store::beforeFirstWrite() {
+    if (m_checked || !mayWrite()) return;
+    m_checked = true;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    const bool sound = rc == SQLITE_ROW && columnText(st, 0) == QLatin1String("ok");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        m_checked = false;
+        StoreError e = failure(rc, false);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+    if (!sound) {
+        m_damaged = true;
+        return;
+    }
+    // Only now is the journal chosen, as it changes the file's first page: a run that
+    // only reads leaves the file as it found it. Every operation commits; with a
+    // write-ahead log a commit is one append instead of several flushes of a rollback
+    // journal. A killed program still loses nothing that was committed; only a power
+    // cut may cost the last few operations, never the file. A write-ahead log needs
+    // shared memory, which a network share cannot give: there the classic journal is
+    // used, with every commit flushed.
+    if (m_onNetworkShare) {
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+}
+
+void Store::exec(const QString& sql, bool writing) {
+    if (!m_db) throw StoreError(QStringLiteral("De database is niet geopend."));
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw failure(rc, writing);
 }
 
 void Store::forgetLayout() {
     ++m_layoutGeneration;
     m_tables.clear();
     m_columns.clear();
-    for (sqlite3_stmt* st : std::as_const(m_rowStatements))
+    for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
-    m_rowStatements.clear();
+    m_statements.clear();
 }
 
-sqlite3_stmt* Store::rowStatement(const QString& table) {
-    if (sqlite3_stmt* st = m_rowStatements.value(table)) return st;
-    const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(table)).toUtf8();
+sqlite3_stmt* Store::statement(const QString& sql) {
+    if (!m_db) throw StoreError(QStringLiteral("De database is niet geopend."));
+    if (sqlite3_stmt* st = m_statements.value(sql)) return st;
+    const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw StoreError(QStringLiteral("Databasefout: %1").arg(lastError(m_db)));
-    m_rowStatements.insert(table, st);
-    return st;
-}
-
-sqlite3_stmt* Store::rowStatement(const QString& table, const QStringList& columns) {
-    const QString key = table + QLatin1Char('\n') + columns.join(QLatin1Char('\n'));
-    if (sqlite3_stmt* st = m_rowStatements.value(key)) return st;
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << quoteIdent(c);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                               .arg(quoted.join(QStringLiteral(", ")), quoteIdent(table))
-                               .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw StoreError(QStringLiteral("Databasefout: %1").arg(lastError(m_db)));
-    m_rowStatements.insert(key, st);
+    const int rc = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK) throw failure(rc, false);
+    m_statements.insert(sql, st);
     return st;
 }
 
 QString Store::tableName(const QString& name) {
     if (m_tables.isEmpty() && m_db) {
-        Stmt st(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-        while (sqlite3_step(st.s) == SQLITE_ROW) {
-            const QString t = columnValue(st.s, 0).toString();
-            m_tables.insert(t.toLower(), t);
+        sqlite3_stmt* st = statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+        Used used{st};
+        int rc;
+        QHash<QString, QString> found;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString t = columnText(st, 0);
+            found.insert(t.toLower(), t);
         }
+        if (rc != SQLITE_DONE) throw failure(rc, false);
+        m_tables = found;
     }
     return m_tables.value(name.toLower());
 }
@@ -213,34 +477,55 @@ QStringList Store::columns(const QString& table) {
     auto it = m_columns.constFind(table);
     if (it != m_columns.constEnd()) return *it;
     QStringList cols;
-    Stmt st(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
-    while (sqlite3_step(st.s) == SQLITE_ROW)
-        cols << columnValue(st.s, 1).toString();
+    sqlite3_stmt* st = statement(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+    Used used{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        cols << columnText(st, 1);
+    if (rc != SQLITE_DONE) throw failure(rc, false);
     m_columns.insert(table, cols);
     return cols;
 }
 
+QString Store::columnName(const QString& table, const QString& column) {
+    for (const QString& c : columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return c;
+    throw StoreError(QStringLiteral("De kolom \"%1\" ontbreekt in de tabel \"%2\".").arg(column, table));
+}
+
 // --- Database
 
-Database Database::open() {
+Database Database::open(Access access) {
     Store& store = Store::instance();
     if (!store.isOpen()) {
         const QString path = Store::defaultPath();
         store.open(path, AppSettings::current().databasePassword,
                    AppSettings::current().databaseOnNetworkShare);
     }
+    // A file that takes no writes still serves the reads of an operation that may
+    // write; its first write is refused (Recordset::Update, Delete).
+    if (access == Access::Write && g_depth == 0) store.beforeFirstWrite();
+    const bool writing = access == Access::Write && store.mayWrite();
     Database d;
-    // A savepoint per operation: the outermost one is the transaction, and an inner
-    // operation that fails can be undone without undoing the one around it.
-    store.exec(QStringLiteral("SAVEPOINT operation"));
+    // The outermost operation is the transaction. One that may write takes the write
+    // lock at once, so it waits (the busy wait) for another writer to finish instead of
+    // failing when it first writes. An inner operation is a savepoint, so it can be
+    // undone without undoing the one around it.
+    if (g_depth == 0)
+        store.exec(writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), writing);
+    else
+        store.exec(QStringLiteral("SAVEPOINT operation"), writing);
     ++g_depth;
     d.m_open = true;
+    d.m_writing = writing;
+    d.m_session = g_session;
     d.m_exceptionsAtOpen = std::uncaught_exceptions();
     return d;
 }
 
 Database::Database(Database&& other) noexcept
-    : m_open(other.m_open), m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
+    : m_open(other.m_open), m_writing(other.m_writing), m_session(other.m_session),
+      m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
     other.m_open = false;
 }
 
@@ -254,25 +539,43 @@ Database::~Database() {
         else
             Close();
     } catch (const StoreError&) {
-        // The file stays as it was; nothing more can be done here.
+        // The commit was refused and undone; nothing more can be done here.
     }
 }
 
 void Database::Close() {
     if (!m_open) return;
     m_open = false;
-    if (g_depth > 0) --g_depth;
-    if (Store::instance().isOpen()) Store::instance().exec(QStringLiteral("RELEASE operation"));
+    Store& store = Store::instance();
+    // The program's connection went (the end of a run) while this operation was open.
+    if (!store.isOpen() || m_session != g_session || g_depth == 0) return;
+    if (g_depth > 1) {
+        --g_depth;
+        store.exec(QStringLiteral("RELEASE operation"), m_writing);
+        return;
+    }
+    g_depth = 0;
+    const int rc = sqlite3_exec(store.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    // A refused commit leaves the transaction open; undone here, so the next operation
+    // starts clean instead of nesting inside it and being lost with it.
+    StoreError e = store.failure(rc, m_writing);
+    sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw e;
 }
 
 void Database::Abandon() {
     if (!m_open) return;
     m_open = false;
-    if (g_depth > 0) --g_depth;
-    if (Store::instance().isOpen()) {
-        Store::instance().exec(QStringLiteral("ROLLBACK TO operation"));
-        Store::instance().exec(QStringLiteral("RELEASE operation"));
+    Store& store = Store::instance();
+    if (!store.isOpen() || m_session != g_session || g_depth == 0) return;
+    if (g_depth > 1) {
+        --g_depth;
+        sqlite3_exec(store.handle(), "ROLLBACK TO operation; RELEASE operation", nullptr, nullptr, nullptr);
+        return;
     }
+    g_depth = 0;
+    sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Recordset Database::OpenRecordset(const QString& table) {
@@ -281,10 +584,76 @@ Recordset Database::OpenRecordset(const QString& table) {
     if (stored.isEmpty())
         throw StoreError(QStringLiteral("De tabel \"%1\" ontbreekt in de database.").arg(table));
     QVector<qint64> ids;
-    Stmt st(store.handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdent(stored)));
-    while (sqlite3_step(st.s) == SQLITE_ROW)
-        ids << sqlite3_column_int64(st.s, 0);
+    sqlite3_stmt* st =
+        store.statement(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdent(stored)));
+    Used used{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        ids << sqlite3_column_int64(st, 0);
+    // A damaged page ends the walk with an error, never as the end of the table.
+    if (rc != SQLITE_DONE) throw store.failure(rc, false);
     return Recordset(stored, store.columns(stored), std::move(ids));
+}
+
+TableScan Database::Scan(const QString& table, const QStringList& columns) {
+    Store& store = Store::instance();
+    const QString stored = store.tableName(table);
+    if (stored.isEmpty())
+        throw StoreError(QStringLiteral("De tabel \"%1\" ontbreekt in de database.").arg(table));
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << quoteIdent(store.columnName(stored, c));
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(quoted.join(QStringLiteral(", ")), quoteIdent(stored))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(store.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw store.failure(rc, false);
+    }
+    return TableScan(st);
+}
+
+// --- TableScan
+
+TableScan::TableScan(TableScan&& other) noexcept : m_stmt(other.m_stmt), m_done(other.m_done) {
+    other.m_stmt = nullptr;
+}
+
+TableScan::~TableScan() {
+    sqlite3_finalize(m_stmt);
+}
+
+bool TableScan::next() {
+    if (m_done || !m_stmt) return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    m_done = true;
+    if (rc != SQLITE_DONE) throw Store::instance().failure(rc, false);
+    return false;
+}
+
+bool TableScan::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString TableScan::text(int column) const {
+    return isNull(column) ? QString() : columnText(m_stmt, column);
+}
+
+qint64 TableScan::number(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QVariant TableScan::value(int column) const {
+    return columnValue(m_stmt, column);
+}
+
+bool TableScan::textIs(int column, const QByteArray& utf8) const {
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT) return false;
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return sqlite3_column_bytes(m_stmt, column) == utf8.size() && std::equal(utf8.begin(), utf8.end(), t);
 }
 
 // --- Recordset
@@ -348,25 +717,30 @@ void Recordset::fetch(int column) const {
     if (!m_wanted.contains(column)) m_wanted << column;
     Store& store = Store::instance();
     if (!m_stmt || m_stmtColumns != m_wanted.size() || m_stmtLayout != store.layoutGeneration()) {
-        QStringList names;
+        QStringList quoted;
         for (int c : std::as_const(m_wanted))
-            names << m_columns[c];
-        m_stmt = store.rowStatement(m_table, names);
+            quoted << quoteIdent(m_columns[c]);
+        m_stmt = store.statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                     .arg(quoted.join(QStringLiteral(", ")), quoteIdent(m_table)));
         m_stmtColumns = int(m_wanted.size());
         m_stmtLayout = store.layoutGeneration();
     }
     sqlite3_stmt* st = m_stmt;
-    sqlite3_reset(st);
+    Used used{st};
     sqlite3_bind_int64(st, 1, id);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    const int rc = sqlite3_step(st);
+    // A row that is gone reads as Null; a row that cannot be read is an error, never Null.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        m_fetched = -1;
+        throw store.failure(rc, false);
+    }
     for (int k = 0; k < m_wanted.size(); ++k) {
         const int c = m_wanted[k];
         if (!m_have[c]) {
-            m_row[c] = found ? columnValue(st, k) : QVariant();
+            m_row[c] = rc == SQLITE_ROW ? columnValue(st, k) : QVariant();
             m_have[c] = true;
         }
     }
-    sqlite3_reset(st);
 }
 
 QVariant Recordset::Field(const QString& column) const {
@@ -400,30 +774,27 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Update() {
-    sqlite3* db = Store::instance().handle();
-    const QString t = QLatin1Char('"') + QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                      QLatin1Char('"');
+    Store& store = Store::instance();
+    store.refuseWriteIfNeeded();
     QList<int> cols = m_pending.keys();
     std::sort(cols.begin(), cols.end());
-    auto quoted = [&](int i) {
-        return QLatin1Char('"') + QString(m_columns[i]).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-               QLatin1Char('"');
-    };
+    const QString t = quoteIdent(m_table);
+    // The same statement serves every row that sets the same columns (a pasted list).
+    sqlite3_stmt* st = nullptr;
     if (m_mode == Mode::Edit) {
         const qint64 id = rowId();
         if (!cols.isEmpty()) {
             QStringList sets;
             for (int c : cols)
-                sets << quoted(c) + QStringLiteral(" = ?");
-            Stmt st(
-                db,
+                sets << quoteIdent(m_columns[c]) + QStringLiteral(" = ?");
+            st = store.statement(
                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(QStringLiteral(", "))));
+            Used used{st};
             int b = 1;
             for (int c : cols)
-                bindValue(st.s, b++, m_pending.value(c));
-            sqlite3_bind_int64(st.s, b, id);
-            if (sqlite3_step(st.s) != SQLITE_DONE)
-                throw StoreError(QStringLiteral("Opslaan is mislukt: %1").arg(lastError(db)));
+                bindValue(st, b++, m_pending.value(c));
+            sqlite3_bind_int64(st, b, id);
+            if (const int rc = sqlite3_step(st); rc != SQLITE_DONE) throw store.failure(rc, true);
         }
         m_fetched = -1;
     } else if (m_mode == Mode::AddNew) {
@@ -433,20 +804,20 @@ void Recordset::Update() {
         } else {
             QStringList names, marks;
             for (int c : cols) {
-                names << quoted(c);
+                names << quoteIdent(m_columns[c]);
                 marks << QStringLiteral("?");
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        Stmt st(db, sql);
+        st = store.statement(sql);
+        Used used{st};
         int b = 1;
         for (int c : cols)
-            bindValue(st.s, b++, m_pending.value(c));
-        if (sqlite3_step(st.s) != SQLITE_DONE)
-            throw StoreError(QStringLiteral("Opslaan is mislukt: %1").arg(lastError(db)));
+            bindValue(st, b++, m_pending.value(c));
+        if (const int rc = sqlite3_step(st); rc != SQLITE_DONE) throw store.failure(rc, true);
         // The new row joins the end of the table; the cursor stays where it was.
-        m_rowIds << sqlite3_last_insert_rowid(db);
+        m_rowIds << sqlite3_last_insert_rowid(store.handle());
     } else {
         throw StoreError(QStringLiteral("Bijwerken zonder Edit of AddNew in de tabel \"%1\".").arg(m_table));
     }
@@ -457,12 +828,13 @@ void Recordset::Update() {
 void Recordset::Delete() {
     const qint64 id = rowId();
     if (id == m_deletedRow) throw StoreError(QStringLiteral("De rij is al verwijderd."));
-    sqlite3* db = Store::instance().handle();
-    Stmt st(db, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?")
-                    .arg(QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-    sqlite3_bind_int64(st.s, 1, id);
-    if (sqlite3_step(st.s) != SQLITE_DONE)
-        throw StoreError(QStringLiteral("Verwijderen is mislukt: %1").arg(lastError(db)));
+    Store& store = Store::instance();
+    store.refuseWriteIfNeeded();
+    sqlite3_stmt* st =
+        store.statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(m_table)));
+    Used used{st};
+    sqlite3_bind_int64(st, 1, id);
+    if (const int rc = sqlite3_step(st); rc != SQLITE_DONE) throw store.failure(rc, true);
     m_deletedRow = id;
     m_fetched = -1;
 }

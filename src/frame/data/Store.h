@@ -11,16 +11,27 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failure of the database: missing or locked file, wrong password, missing table or
-// column. `message()` is meant for the person at the PC.
+// A failure of the database: missing or locked file, wrong password, damaged file,
+// missing table or column, a file that cannot be written. `message()` is meant for the
+// person at the PC: it names the file and says what to do.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    enum class Cause {
+        Other,
+        Missing,  // the file or its folder is not there, or holds no tables
+        Password, // the database password does not open the file
+        Damaged,  // the file is damaged: nothing more is written to it this run
+        Busy,     // another program or PC held the file longer than the busy wait
+        ReadOnly, // the file can be read but what was asked needs writing
+    };
+    explicit StoreError(const QString& message, Cause cause = Cause::Other)
+        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause) {}
     const QString& message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 // The database file "DataBase/Ovt.db": SQLite encrypted with SQLCipher. Opening it costs
@@ -33,38 +44,69 @@ public:
     // The database file under the program's folder.
     static QString defaultPath();
 
+    // How long an operation waits for another program or PC that holds the file.
+    static constexpr int kBusyTimeoutMs = 5000;
+    // Tests shorten the wait; 0 or less puts the program's own wait back.
+    static void setBusyTimeoutForTests(int ms);
+    static int busyTimeout();
+
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
-    // Opens an existing file with its password; throws StoreError.
+    // Opens an existing file with its password; throws StoreError. A file that can be
+    // read but not written opens all the same: readOnlyMessage() then says why.
     void open(const QString& path, const QString& password, bool onNetworkShare = false);
     void close();
     sqlite3* handle() const { return m_db; }
 
+    // Why nothing can be stored in the open file; empty when it can be written.
+    const QString& readOnlyMessage() const { return m_readOnlyMessage; }
+    // A read or a check found the file damaged: nothing more is written to it.
+    bool isDamaged() const { return m_damaged; }
+    bool mayWrite() const;
+    // Throws the StoreError that says why nothing may be written, if anything says so.
+    void refuseWriteIfNeeded();
+
     // Runs a statement without results; throws StoreError.
-    void exec(const QString& sql);
+    void exec(const QString& sql, bool writing = false);
     // The table's name as stored, matched without regard to case; empty if absent.
     QString tableName(const QString& name);
     // The table's columns in their stored order.
     QStringList columns(const QString& table);
+    // The column's name as stored in the table; throws StoreError when it is absent.
+    QString columnName(const QString& table, const QString& column);
     void forgetLayout();
     // Changes whenever the kept statements are dropped (close, forgetLayout).
     quint64 layoutGeneration() const { return m_layoutGeneration; }
-    // A prepared "whole row by rowid" query of the table, kept for the run.
-    sqlite3_stmt* rowStatement(const QString& table);
-    // The same for only these columns, in this order.
-    sqlite3_stmt* rowStatement(const QString& table, const QStringList& columns);
+    // A prepared statement kept for the run (reset before it is handed out).
+    sqlite3_stmt* statement(const QString& sql);
+
+    // The error of the last call on the connection as the person at the PC should read
+    // it. A damaged file is remembered, so nothing more is written to it.
+    StoreError failure(int code, bool writing);
 
 private:
+    friend class Database;
     Store() = default;
+    // Before the first write of a run the whole file is checked once, so a damaged
+    // file is never written on top of (it is marked damaged instead); then the journal
+    // is set up.
+    void beforeFirstWrite();
+    StoreError damagedError();
+
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_readOnlyMessage;
+    bool m_onNetworkShare = false;
+    bool m_damaged = false;
+    bool m_checked = false;
     QHash<QString, QString> m_tables;      // lower-case name -> stored name
     QHash<QString, QStringList> m_columns; // stored table name -> columns
-    QHash<QString, sqlite3_stmt*> m_rowStatements;
+    QHash<QString, sqlite3_stmt*> m_statements;
     quint64 m_layoutGeneration = 0;
 };
 
 class Recordset;
+class TableScan;
 
 // One operation on the database, as the screens write it: open the file, open a table,
 // act on its rows, close. The first Database of a moment begins a transaction and its
@@ -72,8 +114,12 @@ class Recordset;
 // operation that an error ends before its Close leaves no half of its work behind.
 class Database {
 public:
+    // An operation that may write takes the file's write lock at its start, so that it
+    // waits for another writer instead of failing halfway; a read shares the file.
+    enum class Access { Read, Write };
+
     // Opens the program's database (the Store, if not yet open); throws StoreError.
-    static Database open();
+    static Database open(Access access = Access::Write);
     ~Database();
     Database(Database&& other) noexcept;
     Database& operator=(Database&&) = delete;
@@ -81,7 +127,11 @@ public:
 
     // A cursor over all rows of the table in table order, on the first row.
     Recordset OpenRecordset(const QString& table);
-    // Ends the operation and keeps what it wrote.
+    // These columns of every row of the table in table order, read with one statement:
+    // the fast way through a whole table when no row is edited.
+    TableScan Scan(const QString& table, const QStringList& columns);
+    // Ends the operation and keeps what it wrote; throws StoreError (and keeps nothing
+    // of this operation) when the file refuses the commit.
     void Close();
     // Ends the operation and undoes what it wrote (also done when an error leaves it).
     void Abandon();
@@ -89,6 +139,8 @@ public:
 private:
     Database() = default;
     bool m_open = false;
+    bool m_writing = false;
+    quint64 m_session = 0; // the opening of the file this operation belongs to
     int m_exceptionsAtOpen = 0;
 };
 
@@ -104,7 +156,7 @@ public:
     int recordCount() const { return int(m_rowIds.size()); }
 
     // The column's value on the current row; a null QVariant is Null. Throws StoreError
-    // for a missing column or when there is no current row.
+    // for a missing column, when there is no current row or when the row cannot be read.
     QVariant Field(const QString& column) const;
     bool hasColumn(const QString& column) const;
     const QString& table() const { return m_table; }
@@ -144,6 +196,31 @@ private:
     mutable sqlite3_stmt* m_stmt = nullptr;
     mutable int m_stmtColumns = 0;
     mutable quint64 m_stmtLayout = 0;
+};
+
+// A walk through a whole table with one statement: next() moves to the next row (false
+// after the last one), the values are those of the columns asked for, by position.
+class TableScan {
+public:
+    TableScan(TableScan&& other) noexcept;
+    ~TableScan();
+    TableScan(const TableScan&) = delete;
+
+    // Throws StoreError when a row cannot be read.
+    bool next();
+    bool isNull(int column) const;
+    // The value as text, as a whole number (0 for Null) and as a QVariant (Null: null).
+    QString text(int column) const;
+    qint64 number(int column) const;
+    QVariant value(int column) const;
+    // Whether the value is exactly this text (UTF-8), without making a string of it.
+    bool textIs(int column, const QByteArray& utf8) const;
+
+private:
+    friend class Database;
+    explicit TableScan(sqlite3_stmt* statement) : m_stmt(statement) {}
+    sqlite3_stmt* m_stmt; // its own, finalised with the scan
+    bool m_done = false;
 };
 
 // Yes/no columns: only a stored true counts; false and Null do not.

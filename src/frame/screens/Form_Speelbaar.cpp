@@ -84,7 +84,7 @@ void Form_Speelbaar::OpenDeDatabaseData() {
     Settings& s = Settings::get();
     QVariant wachtwoord, zoekArduino, speelbaar;
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
         if (rs.eof())
             throw StoreError(QStringLiteral("De tabel \"Data\" in de database heeft geen instellingen."));
@@ -101,6 +101,10 @@ void Form_Speelbaar::OpenDeDatabaseData() {
         m_invisible = true;
         return;
     }
+
+    // Said once, at the start: the program runs, but no result will be kept.
+    if (const QString& readOnly = Store::instance().readOnlyMessage(); !readOnly.isEmpty())
+        MsgBox(readOnly, MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Exclamation);
 
     s.DocentCode =
         (wachtwoord.isNull() ? QString() : wachtwoord.toString()) + AppSettings::current().teacherCodeSuffix;
@@ -159,6 +163,13 @@ void Form_Speelbaar::Form_Activate() {
 
 void Form_Speelbaar::CMD_OK_Click() {
     Settings& s = Settings::get();
+    // An empty code would let an empty Enter in.
+    if (s.DocentCode.isEmpty()) {
+        MsgBox(AppSettings::noTeacherCodeMessage(), MessageBoxes::Buttons::Ok,
+               MessageBoxes::Icon::Exclamation);
+        EndProgram::restoreDisplayAndEnd();
+        return;
+    }
     if (Text_Wachtwoord->text() == s.DocentCode) {
         Text_Wachtwoord->clear();
         if (TeacherScreen* docent = Screens::Form_Docent()) docent->Check_Speelbaar()->setValue(0);
