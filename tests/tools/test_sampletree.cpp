@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
-#include <QProcess>
 #include <QTest>
 #include <QtEndian>
 
