@@ -2,10 +2,15 @@
 // result at the end of a game (target: median at most 5 ms with 1,000 pupils), and
 // reading the teacher's settings row (target: at most 1 ms). The connection is opened
 // once beforehand, as the program keeps it for the whole run.
+//
+//   BM_PlakLijstOpslaan/<n>  the teacher stores a pasted list of n new pupils into the
+//                            table of 1,000 (targets: 1,000 at most 200 ms, 10,000 at
+//                            most 2 s); the rows are taken out again between runs
 #include "TestProgram.h"
 #include "frame/data/Leerlingen.h"
 #include "frame/data/Store.h"
 #include "frame/state/Settings.h"
+#include "teacher/LeerlingBeheer.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -81,6 +86,28 @@ void BM_LeesInstellingenRij(benchmark::State& state) {
         db.Close();
     }
 }
+void BM_PlakLijstOpslaan(benchmark::State& state) {
+    TestProgram& t = program();
+    QList<QPair<QString, QString>> lijst;
+    for (int i = 0; i < state.range(0); ++i)
+        lijst.append(
+            {QStringLiteral("P%1").arg(i % 40), QStringLiteral("Nieuw %1").arg(i, 5, 10, QLatin1Char('0'))});
+    for (auto _ : state) {
+        const QVector<bool> added = LeerlingBeheer::voegLijstToe(lijst, LeerlingBeheer::kSchooljaarGeplakt);
+        if (!added.value(0) || !added.value(added.size() - 1)) state.SkipWithError("not stored");
+        state.PauseTiming();
+        t.sql(QStringLiteral("DELETE FROM leerlingen WHERE naam LIKE 'Nieuw %'"));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(lijst.size());
+}
+BENCHMARK(BM_PlakLijstOpslaan)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_LeesInstellingenRij)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace
 
