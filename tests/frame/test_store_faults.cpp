@@ -162,30 +162,33 @@ void TestStoreFaults::damagedFileIsNeverWrittenOn() {
     TestProgram t;
     fillSchool(t);
     const QByteArray damaged = t.damageLastPage();
-    // A pupil whose row lies on a sound page, and one whose row lies on the damaged one:
-    // neither result is stored, both are reported.
-    for (int who : {0, kPupils - 1}) {
-        login(who);
+    // Each write is the first of a run: before it, nothing of the run has read the
+    // damaged page. The settings row lies on a sound page and is refused all the same;
+    // so is a pupil's result, whether the pupil's row lies on a sound page or not.
+    const std::function<void()> writes[] = {
+        [] {
+            Database db = Database::open();
+            Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
+            rs.Edit();
+            rs.SetField(QStringLiteral("Speelbaar"), 0);
+            rs.Update();
+            db.Close();
+        },
+        [] {
+            login(0);
+            Leerlingen::SchrijfTijd(QStringLiteral("Engels_01"), 41000, Leerlingen::TijdRegel::Langste);
+        },
+        [] {
+            login(kPupils - 1);
+            Leerlingen::SchrijfGesleept(QStringLiteral("Engels_D01"));
+        },
+    };
+    for (const auto& write : writes) {
+        Store::instance().close();
         QString message;
-        QCOMPARE(causeOf(
-                     [] {
-                         Leerlingen::SchrijfTijd(QStringLiteral("Engels_01"), 41000,
-                                                 Leerlingen::TijdRegel::Langste);
-                     },
-                     &message),
-                 StoreError::Cause::Damaged);
+        QCOMPARE(causeOf(write, &message), StoreError::Cause::Damaged);
         QVERIFY2(message.startsWith(QStringLiteral("De database is beschadigd.")), qPrintable(message));
     }
-    // Nor anything else that writes.
-    QCOMPARE(causeOf([] {
-                 Database db = Database::open();
-                 Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
-                 rs.Edit();
-                 rs.SetField(QStringLiteral("Speelbaar"), 0);
-                 rs.Update();
-                 db.Close();
-             }),
-             StoreError::Cause::Damaged);
     Store::instance().close();
     QCOMPARE(t.databaseBytes(), damaged);
 }
