@@ -175,7 +175,16 @@ void FameRanking::addScanned(const TableScan& row) {
     // values themselves, without making strings of them.
     if (m_kind == Fame::Kind::None || row.isNull(2)) return;
     if (!m_all && !row.textIs(0, m_filterUtf8)) return;
-    addRow(row.value(0), row.value(1), row.value(2));
+    // A whole number, as the games store it, goes straight in; any other stored value
+    // takes the general way.
+    if (!row.isInteger(2)) {
+        addRow(row.value(0), row.value(1), row.value(2));
+        return;
+    }
+    const qint64 value = row.number(2);
+    if (m_kind == Fame::Kind::Dragged && value == 0) return;
+    m_entries.append(Entry{m_kind == Fame::Kind::Time ? value : 0, row.text(0), row.text(1)});
+    m_haveTexts = false;
 }
 
 void FameRanking::finish() {

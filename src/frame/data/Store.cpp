@@ -155,10 +155,11 @@ QString whyNotWritable(const QString& path) {
 // --- Opening
 
 // Opens the file (a path, or a "file:" address with options) and gives it its key.
+// Only the program's one thread uses the connection, so no call takes a lock.
 int openKeyed(const QByteArray& target, const QString& password, sqlite3** out) {
     *out = nullptr;
     const int rc = sqlite3_open_v2(target.constData(), out,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return rc;
     const QByteArray key = password.toUtf8();
     sqlite3_key(*out, key.constData(), int(key.size()));
@@ -636,6 +637,10 @@ bool TableScan::next() {
 
 bool TableScan::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool TableScan::isInteger(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
 }
 
 QString TableScan::text(int column) const {

@@ -209,6 +209,7 @@ public:
     // Throws StoreError when a row cannot be read.
     bool next();
     bool isNull(int column) const;
+    bool isInteger(int column) const;
     // The value as text, as a whole number (0 for Null) and as a QVariant (Null: null).
     QString text(int column) const;
     qint64 number(int column) const;
