@@ -6,22 +6,24 @@
 // sends short texts framed as "9/" + text + "/": the class and name of the pupil who
 // logs in, the picture a pupil clicks or names, "Foutje  " after a wrong drop, and
 // state words such as "LOG IN  " and "- FAME -". The board shows the newest text on the
-// first line of a 16 x 2 text display and the one before it on the second line.
+// first line of a 16 x 2 text display and the one before it on the second line. A "/"
+// in a text (a class "3H/V") comes as "|" and is shown as "/" (see BoardReceiver.h).
 //
 // Wiring (HD44780 display in 4-bit mode): RS 12, E 11, D4 5, D5 4, D6 3, D7 2.
 
 #include <LiquidCrystal.h>
 
+#include "BoardReceiver.h"
+
 static const char kIdentification[] = "OVA";
 static const long kBaud = 115200;
-static const int kMaxText = 48;
+static const int kMaxText = BoardReceiver::kMaxText;
 
 LiquidCrystal lcd(12, 11, 5, 4, 3, 2);
+BoardReceiver receiver;
 
 char current[kMaxText + 1] = "";
 char previous[kMaxText + 1] = "";
-char received[kMaxText + 4] = "";
-int length = 0;
 
 void showLine(int row, const char* text) {
   lcd.setCursor(0, row);
@@ -43,25 +45,18 @@ void setup() {
   show("Ovanta");
 }
 
-// Collects one message at a time: "90/" is the probe, "9/<text>/" a text to show.
 void loop() {
   while (Serial.available() > 0) {
-    const char c = (char)Serial.read();
-    if (length == 0 && c != '9')
-      continue;  // wait for the start of a message
-    if (length < (int)sizeof(received) - 1)
-      received[length++] = c;
-    received[length] = '\0';
-    if (length == 3 && strcmp(received, "90/") == 0) {
+    switch (receiver.feed((char)Serial.read())) {
+    case BoardReceiver::Probe:
       Serial.print(kIdentification);
       Serial.print(" ready\r\n");
-      length = 0;
-    } else if (length >= 3 && received[1] == '/' && c == '/') {
-      received[length - 1] = '\0';
-      show(received + 2);
-      length = 0;
-    } else if (length >= (int)sizeof(received) - 1) {
-      length = 0;  // too long for a message of the program: start again
+      break;
+    case BoardReceiver::Text:
+      show(receiver.text());
+      break;
+    default:
+      break;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "halloffame/FameRanking.h"
 
+#include "frame/catalogue/Catalogue.h"
+#include "frame/catalogue/ContentTree.h"
 #include "frame/data/Store.h"
 #include "platform/ContentPaths.h"
 
@@ -7,70 +9,46 @@
 
 namespace Fame {
 
+namespace {
+// How the screen finds a subject's chapter: the drills' subjects and those whose
+// chapters were named after their folders by the chapter's text, the others by its
+// place in the list, and physics always by its one chapter.
+Subject::ChapterBy chapterBy(int vakIndex) {
+    switch (vakIndex) {
+    case 2:
+        return Subject::ChapterBy::Fixed;
+    case 3:
+    case 6:
+    case 7:
+    case 9:
+        return Subject::ChapterBy::Text;
+    default:
+        return Subject::ChapterBy::Position;
+    }
+}
+} // namespace
+
 const QVector<Subject>& subjects() {
-    using By = Subject::ChapterBy;
-    static const QVector<Subject> list = {
-        {QStringLiteral("Engels"),
-         QStringLiteral("Engels"),
-         By::Position,
-         {QStringLiteral("Zomaar Wat"), QStringLiteral("Wild Animals I"), QStringLiteral("Wild Animals II"),
-          QStringLiteral("Domestic Animals"), QStringLiteral("Insects I"), QStringLiteral("Insects II"),
-          QStringLiteral("Music"), QStringLiteral("Computers"), QStringLiteral("Tools"),
-          QStringLiteral("Sports I"), QStringLiteral("Sports II"), QStringLiteral("Vegetables")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Engels.BMP")},
-        {QStringLiteral("Duits"),
-         QStringLiteral("Duits"),
-         By::Position,
-         {QStringLiteral("Zomaar wat"), QStringLiteral("Transport"),
-          QStringLiteral("Kapitel 10 blz 21 einpacken"), QStringLiteral("Kapitel 10 blz 22 wiso aufraumen"),
-          QStringLiteral("Kapitel 10 blz 24 Quasselecke"), QStringLiteral("Kapitel 10 blz 25 Auspacken"),
-          QStringLiteral("Kapitel 10 blz 28 Und der dritte nickte dazu")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Duits.BMP")},
-        {QStringLiteral("Nask"),
-         QStringLiteral("Natuurkunde"),
-         By::Fixed,
-         {QStringLiteral("F = m x a")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Nask.BMP")},
-        {QStringLiteral("Elektro"),
-         QStringLiteral("Elektro"),
-         By::Text,
-         {QStringLiteral("U = I x R"), QStringLiteral("P = U x I"), QStringLiteral("Symbolen Installatie"),
-          QStringLiteral("Symbolen Stroomkring"), QStringLiteral("Symbolen Elektronica"),
-          QStringLiteral("Elektronica"), QStringLiteral("Schakelmateriaal")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Elektro.BMP")},
-        {QStringLiteral("Metaal"),
-         QStringLiteral("Metaal"),
-         By::Text,
-         {QStringLiteral("Lasnaden"), QStringLiteral("Symbolen Lasnaden")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Metaal.BMP")},
-        {QStringLiteral("Pneumatiek"),
-         QStringLiteral("Pneumatiek"),
-         By::Text,
-         {QStringLiteral("Onderdelen_01"), QStringLiteral("Symbolen_01")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Pneumatiek.BMP")},
-        {QStringLiteral("Biologie"),
-         QStringLiteral("Orgaanstelsel"),
-         By::Text,
-         {QStringLiteral("Orgaanstelsel")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Biologie.BMP")},
-        {QStringLiteral("Voeding en Gezondheid"),
-         QStringLiteral("Voeding_en_Gezondheid"),
-         By::Position,
-         {QStringLiteral("Groente"), QStringLiteral("Fruit")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Voeding en Gezondheid.BMP")},
-        {QStringLiteral("Foto's"),
-         QStringLiteral("Groep"),
-         By::Position,
-         {QStringLiteral("Groep 1"), QStringLiteral("Groep 2"), QStringLiteral("Groep 3"),
-          QStringLiteral("Groep 4")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Foto.BMP")},
-        {QStringLiteral("Technologie"),
-         QStringLiteral("Technologie"),
-         By::Position,
-         {QStringLiteral("TN Elek. Symbolen I"), QStringLiteral("TN Elek. Symbolen II"),
-          QStringLiteral("ZW Ingredi\u00EBnten 01")},
-         QStringLiteral("\\Afbeeldingen\\Algemeen\\Technologie.BMP")},
-    };
+    // The frame's catalogue, as the hall of fame spells it.
+    static const QVector<Subject> list = [] {
+        using Catalogue::Screen;
+        QVector<Subject> out;
+        for (int vak : Catalogue::subjectOrder(Screen::HallOfFame)) {
+            const Catalogue::Subject* c = Catalogue::subject(vak);
+            Subject s;
+            s.vakIndex = vak;
+            s.name = c->text(Screen::HallOfFame);
+            s.prefix = c->veldPrefix;
+            s.chapterBy = chapterBy(vak);
+            for (const Catalogue::Chapter& ch : Catalogue::chapters(Screen::HallOfFame, vak)) {
+                s.chapters << ch.text;
+                s.numbers << ch.number;
+            }
+            s.picture = ContentTree::subjectPicture(vak);
+            out << s;
+        }
+        return out;
+    }();
     return list;
 }
 
@@ -94,22 +72,19 @@ QString column(const QString& subjectName, const QString& chapterText, int chapt
     int number = 0;
     switch (s->chapterBy) {
     case Subject::ChapterBy::Fixed:
-        number = 1;
+        number = s->numbers.value(0);
         break;
     case Subject::ChapterBy::Text:
-        number = int(s->chapters.indexOf(chapterText)) + 1;
+        if (const qsizetype at = s->chapters.indexOf(chapterText); at >= 0) number = s->numbers.at(at);
         break;
     case Subject::ChapterBy::Position:
         // A position outside the subject's chapters names no column of the table.
-        if (chapterIndex >= 0 && chapterIndex < s->chapters.size()) number = chapterIndex + 1;
+        if (chapterIndex >= 0 && chapterIndex < s->numbers.size()) number = s->numbers.at(chapterIndex);
         break;
     }
     if (number == 0) return {};
-    const QString twoDigits = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-    if (kind == Kind::Dragged) return s->prefix + QStringLiteral("_D") + twoDigits;
-    // The photo subject's time columns were named without the leading zero.
-    if (s->prefix == QLatin1String("Groep")) return s->prefix + QLatin1Char('_') + QString::number(number);
-    return s->prefix + QLatin1Char('_') + twoDigits;
+    return kind == Kind::Dragged ? Catalogue::draggedColumn(s->vakIndex, number)
+                                 : Catalogue::timeColumn(s->vakIndex, number);
 }
 
 Order orderOf(const QString& subjectName) {
@@ -166,6 +141,7 @@ void FameRanking::addRow(const QVariant& klas, const QVariant& naam, const QVari
     // A Null class or name adds nothing to the entry's text.
     e.klas = klas.isNull() ? QString() : klas.toString();
     e.naam = naam.isNull() ? QString() : naam.toString();
+    e.text = e.klas + QLatin1Char(' ') + e.naam;
     m_entries.append(std::move(e));
     m_haveTexts = false;
 }
@@ -188,12 +164,13 @@ void FameRanking::addScanned(const TableScan& row) {
 }
 
 void FameRanking::finish() {
-    // Time entries by value, then class, then name; dragged entries by class and name.
-    // Names compare as the program's sorted lists do (without regard to case first).
+    // The sorted list orders its entries by their whole text, as the program's sorted
+    // lists compare (without regard to case first): "3A B Anna" before "3A Zed". A time
+    // entry's text starts with its value, so times stand by value (also those too long
+    // for the seven-digit key), then by the text behind it.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.value != b.value) return a.value < b.value;
-        if (a.klas != b.klas) return ContentPaths::nameLess(a.klas, b.klas);
-        return ContentPaths::nameLess(a.naam, b.naam);
+        return ContentPaths::nameLess(a.text, b.text);
     });
 }
 

@@ -13,13 +13,15 @@ class TableScan;
 // ranking's entries and how a place reads on the screen.
 namespace Fame {
 
-// The hall of fame's own subject list: the texts it shows, which may differ from the
-// other screens' chapter names.
+// A subject as the hall of fame offers it, from the frame's catalogue: the texts it
+// shows there, which may differ from the other screens' chapter names.
 struct Subject {
+    int vakIndex = 0;
     QString name;   // as Combo_Vak shows it
     QString prefix; // of the result columns
-    enum class ChapterBy { Position, Text, Fixed } chapterBy;
+    enum class ChapterBy { Position, Text, Fixed } chapterBy = ChapterBy::Position;
     QStringList chapters; // as Combo_Hoofdstuk shows them, chapter 1 first
+    QList<int> numbers;   // each chapter's number, which names its result columns
     QString picture;      // under the program's folder
 };
 
@@ -110,6 +112,7 @@ private:
         qint64 value = 0;
         QString klas;
         QString naam;
+        QString text; // class and name as the entry shows them
     };
     QString textOf(const Entry& e) const { return entryText(m_kind, e.value, e.klas, e.naam); }
 

@@ -246,13 +246,13 @@ void Form_HaOfFa::showRanking(const FameRanking& ranking, Fame::Order order) {
     m_lists[0]->addItems(ranking.ascending());
     m_lists[0]->show();
     m_lists[1]->hide();
-    // The reverse list is kept for every kind, so the order button never uncovers an
-    // empty list over a ranking of another kind.
-    if (ranking.count() > 0) m_lists[1]->addItems(ranking.descending());
 
     if (ranking.kind() == Fame::Kind::Time) {
         CMD_ASC_DESC->setEnabled(ranking.count() > 0);
-        if (ranking.count() > 0) m_lists[1]->show();
+        if (ranking.count() > 0) {
+            m_lists[1]->addItems(ranking.descending());
+            m_lists[1]->show();
+        }
         for (int i = 1; i <= 3; ++i)
             NaamEnTijd123OpScherm(i, order);
         return;

@@ -8,8 +8,12 @@
 #include "platform/Text1252.h"
 
 QByteArray ArduinoLink::frame(const QString& text) {
-    // Accented names go out in the Windows code page the board's display expects.
-    return QByteArrayLiteral("9/") + Text1252::encode(text) + QByteArrayLiteral("/");
+    // A "/" would end the frame inside the text (a class "3H/V"): it goes as "|", which
+    // the board shows as "/". Accented names go out in the Windows code page the
+    // board's display expects.
+    QString inFrame = text;
+    inFrame.replace(QLatin1Char('/'), QLatin1Char('|'));
+    return QByteArrayLiteral("9/") + Text1252::encode(inFrame) + QByteArrayLiteral("/");
 }
 
 void ArduinoLink::ComPoortBeschikbaar() {

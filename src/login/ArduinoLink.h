@@ -17,7 +17,8 @@ public:
     // wait 1 s and look for the board's identification text in the answer. The port
     // that answers stays open; every other one is closed again.
     void ComPoortBeschikbaar();
-    // "9/" + text + "/" to the open port; nothing when no port is open.
+    // "9/" + text + "/" to the open port, a "/" of the text sent as "|"; nothing when
+    // no port is open.
     void SendArduino(const QString& text);
 
     static QByteArray frame(const QString& text);

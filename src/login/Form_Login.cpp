@@ -168,7 +168,8 @@ void Form_Login::Form_Activate() {
         d->Label_Scores_Aantal_Te_Doen()->setCaption(QStringLiteral("Oefenen"));
     Timer_Focus->setEnabled(true);
     TimerGrootheidWissel->setEnabled(true);
-    if (s.StemIndex >= 1) StemmenBox->setListIndex(s.StemIndex - 1);
+    // As the pupil's own choice: the portrait and the voice's sample every time.
+    if (s.StemIndex >= 1) StemmenBox->choose(s.StemIndex - 1);
     s.StapLogin = 0;
     Inlezen_Klassen();
     Grootte_van_Sprites();

@@ -158,7 +158,7 @@ protected:
 
 private:
     void buildLayout();
-    VbLabel* statusLabel(const char* name, int left, int width, const QString& caption);
+    VbLabel* statusLabel(const char* name, int left, int width, const QString& caption, Qt::Alignment align);
 
     VbLabel* m_statusMuis;
     VbLabel* m_statusTouch;

@@ -19,11 +19,15 @@ void colours(QWidget* w, quint32 back, quint32 fore) {
 }
 } // namespace
 
-VbLabel* Form_Login::statusLabel(const char* name, int left, int width, const QString& caption) {
+VbLabel* Form_Login::statusLabel(const char* name, int left, int width, const QString& caption,
+                                 Qt::Alignment align) {
     auto* l = new VbLabel(Picture_Main_Holder(), name, twips(left, 10350, width, 315), caption);
     l->setBorder(true);
-    l->setFont(narrow(8.25, false));
     l->setWordWrap(false);
+    l->setAlignment(align | Qt::AlignVCenter);
+    // The design's size where the caption fits the label, else as much smaller as it
+    // takes (each value label is made with the longest caption it shows).
+    l->setFont(Look::fitted(narrow(8.25, false), caption, l->contentsRect().width()));
     Vb::setBackColor(l, kButtonFace);
     return l;
 }
@@ -263,31 +267,32 @@ void Form_Login::buildLayout() {
     for (VbButton* b : {CMD_Docent, CMD_Help, CMD_Afsluiten})
         b->setFont(narrow(12));
 
-    // Status row along the bottom.
-    Label_Status_Muis = statusLabel("Label_Status_Muis", 0, 1725, QStringLiteral("Muis aanwezig is "));
-    m_statusMuis = statusLabel("Label_Status_Muis_Waarde", 1725, 855, QStringLiteral("False"));
-    Label_Status_TouchScreen =
-        statusLabel("Label_Status_TouchScreen", 2580, 1725, QStringLiteral("Aanraakscherm aanwezig is "));
-    m_statusTouch = statusLabel("Label_Status_TouchScreen_Waarde", 4305, 855, QStringLiteral("False"));
-    for (VbLabel* l : {m_statusMuis, m_statusTouch}) {
+    // Status row along the bottom: captions stand right, against their values, which
+    // stand centred. The first two pairs share the row's start as their captions need.
+    const auto right = Qt::AlignRight;
+    const auto centre = Qt::AlignHCenter;
+    Label_Status_Muis = statusLabel("Label_Status_Muis", 0, 1500, QStringLiteral("Muis aanwezig is "), right);
+    m_statusMuis = statusLabel("Label_Status_Muis_Waarde", 1500, 855, QStringLiteral("False"), centre);
+    Label_Status_TouchScreen = statusLabel("Label_Status_TouchScreen", 2355, 1950,
+                                           QStringLiteral("Aanraakscherm aanwezig is "), right);
+    m_statusTouch =
+        statusLabel("Label_Status_TouchScreen_Waarde", 4305, 855, QStringLiteral("False"), centre);
+    for (VbLabel* l : {m_statusMuis, m_statusTouch})
         Vb::setBackColor(l, 0x8080FF);
-        l->setAlignment(Qt::AlignCenter);
-    }
-    Label_Animatie = statusLabel("Label_Animatie", 5160, 1695, QStringLiteral("Ovt animatie snelheid "));
-    Label_Animatie->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label_Aniamatie_Info = statusLabel("Label_Aniamatie_Info", 6840, 1095, QStringLiteral("Langzaam"));
+    Label_Animatie =
+        statusLabel("Label_Animatie", 5160, 1695, QStringLiteral("Ovt animatie snelheid "), right);
+    Label_Aniamatie_Info =
+        statusLabel("Label_Aniamatie_Info", 6840, 1095, QStringLiteral("Langzaam"), centre);
     Vb::setBackColor(Label_Aniamatie_Info, 0x80FF80);
-    Label_Aniamatie_Info->setAlignment(Qt::AlignCenter);
-    Label_Arduino = statusLabel("Label_Arduino", 7920, 1545, QStringLiteral("Arduino Gevonden"));
-    Label_Arduino->setAlignment(Qt::AlignCenter);
-    Label_Arduino_TrueorFalse = statusLabel("Label_Arduino_TrueorFalse", 9480, 855, QStringLiteral("False"));
+    Label_Arduino = statusLabel("Label_Arduino", 7920, 1545, QStringLiteral("Arduino Gevonden"), centre);
+    Label_Arduino_TrueorFalse =
+        statusLabel("Label_Arduino_TrueorFalse", 9480, 855, QStringLiteral("False"), centre);
     Vb::setBackColor(Label_Arduino_TrueorFalse, 0x8080FF);
-    Label_Arduino_TrueorFalse->setAlignment(Qt::AlignCenter);
-    Label_Vrij = statusLabel("Label_Vrij", 10335, 1455, QString());
+    Label_Vrij = statusLabel("Label_Vrij", 10335, 1455, QString(), centre);
     Label_Credits = statusLabel("Label_Credits", 11790, 3600,
-                                QStringLiteral("Tekeningen: eigen werk van het Ovanta-team"));
-    Label_Copyright =
-        statusLabel("Label_Copyright", 15390, 3810, QStringLiteral("(c) Ovanta-team, vrij voor scholen"));
+                                QStringLiteral("Tekeningen: eigen werk van het Ovanta-team"), centre);
+    Label_Copyright = statusLabel("Label_Copyright", 15390, 3810,
+                                  QStringLiteral("(c) Ovanta-team, vrij voor scholen"), centre);
 
     Image_Measure_size = new VbImage(holder, "Image_Measure_size", twips(17760, 2520, 735, 495), false);
     Image_Measure_size->setVisible(false);

@@ -53,9 +53,7 @@ QStringList chapters(const QString& subject) {
 }
 
 QString subjectPicture(const QString& subject) {
-    const Catalogue::Subject* s = Catalogue::subject(indexOf(subject));
-    if (!s || s->picture.isEmpty()) return {};
-    return QStringLiteral("\\Afbeeldingen\\Algemeen\\") + s->picture;
+    return ContentTree::subjectPicture(indexOf(subject));
 }
 
 QString chapterFolder(const QString& subject, const QString& chapter) {

@@ -76,7 +76,8 @@ void LoginPanel::List_Naam_Klas_Click() {
 }
 
 void LoginPanel::List_Naam_Klas_KeyDown(int key) {
-    if (key == 13) Inlog_Stap();
+    // Enter takes the chosen item; with none chosen there is nothing to take.
+    if (key == 13 && m_home.List_Naam_Klas->ListIndex() >= 0) Inlog_Stap();
 }
 
 void LoginPanel::Inlog_Stap() {

@@ -98,7 +98,11 @@ void SpriteField::Set_DirectX() {
     m_back = m_background.copy();
 
     s.OnderdelenMap = QStringLiteral("Engels\\Standaard\\");
-    // An empty default folder is reported by the load below, once.
+    // An empty default folder is reported here, and once more by the load below.
+    if (Platform::content()
+            .list(ContentTree::chapterFile(s.OnderdelenMap, QString()), QStringLiteral("*.bmp"))
+            .isEmpty())
+        MsgBox(kNotFound);
     Vb::setTag(m_home.Image_Formule_Wissel, QStringLiteral("0"));
     InlezenSprites(s.BestandsLijst);
 }

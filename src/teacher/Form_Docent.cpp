@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <tuple>
 
 using namespace DocentStappen;
@@ -229,8 +232,24 @@ void Form_Docent::buildSwitches(QWidget* holder) {
          {std::tuple{"Check_Resolutie_Aanpassen", 44, "Resolutie aanpassen"},
           std::tuple{"Check_Controleer_Op_Aanraakscherm", 62, "Controleer op aanraakscherm"}})
         new VbCheckBox(frame2, name, QRect(218, y, 200, 20), QString::fromLatin1(caption), false);
-    for (VbCheckBox* box : frame2->findChildren<VbCheckBox*>())
-        box->setFont(narrow12);
+    // The four boxes overlap by design, the first one on top. Drawn without a
+    // background none hides another's caption, and one font size, as large as the
+    // design's where that fits, keeps every caption within its own box.
+    const QList<VbCheckBox*> onder = frame2->findChildren<VbCheckBox*>(Qt::FindDirectChildrenOnly);
+    QFont past = narrow12;
+    for (VbCheckBox* box : onder) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const int ruimte = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
+        const QFont f = Look::fitted(narrow12, box->text(), ruimte, box->height());
+        if (f.pixelSize() < past.pixelSize()) past = f;
+    }
+    for (auto it = onder.crbegin(); it != onder.crend(); ++it) {
+        (*it)->setFont(past);
+        (*it)->setAutoFillBackground(false);
+        (*it)->raise();
+    }
 
     CMD_Info = maakKnop(frame2, "CMD_Info", QRect(465, 16, 112, 33), QStringLiteral("Gebruiker"), 9.75);
     CMD_AppPath = maakKnop(frame2, "CMD_AppPath", QRect(466, 56, 111, 33), QStringLiteral("AppPath"), 9.75);
@@ -565,12 +584,15 @@ void Form_Docent::CMD_Toevoegen_Klas_ClipBoard_Click() {
 }
 
 void Form_Docent::CMD_ClipBoard_Plakken_Click() {
+    // Only a clipboard without any text is turned away here; an empty text is pasted
+    // like any other and has no pupils in it.
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString tekst = clipboard ? clipboard->text() : QString();
-    if (tekst.isEmpty()) {
+    const QMimeData* inhoud = clipboard ? clipboard->mimeData() : nullptr;
+    if (!inhoud || !inhoud->hasText()) {
         MsgBox(QStringLiteral("Er staat geen tekst op het clipboard."));
         return;
     }
+    const QString tekst = inhoud->text();
     List_ClipBoard->Clear();
     if (!tekst.contains(QLatin1Char('*'))) {
         MsgBox(QStringLiteral("Geen gegevens gevonden..."));

@@ -235,8 +235,8 @@ void TestFameRanking::draggedRanking() {
     QVERIFY(w->CMD_ASC_DESC->isEnabled());
 
     QVERIFY(FameFixture::pick(w->Combo_Gamen_Trainen, QStringLiteral("Slepen")));
-    // Only rows whose flag is true; sorted by class, then name.
-    QCOMPARE(FameFixture::items(w->List_Fame(0)), (QStringList{" Zonder", "3A Sanne", "3a Kees", "3B Anna"}));
+    // Only rows whose flag is true; sorted by the whole entry, letter case aside.
+    QCOMPARE(FameFixture::items(w->List_Fame(0)), (QStringList{" Zonder", "3a Kees", "3A Sanne", "3B Anna"}));
     QVERIFY(w->List_Fame(0)->isVisible());
     QVERIFY(!w->List_Fame(1)->isVisible());
     for (int i = 1; i <= 3; ++i) {
@@ -244,11 +244,13 @@ void TestFameRanking::draggedRanking() {
         QCOMPARE(w->Label_Fame_Tijd(i)->Caption(), QStringLiteral("-----"));
         QVERIFY(!w->Label_Fame(i)->isTransparent()); // as the time ranking left them
     }
-    // The order button keeps its state; pressing it shows this ranking reversed.
+    // The order button keeps its state; the reverse list is not filled for this kind,
+    // so the button uncovers it empty.
     QVERIFY(w->CMD_ASC_DESC->isEnabled());
+    QCOMPARE(w->List_Fame(1)->count(), 0);
     QTest::mouseClick(w->CMD_ASC_DESC, Qt::LeftButton);
     QVERIFY(w->List_Fame(1)->isVisible());
-    QCOMPARE(FameFixture::items(w->List_Fame(1)), (QStringList{"3B Anna", "3a Kees", "3A Sanne", " Zonder"}));
+    QCOMPARE(w->List_Fame(1)->count(), 0);
 
     // Picked first after a chapter, the order button stays off.
     QVERIFY(FameFixture::pick(w->Combo_Hoofdstuk, QStringLiteral("Wild Animals I")));

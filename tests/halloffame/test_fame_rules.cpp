@@ -311,8 +311,8 @@ void TestFameRules::rowsThatList() {
 }
 
 void TestFameRules::orderOfEntries() {
-    // Equal times stand by class, then by name (letter case aside), whatever the
-    // table order; the reverse list is the exact mirror.
+    // Equal times stand by the rest of the entry's text (letter case aside), whatever
+    // the table order; the reverse list is the exact mirror.
     FameRanking r(Kind::Time, Fame::kAlleKlassen);
     r.addRow(QStringLiteral("3B"), QStringLiteral("Piet"), qint64(7000));
     r.addRow(QStringLiteral("3a"), QStringLiteral("Zoe"), qint64(7000));
@@ -332,9 +332,19 @@ void TestFameRules::orderOfEntries() {
     d.addRow(QStringLiteral("3B"), QStringLiteral("Anna"), qint64(-1));
     d.addRow(QStringLiteral("3A"), QStringLiteral("Piet"), qint64(-1));
     d.addRow(QStringLiteral("3A"), QStringLiteral("Bram"), qint64(-1));
+    d.addRow(QStringLiteral("3A"), QStringLiteral("Zed"), qint64(-1));
+    d.addRow(QStringLiteral("3A B"), QStringLiteral("Anna"), qint64(-1));
+    d.addRow(QStringLiteral("3a"), QStringLiteral("Kees"), qint64(-1));
     d.finish();
-    QCOMPARE(d.ascending(),
-             (QStringList{QStringLiteral("3A Bram"), QStringLiteral("3A Piet"), QStringLiteral("3B Anna")}));
+    // By the whole entry: the class "3A B" is not sorted apart from "3A".
+    QCOMPARE(d.ascending(), (QStringList{"3A B Anna", "3A Bram", "3a Kees", "3A Piet", "3A Zed", "3B Anna"}));
+
+    // Times that are equal go the same way.
+    FameRanking t(Kind::Time, Fame::kAlleKlassen);
+    t.addRow(QStringLiteral("3A"), QStringLiteral("Zed"), qint64(5000));
+    t.addRow(QStringLiteral("3A B"), QStringLiteral("Anna"), qint64(5000));
+    t.finish();
+    QCOMPARE(t.ascending(), (QStringList{"0005000 3A B Anna", "0005000 3A Zed"}));
 }
 
 void TestFameRules::timesBeyondSevenDigitsRankByValue() {

@@ -3,7 +3,11 @@
 //   board_peer <device> <log-file> [--reply TEXT] [--silent]
 //
 // Answers each probe "90/" with TEXT (default "OVA ready\r\n") unless --silent, and
-// appends every byte it receives to the log file.
+// appends every byte it receives to the log file. It reads as the board's sketch does
+// (BoardReceiver.h) and appends each text the board would show, one per line, to
+// <log-file>.shown.
+#include "BoardReceiver.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -37,8 +41,9 @@ int main(int argc, char** argv) {
         ::tcsetattr(fd, TCSANOW, &tio);
     }
     FILE* log = std::fopen(argv[2], "ab");
-    if (!log) return 1;
-    std::string seen;
+    FILE* shown = std::fopen((std::string(argv[2]) + ".shown").c_str(), "ab");
+    if (!log || !shown) return 1;
+    BoardReceiver receiver;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 1000) < 0) break;
@@ -55,12 +60,19 @@ int main(int argc, char** argv) {
         }
         std::fwrite(buf, 1, size_t(n), log);
         std::fflush(log);
-        seen.append(buf, size_t(n));
-        for (std::size_t at; (at = seen.find("90/")) != std::string::npos;) {
-            seen.erase(0, at + 3);
-            if (!silent && ::write(fd, reply.data(), reply.size()) < 0) return 1;
+        for (ssize_t i = 0; i < n; ++i) {
+            switch (receiver.feed(buf[i])) {
+            case BoardReceiver::Probe:
+                if (!silent && ::write(fd, reply.data(), reply.size()) < 0) return 1;
+                break;
+            case BoardReceiver::Text:
+                std::fprintf(shown, "%s\n", receiver.text());
+                std::fflush(shown);
+                break;
+            case BoardReceiver::Nothing:
+                break;
+            }
         }
-        if (seen.size() > 1024) seen.erase(0, seen.size() - 3);
     }
     return 0;
 }

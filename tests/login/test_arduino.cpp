@@ -1,3 +1,4 @@
+#include "BoardReceiver.h"
 #include "LoginFixture.h"
 #include "TestMain.h"
 
@@ -31,6 +32,8 @@ private slots:
     void probeDoesNotRunWhenSwitchedOff();
     void frames_data();
     void frames();
+    void boardReadsEveryMessageWhole_data();
+    void boardReadsEveryMessageWhole();
     void nothingIsSentWithoutAnOpenPort();
     void probeAndTextsOverPseudoTerminals();
 };
@@ -102,12 +105,48 @@ void TestArduino::frames_data() {
     QTest::addRow("hall of fame") << "- FAME -" << QByteArray("9/- FAME -/");
     QTest::addRow("empty") << "" << QByteArray("9//");
     QTest::addRow("accented name, one byte each") << "Zoë Müller" << QByteArray("9/Zo\xeb M\xfcller/");
+    // A "/" would end the frame inside the text.
+    QTest::addRow("class with a slash") << "3H/V" << QByteArray("9/3H|V/");
+    QTest::addRow("school year") << "Klas 90/91" << QByteArray("9/Klas 90|91/");
 }
 
 void TestArduino::frames() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(ArduinoLink::frame(text), bytes);
+}
+
+// What the board's sketch makes of a stream of bytes: "<probe>" for a probe, else the
+// text it shows.
+void TestArduino::boardReadsEveryMessageWhole_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addRow("probe") << QByteArray("90/") << QStringList{"<probe>"};
+    QTest::addRow("texts") << QByteArray("9/LOG IN  /9/1A/") << QStringList{"LOG IN  ", "1A"};
+    QTest::addRow("bar shown as a slash")
+        << ArduinoLink::frame("3H/V") + ArduinoLink::frame("Anna") << QStringList{"3H/V", "Anna"};
+    QTest::addRow("empty text") << QByteArray("9//9/B/") << QStringList{"", "B"};
+    QTest::addRow("text ending in 9") << QByteArray("9/Groep 9/9/Anna/") << QStringList{"Groep 9", "Anna"};
+    // A slash sent unreplaced cuts its own text short and nothing more.
+    QTest::addRow("stray slash") << QByteArray("9/Klas 90/91/9/Anna/90/")
+                                 << QStringList{"Klas 90", "Anna", "<probe>"};
+    QTest::addRow("noise before a message") << QByteArray("ab/9x99/Bob/") << QStringList{"Bob"};
+    QTest::addRow("probe after noise") << QByteArray("999 90/") << QStringList{"<probe>"};
+    QTest::addRow("long text keeps its start")
+        << QByteArray("9/") + QByteArray(60, 'x') + QByteArray("/9/C/") << QStringList{QString(48, 'x'), "C"};
+}
+
+void TestArduino::boardReadsEveryMessageWhole() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, seen);
+    BoardReceiver board;
+    QStringList events;
+    for (char c : std::as_const(stream)) {
+        const BoardReceiver::Event e = board.feed(c);
+        if (e == BoardReceiver::Probe) events << "<probe>";
+        if (e == BoardReceiver::Text) events << QString::fromLatin1(board.text());
+    }
+    QCOMPARE(events, seen);
 }
 
 void TestArduino::nothingIsSentWithoutAnOpenPort() {
@@ -153,7 +192,7 @@ void TestArduino::probeAndTextsOverPseudoTerminals() {
     }
 
     LoginFixture f;
-    f.t.addPupil("1A", "Zoë de Boer");
+    f.t.addPupil("3H/V", "Zoë de Boer");
     f.t.setData("Zoek Arduino", -1);
     Platform::setSerial(std::make_unique<QtSerialPorts>());
     Platform::serial().setConfiguredPorts(programEnds);
@@ -163,14 +202,16 @@ void TestArduino::probeAndTextsOverPseudoTerminals() {
     home()->List_Naam_Klas->setCurrentRow(0);
     home()->List_Naam_Klas->setCurrentRow(0);
 
-    const auto log = [&](const QString& kind) {
-        QFile file(dir.filePath(kind + ".log"));
+    const auto log = [&](const QString& name) {
+        QFile file(dir.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(log("board"), QByteArray("90/9/LOG IN  /9/1A/9/Zo\xeb de Boer/"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(log("board.log"), QByteArray("90/9/LOG IN  /9/3H|V/9/Zo\xeb de Boer/"), 3000);
+    // The board shows each text whole, the class with its own "/".
+    QTRY_COMPARE_WITH_TIMEOUT(log("board.log.shown"), QByteArray("LOG IN  \n3H/V\nZo\xeb de Boer\n"), 3000);
     // The other two heard only the probe, and their ports were closed again.
-    QCOMPARE(log("silent"), QByteArray("90/"));
-    QCOMPARE(log("lower"), QByteArray("90/"));
+    QCOMPARE(log("silent.log"), QByteArray("90/"));
+    QCOMPARE(log("lower.log"), QByteArray("90/"));
 }
 
 OVANTA_TEST_MAIN(TestArduino)

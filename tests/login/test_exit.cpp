@@ -19,6 +19,7 @@ private slots:
     void goodbyeBySubject();
     void exitButtonShowsClosingSplashAndRestoresDisplay();
     void closedFromOutsideEndsWithoutClickOrSplash();
+    void closingSplashIsOnScreenDuringTheGoodbye();
 };
 
 void TestExit::goodbyeBySubject_data() {
@@ -83,6 +84,23 @@ void TestExit::closedFromOutsideEndsWithoutClickOrSplash() {
     QVERIFY(!Forms::existing("Form_Stoppen"));
     for (const FakeSound::Call& c : f.t.fakes.sound->calls)
         QVERIFY(!c.path.endsWith("Click 01.wav"));
+}
+
+void TestExit::closingSplashIsOnScreenDuringTheGoodbye() {
+    LoginFixture f;
+    f.start();
+    f.t.writeWav("Geluiden/doei.wav");
+    pumpEvents();
+    Settings::get().GeluidAan = true;
+    StageShot during;
+    f.t.fakes.sound->onPlay = [&](const FakeSound::Call& c) {
+        if (c.path.endsWith("doei.wav")) during.take("Form_Stoppen");
+    };
+    home()->CMD_Afsluiten->click();
+    QVERIFY(f.t.fakes.end->ended);
+    // While the program waits for the goodbye, the window shows the closing splash,
+    // not the home screen as it was.
+    QVERIFY(during.showsSplash());
 }
 
 OVANTA_TEST_MAIN(TestExit)

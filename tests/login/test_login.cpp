@@ -7,6 +7,7 @@
 #include "login/LoginPanel.h"
 
 #include <QTest>
+#include <QWindow>
 
 namespace {
 Form_Login* home() {
@@ -73,7 +74,11 @@ private slots:
     void oepsStartsAgain();
     void helpPerStage_data();
     void helpPerStage();
+    void showHidePassword_data();
     void showHidePassword();
+    void classClickHighlightsNoName();
+    void everyActivationChoosesTheVoiceAgain();
+    void statusRowTextsFitTheirLabels();
     void onScreenKeyboard();
     void capsLockWarning_data();
     void capsLockWarning();
@@ -377,16 +382,141 @@ void TestLogin::helpPerStage() {
     QVERIFY(s.t.fakes.sound->calls.last().path.endsWith("Help!.wav"));
 }
 
+void TestLogin::showHidePassword_data() {
+    QTest::addColumn<QString>("klas");
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<int>("stage");
+    QTest::addRow("first login") << "1A"
+                                 << "Anna de Vries" << 3;
+    QTest::addRow("known password") << "2B"
+                                    << "Emma Visser" << 4;
+}
+
 void TestLogin::showHidePassword() {
+    QFETCH(QString, klas);
+    QFETCH(QString, naam);
+    QFETCH(int, stage);
     Started s;
-    s.choose("2B");
-    s.choose("Emma Visser");
+    s.choose(klas);
+    s.choose(naam);
+    QCOMPARE(Settings::get().StapLogin, stage);
+    VbTextBox* box = home()->Text_Wachtwoord;
+    box->setText("geheim");
+    // Light green with black text while a password is asked, whatever is shown.
+    const auto colours = [box] {
+        const QImage shot = box->grab().toImage();
+        return QPair<QColor, QColor>(shot.pixelColor(shot.width() - 6, shot.height() / 2),
+                                     box->palette().color(QPalette::Active, QPalette::Text));
+    };
+    const QPair<QColor, QColor> asking(QColor(0x80, 0xFF, 0x80), QColor(Qt::black));
+    QCOMPARE(colours(), asking);
+    QCOMPARE(box->displayText(), QString("******"));
+
     home()->CMD_Toon_Wachtwoord->click();
-    QCOMPARE(home()->Text_Wachtwoord->echoMode(), QLineEdit::Normal);
+    QCOMPARE(box->echoMode(), QLineEdit::Normal);
+    QCOMPARE(box->displayText(), QString("geheim"));
     QCOMPARE(home()->CMD_Toon_Wachtwoord->text(), QString("Verberg wachtwoord"));
+    QCOMPARE(colours(), asking);
+
     home()->CMD_Toon_Wachtwoord->click();
-    QCOMPARE(home()->Text_Wachtwoord->echoMode(), QLineEdit::Password);
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QCOMPARE(box->displayText(), QString("******"));
     QCOMPARE(home()->CMD_Toon_Wachtwoord->text(), QString("Toon wachtwoord"));
+    QCOMPARE(colours(), asking);
+}
+
+void TestLogin::classClickHighlightsNoName() {
+    Started s;
+    VbListBox* list = home()->List_Naam_Klas;
+    QWindow* window = list->window()->windowHandle();
+    const auto row = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
+    QCOMPARE(list->item(0)->text(), QString("1A"));
+    // The pupil clicks the class with the mouse: the names come, none of them chosen,
+    // also not the one now standing where the class was clicked.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row(0));
+    QCOMPARE(Settings::get().StapLogin, 2);
+    QCOMPARE(Settings::get().HuidigeKlas, QString("1A"));
+    QCOMPARE(listItems(list), (QStringList{"Anna de Vries", "Bram Jansen", "Bram Jansen"}));
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->ListIndex(), -1);
+    QCOMPARE(list->Text(), QString());
+
+    // Enter without a chosen name does nothing.
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(Settings::get().StapLogin, 2);
+    QVERIFY(list->isEnabled());
+    QCOMPARE(list->count(), 3);
+    QVERIFY(s.t.fakes.boxes->shown.isEmpty());
+
+    // A click on a name chooses that name.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row(1));
+    QCOMPARE(Settings::get().HuidigeLeerling, QString("Bram Jansen"));
+    QCOMPARE(Settings::get().StapLogin, 4);
+    QVERIFY(!list->isEnabled());
+}
+
+void TestLogin::everyActivationChoosesTheVoiceAgain() {
+    Started s;
+    s.t.writePicture("Afbeeldingen/DirectX/Narrator/Narrator.bmp", QSize(40, 50));
+    s.t.writeWav("Geluiden/Stemmen/Algemeen/Narrator/Wat is er Joh.wav");
+    QVERIFY(Settings::get().GeluidAan);
+    QCOMPARE(home()->StemmenBox->ListIndex(), 6); // "Narrator", chosen at the start
+    const auto samples = [&] {
+        int n = 0;
+        for (const FakeSound::Call& c : s.t.fakes.sound->calls)
+            n += c.path.endsWith("Narrator/Wat is er Joh.wav");
+        return n;
+    };
+    // Each time the home screen comes back, the unchanged voice is chosen again as
+    // the pupil would choose it: its portrait and its sample sentence.
+    for (int time = 1; time <= 2; ++time) {
+        home()->CMD_Hall_of_Fame->click();
+        QVERIFY(!home()->isVisible());
+        home()->Image_Docent->setPicture(QPixmap());
+        home()->Show();
+        QCOMPARE(samples(), time);
+        QVERIFY(home()->Image_Docent->hasPicture());
+        QCOMPARE(home()->Image_Docent->picture().size(), QSize(40, 50));
+        QCOMPARE(Settings::get().StemIndex, 7);
+    }
+}
+
+void TestLogin::statusRowTextsFitTheirLabels() {
+    Started s;
+    struct Row {
+        const char* name;
+        Qt::Alignment align;
+    };
+    // Captions stand against their values, the values centred.
+    const Row row[] = {
+        {"Label_Status_Muis", Qt::AlignRight},        {"Label_Status_Muis_Waarde", Qt::AlignHCenter},
+        {"Label_Status_TouchScreen", Qt::AlignRight}, {"Label_Status_TouchScreen_Waarde", Qt::AlignHCenter},
+        {"Label_Animatie", Qt::AlignRight},           {"Label_Aniamatie_Info", Qt::AlignHCenter},
+        {"Label_Arduino", Qt::AlignHCenter},          {"Label_Arduino_TrueorFalse", Qt::AlignHCenter},
+        {"Label_Credits", Qt::AlignHCenter},          {"Label_Copyright", Qt::AlignHCenter}};
+    int right = 0;
+    for (const Row& r : row) {
+        auto* l = home()->findChild<VbLabel*>(r.name);
+        QVERIFY2(l, r.name);
+        QCOMPARE(l->alignment(), r.align | Qt::AlignVCenter);
+        QCOMPARE(l->y(), 690);
+        // Side by side; the design lets two of them share a pixel (15 twips).
+        QVERIFY2(l->x() >= right - 1, r.name);
+        right = l->x() + l->width();
+        // The design's font where it fits.
+        QCOMPARE(l->font().family(), QString("Liberation Sans Narrow"));
+        QVERIFY(l->font().pixelSize() <= 11);
+        // On the screen: no pixel of the text in the first or last column inside the
+        // border, so nothing runs into it or is cut off there.
+        const QImage shot = l->grab().toImage();
+        const QColor back = shot.pixelColor(l->contentsRect().topLeft());
+        for (int x : {l->contentsRect().left(), l->contentsRect().right()})
+            for (int y = l->contentsRect().top(); y <= l->contentsRect().bottom(); ++y)
+                QVERIFY2(shot.pixelColor(x, y) == back,
+                         qPrintable(QString("%1 at %2,%3").arg(r.name).arg(x).arg(y)));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) < l->contentsRect().width(), r.name);
+    }
 }
 
 void TestLogin::onScreenKeyboard() {

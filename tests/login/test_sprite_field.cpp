@@ -168,7 +168,8 @@ private slots:
     }
 
     // The set-up: the flag, one of six backgrounds, the default chapter and the
-    // switcher's position; an empty default chapter is reported once.
+    // switcher's position; an empty default chapter is reported twice (by the set-up,
+    // then by its load).
     void setUpBuildsTheField_data() {
         QTest::addColumn<float>("r");
         QTest::addColumn<QString>("file");
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(h.s().OnderdelenMap, QStringLiteral("Engels\\Standaard\\"));
         QCOMPARE(Vb::tag(h.w->Image_Formule_Wissel), QStringLiteral("0"));
         QCOMPARE(h.field().LastSprite(), chapterPresent ? 2 : -1);
-        QCOMPARE(h.t.fakes.boxes->texts().count(kNotFound), chapterPresent ? 0 : 1);
+        QCOMPARE(h.t.fakes.boxes->texts().count(kNotFound), chapterPresent ? 0 : 2);
         QVERIFY(!h.w->PictureDD->isVisible());
     }
 

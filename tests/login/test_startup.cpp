@@ -3,10 +3,13 @@
 
 #include "frame/screens/Form_Speelbaar.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Stage.h"
+#include "halloffame/Form_HaOfFa.h"
 #include "login/Form_Login.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTest>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -17,6 +20,34 @@ Form_Speelbaar* dialog() {
 }
 Form_Login* home() {
     return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+}
+
+// Where a widget first painted itself, in the stage's coordinates.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<bool(QObject*)> which) : m_which(std::move(which)) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    std::optional<QPoint> origin;
+    QSize page;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!origin && e->type() == QEvent::Paint && m_which(o)) {
+            origin = static_cast<QWidget*>(o)->mapTo(&Stage::instance(), QPoint(0, 0));
+            page = static_cast<QWidget*>(o)->parentWidget()->size();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QObject*)> m_which;
+};
+
+// A click with the mouse, press and release, as the user makes it.
+void clickOn(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 } // namespace
 
@@ -40,6 +71,9 @@ private slots:
     void missingDatabaseEndsWithClearMessage();
     void emptySettingsTableEndsWithClearMessage();
     void resolutionRuleAndNoResChange();
+    void startSplashIsOnScreenWhileTheDisplaySwitches();
+    void homeScreenPlacedForTheNewSizeBeforeItsFirstPaint();
+    void dialogTakesTheCodeAfterTheHallOfFame();
 };
 
 void TestStartup::openClosedOrEmpty_data() {
@@ -297,6 +331,58 @@ void TestStartup::resolutionRuleAndNoResChange() {
         QVERIFY(!Settings::get().ResolutieGewijzigd);
         QCOMPARE(Settings::get().OrigineleBreedte, 0);
     }
+}
+
+void TestStartup::startSplashIsOnScreenWhileTheDisplaySwitches() {
+    LoginFixture f;
+    f.t.fakes.display->size = QSize(1920, 1080);
+    StageShot during;
+    f.t.fakes.display->onSetMode = [&] { during.take("Form_Start"); };
+    f.start();
+    QCOMPARE(f.t.fakes.display->requests, QList<QSize>{QSize(1280, 720)});
+    // The window holds the painted splash, its coloured announcement included.
+    QVERIFY(during.showsSplash());
+}
+
+void TestStartup::homeScreenPlacedForTheNewSizeBeforeItsFirstPaint() {
+    FirstPaint area([](QObject* o) {
+        return o->objectName() == "Picture_Main_Holder" && o->parent() &&
+               o->parent()->objectName() == "Form_Login";
+    });
+    LoginFixture f;
+    f.t.fakes.display->size = QSize(1920, 1080);
+    f.start();
+    pumpEvents();
+    // The display went from 1920 x 1080 to 1280 x 720: the area fills it from its corner.
+    QVERIFY(area.origin);
+    QCOMPARE(*area.origin, QPoint(0, 0));
+    QCOMPARE(area.page, QSize(1280, 720));
+    QCOMPARE(home()->Picture_Main_Holder()->mapTo(&Stage::instance(), QPoint(0, 0)), QPoint(0, 0));
+}
+
+void TestStartup::dialogTakesTheCodeAfterTheHallOfFame() {
+    // The program closed; the teacher looks at the hall of fame from the dialog, closes
+    // it, and types the code straight away.
+    LoginFixture f;
+    Forms::registerForm(QStringLiteral("Form_HaOfFa"), [] { return new Form_HaOfFa(); });
+    f.t.setData("Speelbaar", 0);
+    f.start();
+    QVERIFY(dialog()->isVisible());
+    clickOn(dialog()->CMD_HallOfFame);
+    auto* fame = qobject_cast<Form_HaOfFa*>(Forms::existing("Form_HaOfFa"));
+    QVERIFY(fame && fame->isVisible());
+    clickOn(fame->CMD_Close);
+    QVERIFY(!fame->isVisible());
+    QVERIFY(dialog()->isVisible());
+    QVERIFY(!home()->isEnabled());
+
+    for (char c : QByteArray("geheimVur"))
+        QTest::keyClick(dialog()->windowHandle(), c);
+    QCOMPARE(dialog()->Text_Wachtwoord->text(), QString("geheimVur"));
+    QTest::keyClick(dialog()->windowHandle(), Qt::Key_Return);
+    QVERIFY(!dialog()->isVisible());
+    QVERIFY(home()->isEnabled());
+    QVERIFY(!f.t.fakes.end->ended);
 }
 
 OVANTA_TEST_MAIN(TestStartup)

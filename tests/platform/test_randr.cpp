@@ -1,10 +1,15 @@
-// The real display-mode switch against a real X server: a virtual screen of
-// 1920 x 1080 is switched to 1280 x 720 and back by the program's own RandR code.
+// The display-mode switch: on a desktop of two monitors (a server of the test's own),
+// and against a real X server, where a virtual screen of 1920 x 1080 is switched to
+// 1280 x 720 and back by the program's own RandR code.
 //
 // The switch has to happen inside a program connected to that server through Qt's
 // xcb platform, so the test starts Xvfb and runs this same executable again as a
 // helper ("--randr-helper") on that display.
 #include "platform/real/RandrDisplayModes.h"
+
+#include "frame/services/Resolutie.h"
+#include "frame/state/Settings.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +57,57 @@ int randrHelper(int argc, char** argv) {
     return 0;
 }
 
+// Two monitors side by side, as RandR reports them: CRTC 11 drives output 21, CRTC 12
+// output 22; modes 1..4. It records every request and refuses what the X server would.
+class TwoMonitors : public RandrServer {
+public:
+    Randr::Layout layout;
+    QStringList log;
+    quint64 nextMode = 100;
+
+    TwoMonitors(quint64 primary, QRect left = {0, 0, 1920, 1080}, QRect right = {1920, 0, 1280, 1024}) {
+        layout.modes = {
+            {1, 1920, 1080, 60.0}, {2, 1280, 720, 60.0}, {3, 1280, 1024, 60.0}, {4, 1280, 720, 50.0}};
+        layout.crtcs = {{11, left, modeOf(left.size()), 1, {21}}, {12, right, modeOf(right.size()), 1, {22}}};
+        layout.outputs = {{21, QStringLiteral("DP-1"), true, 11, {1, 2, 4}},
+                          {22, QStringLiteral("HDMI-1"), true, 12, {3, 2}}};
+        layout.primary = primary;
+        layout.screen = QSize(qMax(left.right(), right.right()) + 1, qMax(left.bottom(), right.bottom()) + 1);
+        layout.screenMm = QSize(layout.screen.width() / 4, layout.screen.height() / 4);
+    }
+    static quint64 modeOf(const QSize& s) {
+        return s == QSize(1920, 1080) ? 1 : s == QSize(1280, 720) ? 2 : s == QSize(1280, 1024) ? 3 : 0;
+    }
+    Randr::Crtc& crtc(quint64 id) { return layout.crtcs[id == 11 ? 0 : 1]; }
+
+    Randr::Layout read() override { return layout; }
+    quint64 addMode(quint64 output, int w, int h) override {
+        log << QStringLiteral("add %1x%2 to %3").arg(w).arg(h).arg(output);
+        layout.modes.append({nextMode, w, h, 60.0});
+        for (Randr::Output& o : layout.outputs)
+            if (o.id == output) o.modes.append(nextMode);
+        return nextMode++;
+    }
+    bool setScreenSize(const QSize& px, const QSize&) override {
+        // The screen never cuts a lit CRTC.
+        for (const Randr::Crtc& c : std::as_const(layout.crtcs))
+            if (c.mode && !QRect(QPoint(0, 0), px).contains(c.rect)) return false;
+        log << QStringLiteral("screen %1x%2").arg(px.width()).arg(px.height());
+        layout.screen = px;
+        return true;
+    }
+    bool setCrtc(const Randr::Crtc& c, quint64 mode) override {
+        const Randr::Mode* m = layout.mode(mode);
+        const QRect r(c.rect.topLeft(), QSize(m->width, m->height));
+        // A CRTC must fit the screen as it is at that moment.
+        if (!QRect(QPoint(0, 0), layout.screen).contains(r)) return false;
+        log << QStringLiteral("crtc %1 %2x%3").arg(c.id).arg(m->width).arg(m->height);
+        crtc(c.id).mode = mode;
+        crtc(c.id).rect = r;
+        return true;
+    }
+};
+
 bool displayInUse(int n) {
     return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
            QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n));
@@ -61,9 +117,87 @@ bool displayInUse(int n) {
 class TestRandr : public QObject {
     Q_OBJECT
 private slots:
+    void measuresTheProgramsMonitor_data();
+    void measuresTheProgramsMonitor();
+    void switchesOnlyThePrimaryMonitor();
+    void startRuleOnTwoMonitors();
     void switchesAndRestoresOnARealServer();
     void offscreenNeverSwitches();
 };
+
+void TestRandr::measuresTheProgramsMonitor_data() {
+    QTest::addColumn<quint64>("primary");
+    QTest::addColumn<QRect>("left");
+    QTest::addColumn<QRect>("right");
+    QTest::addColumn<QRect>("shown");
+    QTest::addRow("primary on the left")
+        << quint64(21) << QRect(0, 0, 1920, 1080) << QRect(1920, 0, 1280, 1024) << QRect(0, 0, 1920, 1080);
+    QTest::addRow("primary on the right")
+        << quint64(22) << QRect(0, 0, 1920, 1080) << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 1280, 1024);
+    QTest::addRow("no primary: the first lit one")
+        << quint64(0) << QRect(0, 0, 1920, 1080) << QRect(1920, 0, 1280, 1024) << QRect(0, 0, 1920, 1080);
+    QTest::addRow("monitors one above the other")
+        << quint64(22) << QRect(0, 1024, 1920, 1080) << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 1024);
+}
+
+void TestRandr::measuresTheProgramsMonitor() {
+    QFETCH(quint64, primary);
+    QFETCH(QRect, left);
+    QFETCH(QRect, right);
+    QFETCH(QRect, shown);
+    RandrDisplayModes modes(std::make_unique<TwoMonitors>(primary, left, right));
+    // Never the whole desktop of both monitors.
+    QCOMPARE(modes.currentSize(), shown.size());
+    QCOMPARE(modes.outputGeometry(), shown);
+}
+
+void TestRandr::switchesOnlyThePrimaryMonitor() {
+    auto owned = std::make_unique<TwoMonitors>(21);
+    TwoMonitors& server = *owned;
+    RandrDisplayModes modes(std::move(owned));
+
+    // 1280 x 720 at the rate the monitor has now; the desktop shrinks to what both need.
+    QCOMPARE(modes.setMode(1280, 720), DisplayModes::Result::Ok);
+    QCOMPARE(server.log, (QStringList{"crtc 11 1280x720", "screen 3200x1024"}));
+    QCOMPARE(server.crtc(11).mode, quint64(2));
+    QCOMPARE(server.crtc(12).rect, QRect(1920, 0, 1280, 1024));
+    QCOMPARE(server.crtc(12).mode, quint64(3));
+    QCOMPARE(modes.currentSize(), QSize(1280, 720));
+    QCOMPARE(modes.outputGeometry(), QRect(0, 0, 1280, 720));
+
+    // Back: the desktop grows before the monitor takes the larger mode.
+    server.log.clear();
+    QCOMPARE(modes.setMode(1920, 1080), DisplayModes::Result::Ok);
+    QCOMPARE(server.log, (QStringList{"screen 3200x1080", "crtc 11 1920x1080"}));
+    QCOMPARE(server.crtc(12).rect, QRect(1920, 0, 1280, 1024));
+
+    // A mode the monitor does not have and that is larger than its largest is refused.
+    server.log.clear();
+    QCOMPARE(modes.setMode(2560, 1440), DisplayModes::Result::Failed);
+    QVERIFY(server.log.isEmpty());
+    // A smaller one it lacks is made for it.
+    QCOMPARE(modes.setMode(1280, 768), DisplayModes::Result::Ok);
+    QCOMPARE(server.log, (QStringList{"add 1280x768 to 21", "crtc 11 1280x768", "screen 3200x1024"}));
+}
+
+void TestRandr::startRuleOnTwoMonitors() {
+    // 1920 + 1280 pixels of desktop: the program's own monitor is 1920 wide, so it is
+    // switched to 1280 x 720, and put back at the end; the other monitor is never touched.
+    auto owned = std::make_unique<TwoMonitors>(21);
+    TwoMonitors& server = *owned;
+    Platform::setDisplay(std::make_unique<RandrDisplayModes>(std::move(owned)));
+    Settings::reset();
+    Resolutie::PasResolutieAan();
+    QCOMPARE(Settings::get().OrigineleBreedte, 1920);
+    QVERIFY(Settings::get().ResolutieGewijzigd);
+    QCOMPARE(server.crtc(11).rect, QRect(0, 0, 1280, 720));
+    Resolutie::HerstelResolutie();
+    QCOMPARE(server.crtc(11).rect, QRect(0, 0, 1920, 1080));
+    QCOMPARE(server.layout.screen, QSize(3200, 1080));
+    for (const QString& step : std::as_const(server.log))
+        QVERIFY2(!step.startsWith("crtc 12"), qPrintable(step));
+    Platform::reset();
+}
 
 void TestRandr::switchesAndRestoresOnARealServer() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

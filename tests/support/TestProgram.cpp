@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 #include <sqlite3.h>
 
 namespace {
@@ -63,6 +66,31 @@ QVariant value(sqlite3_stmt* st, int i) {
 void pumpEvents(int times) {
     for (int i = 0; i < times; ++i)
         QCoreApplication::processEvents();
+}
+
+QImage windowPixels(QWidget* window) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!window || !screen || !window->windowHandle()) return {};
+    return screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool samePixels(const QImage& a, const QImage& b, const QRect& area) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (!x.rect().contains(area) || !y.rect().contains(area)) return false;
+    for (int j = area.top(); j <= area.bottom(); ++j)
+        for (int i = area.left(); i <= area.right(); ++i)
+            if (x.pixel(i, j) != y.pixel(i, j)) return false;
+    return true;
+}
+
+int litPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int j = r.top(); j <= r.bottom(); ++j)
+        for (int i = r.left(); i <= r.right(); ++i)
+            if ((image.pixel(i, j) & 0xFFFFFF) != 0) ++n;
+    return n;
 }
 
 TestProgram::TestProgram(const QString& fixture) {

@@ -4,6 +4,7 @@
 #include "platform/fakes/Fakes.h"
 
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QTemporaryDir>
 
@@ -56,3 +57,12 @@ private:
 
 // Fires the single-shot and zero-time work queued by the screens.
 void pumpEvents(int times = 3);
+
+// What the window system has been given of a top-level window so far: the pixels it
+// last received, not a fresh rendering of the widgets (that is QWidget::grab).
+QImage windowPixels(QWidget* window);
+// A widget rendered as it is now, and whether two images show the same pixels in a
+// rectangle (formats aside).
+bool samePixels(const QImage& a, const QImage& b, const QRect& area);
+// How many pixels of the area are not black.
+int litPixels(const QImage& image, const QRect& area);

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProgressBar>
 #include <QTest>
 
@@ -43,8 +44,12 @@ Panel openPanel(TestProgram& t) {
     return openPanel(open(t));
 }
 
+// A null text puts a picture on the clipboard instead.
 void paste(const Panel& p, const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
+    if (text.isNull())
+        QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+    else
+        QGuiApplication::clipboard()->setText(text);
     click(p.plakken);
 }
 } // namespace
@@ -86,9 +91,13 @@ void TestClipboardImport::paste_data() {
                                            << "" << QStringList{"2B\tAnna Smit"} << true;
     QTest::addRow("no star") << "2B\t1\tAnna Smit\r\n"
                              << "Geen gegevens gevonden..." << QStringList{} << false;
-    // The list keeps what the paste before left, and the button its state.
-    QTest::addRow("no text") << ""
-                             << "Er staat geen tekst op het clipboard." << QStringList{"3A\t9\tOud"} << true;
+    // An empty text holds no pupils; the list before it is gone.
+    QTest::addRow("empty text") << ""
+                                << "Geen gegevens gevonden..." << QStringList{} << false;
+    // No text at all (a picture, written here as a null text): the list keeps what the
+    // paste before left, and the button its state.
+    QTest::addRow("no text") << QString() << "Er staat geen tekst op het clipboard."
+                             << QStringList{"3A\t9\tOud"} << true;
 }
 
 void TestClipboardImport::paste() {

@@ -4,6 +4,8 @@
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace DocentTest;
@@ -23,6 +25,7 @@ private slots:
     void colours_data();
     void colours();
     void holderIsCentred();
+    void bottomSwitchCaptionsShowWhole();
     void startState();
 
 private:
@@ -162,6 +165,43 @@ void TestLayout::holderIsCentred() {
     QWidget* holder = control<QWidget>(m_form, "Picture_Main_Holder");
     QCOMPARE(holder->size(), QSize(1280, 720));
     QCOMPARE(holder->pos(), QPoint((m_form->width() - 1280) / 2, (m_form->height() - 720) / 2));
+}
+
+void TestLayout::bottomSwitchCaptionsShowWhole() {
+    // The four check boxes of the bottom bar overlap as designed (the first on top).
+    QWidget* bar = control<QWidget>(m_form, "Frame2");
+    const QList<VbCheckBox*> boxes = {control<VbCheckBox>(m_form, "Check_Eerst_Slepen_Dan_Gamen"),
+                                      control<VbCheckBox>(m_form, "Check_Zoek_Arduino"),
+                                      control<VbCheckBox>(m_form, "Check_Resolutie_Aanpassen"),
+                                      control<VbCheckBox>(m_form, "Check_Controleer_Op_Aanraakscherm")};
+    const QImage together = bar->grab().toImage();
+    for (VbCheckBox* box : boxes) {
+        QCOMPARE(box->font(), boxes.first()->font());
+        QCOMPARE(box->font().family(), QString("Liberation Sans Narrow"));
+        // Where its caption is drawn, in the bar's coordinates: it fits its box.
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+        const QFontMetrics fm(box->font());
+        QVERIFY2(fm.horizontalAdvance(box->text()) <= contents.width(), qPrintable(box->text()));
+        QVERIFY(fm.height() <= box->height());
+        const QRect caption(box->x() + contents.x(), box->y() + (box->height() - fm.height()) / 2,
+                            fm.horizontalAdvance(box->text()), fm.height());
+        // On the screen the caption looks as it does with the other boxes away: none
+        // of them covers it.
+        for (VbCheckBox* other : boxes)
+            if (other != box) other->hide();
+        const QImage alone = bar->grab().toImage();
+        for (VbCheckBox* other : boxes)
+            other->show();
+        int ink = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                ink += qGray(alone.pixel(x, y)) < 100;
+        QVERIFY(ink > 0);
+        QVERIFY2(samePixels(together, alone, caption), qPrintable(box->text()));
+    }
 }
 
 void TestLayout::startState() {

@@ -42,6 +42,12 @@ QString readingBoardVoice(const QString& board, const QString& word) {
     return wordVoice(folder, QStringLiteral("Narrator"), word);
 }
 
+QString subjectPicture(int vakIndex) {
+    const Catalogue::Subject* s = Catalogue::subject(vakIndex);
+    if (!s || s->picture.isEmpty()) return {};
+    return QStringLiteral("\\Afbeeldingen\\Algemeen\\") + s->picture;
+}
+
 QString voicePortrait(const QString& stemNaam) {
     return kPictures + QStringLiteral("Narrator\\") + stemNaam + ".bmp";
 }

@@ -22,6 +22,9 @@ QString voiceSample(const QString& stemNaam);
 // DragIt's reading boards speak with one voice whatever set is chosen: "Aap Noot Mies"
 // (folder "Leesplankje\") and "Iconen" (folder "Merknamen\"). Empty for another board.
 QString readingBoardVoice(const QString& board, const QString& word);
+// A subject's picture, "\Afbeeldingen\Algemeen\" + its file; empty for a subject
+// without one (VakIndex outside 1..11 or subject 1).
+QString subjectPicture(int vakIndex);
 // A voice set's portrait, "\Afbeeldingen\DirectX\Narrator\" + stem + ".bmp".
 QString voicePortrait(const QString& stemNaam);
 

@@ -159,6 +159,9 @@ void Form_Speelbaar::showEvent(QShowEvent* e) {
 
 void Form_Speelbaar::Form_Activate() {
     Text_Info->setText(activationText());
+    // Typing goes to the code at once, also when the dialog comes back after the hall
+    // of fame (whose button had the focus last).
+    Text_Wachtwoord->setFocus();
 }
 
 void Form_Speelbaar::CMD_OK_Click() {

@@ -4,6 +4,7 @@
 #include "frame/services/Resolutie.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Stage.h"
 #include "frame/toolkit/WindowArt.h"
 
 Form_Splash::Form_Splash(Which which)
@@ -43,8 +44,14 @@ void Form_Splash::Form_Load() {
     m_announcement->move((win.width() - m_announcement->width()) / 2,
                          (win.height() - m_announcement->height()) / 2 + below);
     Show();
-    repaint();
-    if (m_which == Which::Start && !Settings::get().NoResChange) Resolutie::PasResolutieAan();
+    // On the screen before the work that follows it: the display switch and the home
+    // screen's load (start), the goodbye sound (closing).
+    Stage::instance().paintNow();
+    if (m_which == Which::Start && !Settings::get().NoResChange) {
+        Resolutie::PasResolutieAan();
+        // Centred again for the new size, while the home screen loads.
+        Stage::instance().paintNow();
+    }
 }
 
 void registerFrameForms() {

@@ -2,6 +2,7 @@
 
 #include "frame/services/MsgBox.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Stage.h"
 #include "platform/Platform.h"
 
 void Resolutie::PasResolutieAan() {
@@ -27,9 +28,13 @@ void Resolutie::PasResolutieAan() {
 void Resolutie::WijzigResolutie(int width, int height) {
     // A mode switch lasts for this run only: it is neither stored for the user nor
     // announced to other programs, and nothing here ever restarts the computer.
-    if (Platform::display().setMode(width, height) != DisplayModes::Result::Ok)
+    if (Platform::display().setMode(width, height) == DisplayModes::Result::Ok) {
+        // The screens are placed for the new size before they are painted again.
+        if (Stage::exists()) Stage::instance().fitToDisplay();
+    } else {
         MsgBox(QStringLiteral("De gewenste resolutie wordt nog niet ondersteund."), MessageBoxes::Buttons::Ok,
                MessageBoxes::Icon::None, QStringLiteral("Fout"));
+    }
 }
 
 void Resolutie::HerstelResolutie() {

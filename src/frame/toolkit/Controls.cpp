@@ -3,9 +3,12 @@
 #include "frame/toolkit/Look.h"
 #include "platform/ContentPaths.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -176,7 +179,8 @@ void VbCheckBox::paintEvent(QPaintEvent* e) {
     opt.initFrom(this);
     opt.text = text();
     opt.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    // A see-through box (no filled background) never hides a neighbour it overlaps.
+    if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
     p.drawControl(QStyle::CE_CheckBox, opt);
 }
 
@@ -345,7 +349,31 @@ void VbShape::paintEvent(QPaintEvent*) {
 
 // --- VbTextBox
 
+namespace {
+// The masking character is each text box's own. A style sheet could set it too, but
+// taking one away puts back the colours the box had when it was set.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            if (const auto* box = qobject_cast<const VbTextBox*>(widget);
+                box && !box->passwordChar().isEmpty())
+                return box->passwordChar().at(0).unicode();
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* passwordCharStyle() {
+    // Lives as long as the program; text boxes never own their style.
+    static QStyle* style = new PasswordCharStyle(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
+} // namespace
+
 VbTextBox::VbTextBox(QWidget* parent, const char* name, const QRect& geometry) : QLineEdit(parent) {
+    setStyle(passwordCharStyle());
     Vb::place(this, name, geometry);
     Vb::setBackColor(this, kWindow);
     Vb::setForeColor(this, kWindowText);
@@ -355,10 +383,9 @@ VbTextBox::VbTextBox(QWidget* parent, const char* name, const QRect& geometry) :
 void VbTextBox::setPasswordChar(const QString& c) {
     m_passwordChar = c;
     setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-    if (!c.isEmpty())
-        setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(int(c.at(0).unicode())));
-    else
-        setStyleSheet({});
+    // The box asks its style for the character whenever the style changes.
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(this, &styleChange);
 }
 
 void VbTextBox::keyPressEvent(QKeyEvent* e) {
@@ -398,8 +425,28 @@ VbListBox::VbListBox(QWidget* parent, const char* name, const QRect& geometry, b
     Vb::setForeColor(this, kWindowText);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) emit clicked();
+        if (row >= 0 && !m_pressing) emit clicked();
     });
+}
+
+void VbListBox::mousePressEvent(QMouseEvent* e) {
+    // The choice is answered once the toolkit has done with the press: a handler that
+    // fills the list anew would otherwise see the press select the new item on the row
+    // that was clicked, which nobody chose.
+    const int before = currentRow();
+    m_pressing = true;
+    QListWidget::mousePressEvent(e);
+    m_pressing = false;
+    if (currentRow() >= 0 && currentRow() != before) emit clicked();
+}
+
+void VbListBox::mouseMoveEvent(QMouseEvent* e) {
+    // Choosing is a click: moving with the button held chooses nothing further.
+    if (e->buttons() != Qt::NoButton) {
+        e->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(e);
 }
 
 void VbListBox::AddItem(const QString& text) {
@@ -466,6 +513,13 @@ VbComboBox::VbComboBox(QWidget* parent, const char* name, const QRect& geometry,
         if (!m_changed) emit clicked();
         m_changed = false;
     });
+}
+
+void VbComboBox::choose(int i) {
+    if (i >= 0 && i == currentIndex())
+        emit clicked();
+    else
+        setCurrentIndex(i);
 }
 
 void VbComboBox::AddItem(const QString& text) {

@@ -243,9 +243,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     bool m_sorted;
+    bool m_pressing = false;
 };
 
 // A drop-down list that accepts only its own items.
@@ -258,6 +261,9 @@ public:
     int ListCount() const { return count(); }
     int ListIndex() const { return currentIndex(); }
     void setListIndex(int i) { setCurrentIndex(i); }
+    // Selects item i as the user's choice would: its click fires also when i is the
+    // item already chosen.
+    void choose(int i);
     QString Text() const { return currentIndex() >= 0 ? currentText() : QString(); }
     // Selects the item with exactly this text; no such item leaves the box as it is.
     void setText(const QString& t);

@@ -1,5 +1,6 @@
 #include "frame/toolkit/Look.h"
 
+#include <QFontMetrics>
 #include <cmath>
 
 QColor Look::color(quint32 vb) {
@@ -51,5 +52,15 @@ QFont Look::font(const QString& designFamily, double points, bool bold, bool ita
     f.setBold(bold);
     f.setItalic(italic);
     f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont Look::fitted(const QFont& font, const QString& text, int width, int height) {
+    QFont f = font;
+    for (int px = f.pixelSize(); px > 6; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(text) <= width && fm.height() <= height) break;
+    }
     return f;
 }

@@ -27,6 +27,10 @@ quint32 toVb(const QColor& c);
 // at 96 dots per inch, so a screen looks the same whatever the desktop's DPI.
 QFont font(const QString& designFamily, double points, bool bold = false, bool italic = false);
 
+// The font made smaller, a pixel at a time, until the text fits the width and a line
+// of it the height: a design font that is wider here than where the screen was made.
+QFont fitted(const QFont& font, const QString& text, int width, int height = 1 << 20);
+
 // Installed family used for a design family name.
 QString family(const QString& designFamily);
 

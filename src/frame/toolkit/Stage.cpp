@@ -1,10 +1,15 @@
 #include "frame/toolkit/Stage.h"
 
 #include "frame/toolkit/Form.h"
+#include "platform/Platform.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 Stage* g_stage = nullptr;
@@ -42,14 +47,57 @@ void Stage::fitToScreen() {
     if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
 }
 
+void Stage::fitToDisplay() {
+    const QRect monitor = Platform::display().outputGeometry();
+    if (!monitor.isValid()) return;
+    m_pages = QRect(monitor.topLeft() - geometry().topLeft(), monitor.size());
+    layOutPages();
+}
+
+void Stage::layOutPages() {
+    for (QObject* o : children())
+        if (auto* f = qobject_cast<Form*>(o)) f->setGeometry(pageRect());
+}
+
+void Stage::paintNow() {
+    if (!isVisible()) return;
+    // The window system shows a new window when it gets round to it; until then the
+    // toolkit paints nothing into it.
+    QWindow* w = windowHandle();
+    if (w && !w->isExposed()) {
+        QEventLoop wait;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (w->isExposed() || waited.elapsed() > 3000) wait.quit();
+        });
+        poll.start(5);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // All that shows, now rather than when the event loop next runs. A repaint draws a
+    // control without the controls that cover it, so the page on top and the panels
+    // over it are repainted control by control, each before the ones lying on it.
+    repaint();
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isVisible() || (w != topPage() && !w->property("overlay").toBool())) continue;
+        w->repaint();
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisible()) c->repaint();
+    }
+    // Hands what was painted to the window system now, not when the work has ended.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Stage::addPage(Form* page) {
     page->setParent(this);
-    page->setGeometry(rect());
+    page->setGeometry(pageRect());
     page->hide();
 }
 
 void Stage::showPage(Form* page) {
-    page->setGeometry(rect());
+    page->setGeometry(pageRect());
     page->show();
     page->raise();
     for (QObject* o : children())
@@ -82,8 +130,9 @@ void Stage::addOverlay(QWidget* overlay) {
 
 void Stage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    for (QObject* o : children())
-        if (auto* f = qobject_cast<Form*>(o)) f->setGeometry(rect());
+    // The window system has caught up with the display: the window is the monitor.
+    m_pages = QRect();
+    layOutPages();
 }
 
 void Stage::closeEvent(QCloseEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class Form;
@@ -21,6 +22,18 @@ public:
     // kept above every page.
     void addOverlay(QWidget* overlay);
 
+    // Lays the pages out on the program's monitor as the display says it is now. After
+    // a switch of the display the window system resizes this window only when it gets
+    // round to it; the pages are placed for the new size before anything is painted.
+    void fitToDisplay();
+    // Where the pages lie in this window.
+    QRect pageRect() const { return m_pages.isValid() ? m_pages : rect(); }
+
+    // Puts the stage on the screen, painted, before work that lets no events through
+    // (the display switch, the load of the home screen, a sound that is waited for).
+    // Only the window system's own events are handled meanwhile, never the user's.
+    void paintNow();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -28,4 +41,6 @@ protected:
 private:
     Stage();
     void fitToScreen();
+    void layOutPages();
+    QRect m_pages; // set by a display switch until the window itself is resized
 };

@@ -9,6 +9,7 @@ bool FakeSound::play(const QString& path, int flags) {
     if ((flags & NoStop) && playing) return false;
     if (!QFileInfo::exists(path)) return false;
     played << path;
+    if (onPlay) onPlay(calls.last());
     // A synchronous sound has finished when the call returns.
     playing = (flags & Async) != 0;
     return true;

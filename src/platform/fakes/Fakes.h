@@ -24,6 +24,7 @@ public:
     bool playing = false; // what isPlaying() answers
     bool deviceMissing = false;
     quint16 left = 0xFFFF, right = 0xFFFF;
+    std::function<void(const Call&)> onPlay; // runs while a sound that starts plays
 
     bool play(const QString& path, int flags) override;
     bool isPlaying() const override { return playing; }
@@ -67,10 +68,12 @@ public:
     QSize size{1920, 1080};
     Result answer = Result::Ok;
     QList<QSize> requests;
+    std::function<void()> onSetMode; // runs while the display switches
 
     QSize currentSize() override { return size; }
     Result setMode(int w, int h) override {
         requests << QSize(w, h);
+        if (onSetMode) onSetMode();
         if (answer == Result::Ok) size = QSize(w, h);
         return answer;
     }

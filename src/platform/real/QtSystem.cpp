@@ -1,5 +1,7 @@
 #include "platform/real/QtSystem.h"
 
+#include "platform/ProgramLog.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,7 +85,17 @@ QStringList QtSystem::onScreenKeyboards() {
 }
 
 bool QtSystem::startOnScreenKeyboard() {
-    for (const QString& path : onScreenKeyboards())
-        if (QFileInfo(path).isExecutable()) return QProcess::startDetached(path, {});
+    for (const QString& path : std::as_const(m_keyboards)) {
+        if (!QFileInfo(path).isExecutable()) continue;
+        // What the keyboard has to say (a missing session bus, say) is for the log,
+        // not for the terminal the program was started from.
+        QProcess keyboard;
+        keyboard.setProgram(path);
+        keyboard.setStandardInputFile(QProcess::nullDevice());
+        const QString log = ProgramLog::path();
+        keyboard.setStandardOutputFile(log, QIODevice::Append);
+        keyboard.setStandardErrorFile(log, QIODevice::Append);
+        return keyboard.startDetached();
+    }
     return false;
 }

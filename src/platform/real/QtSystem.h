@@ -2,8 +2,11 @@
 
 #include "platform/System.h"
 
+#include <QStringList>
+
 class QtSystem : public System {
 public:
+    explicit QtSystem(QStringList keyboards = onScreenKeyboards()) : m_keyboards(std::move(keyboards)) {}
     int mouseButtons() override;
     bool touchScreenPresent() override;
     KeyState capsLock() override;
@@ -15,4 +18,7 @@ public:
 
     // The on-screen keyboards tried, by absolute path.
     static QStringList onScreenKeyboards();
+
+private:
+    QStringList m_keyboards;
 };

@@ -2,6 +2,7 @@
 
 #include "frame/screens/Form_Speelbaar.h"
 #include "frame/screens/Form_Splash.h"
+#include "frame/toolkit/Stage.h"
 #include "login/RegisterLogin.h"
 
 StubHallOfFame::StubHallOfFame() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
@@ -36,4 +37,18 @@ void LoginFixture::registerScreens() {
 
 void LoginFixture::start() {
     Form_Speelbaar::startProgram();
+}
+
+void StageShot::take(const QString& splash) {
+    Stage& stage = Stage::instance();
+    onScreen = windowPixels(&stage);
+    rendered = stage.grab().toImage();
+    if (auto* form = qobject_cast<Form_Splash*>(Forms::existing(splash)))
+        picture = QRect(form->announcement()->mapTo(&stage, QPoint(0, 0)), form->announcement()->size())
+                      .intersected(stage.rect());
+}
+
+bool StageShot::showsSplash() const {
+    return !picture.isEmpty() && litPixels(rendered, picture) > picture.width() * picture.height() / 20 &&
+           samePixels(onScreen, rendered, rendered.rect());
 }

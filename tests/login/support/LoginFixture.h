@@ -3,6 +3,8 @@
 #include "TestProgram.h"
 #include "frame/screens/Screens.h"
 
+#include <QImage>
+#include <QRect>
 #include <QStringList>
 
 // Stand-ins for the hall of fame and the teacher's window: they record what the home
@@ -34,6 +36,17 @@ protected:
 
 private:
     VbCheckBox* m_check;
+};
+
+// The stage as it stands at one moment (while the program waits for something): the
+// pixels its window holds, its own rendering, and where a splash's picture lies in it.
+struct StageShot {
+    QImage onScreen;
+    QImage rendered;
+    QRect picture;
+    void take(const QString& splash);
+    // The window shows what the stage renders, with the splash's picture lit.
+    bool showsSplash() const;
 };
 
 // A program folder with a database and the screens of the start-up and the home screen.
