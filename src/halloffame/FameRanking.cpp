@@ -159,7 +159,11 @@ void FameRanking::addScanned(const TableScan& row) {
     }
     const qint64 value = row.number(2);
     if (m_kind == Fame::Kind::Dragged && value == 0) return;
-    m_entries.append(Entry{m_kind == Fame::Kind::Time ? value : 0, row.text(0), row.text(1)});
+    QString klas = row.text(0);
+    QString naam = row.text(1);
+    QString text = klas + QLatin1Char(' ') + naam;
+    m_entries.append(
+        Entry{m_kind == Fame::Kind::Time ? value : 0, std::move(klas), std::move(naam), std::move(text)});
     m_haveTexts = false;
 }
 
