@@ -5,6 +5,7 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Pictures.h"
 #include "halloffame/FameArt.h"
 #include "platform/Platform.h"
 
@@ -188,7 +189,7 @@ void Form_HaOfFa::Combo_Vak_Click() {
         for (const QString& chapter : s->chapters)
             Combo_Hoofdstuk->AddItem(chapter);
         // A missing picture leaves the box empty; the choice itself still works.
-        Img_Vak->setPicture(QPixmap(Platform::content().resolve(s->picture)));
+        Img_Vak->setPicture(Pictures::pixmap(s->picture));
     }
     setStep(Label_Hoofdstuk, Combo_Hoofdstuk, true);
     setStep(Label_Trainen_Gamen, Combo_Gamen_Trainen, false);

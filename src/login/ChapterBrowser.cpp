@@ -3,9 +3,9 @@
 #include "frame/catalogue/ContentTree.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "login/Form_Login.h"
 #include "login/HomeCatalogue.h"
-#include "login/HomePictures.h"
 #include "login/HomeRules.h"
 #include "platform/Platform.h"
 
@@ -33,7 +33,7 @@ void ChapterBrowser::Combo_Vak_Click() {
             m_home.Combo_Hoofdstuk->AddItem(c);
         // Without its picture file the subject shows an empty box rather than the
         // picture of the subject chosen before.
-        m_home.Img_Vak->setPicture(HomePictures::pixmap(HomeCatalogue::subjectPicture(subject)));
+        m_home.Img_Vak->setPicture(Pictures::pixmap(HomeCatalogue::subjectPicture(subject)));
     }
     m_home.Combo_Hoofdstuk->setEnabled(true);
 }
@@ -69,7 +69,7 @@ void ChapterBrowser::Inlezen_Objects() {
     QPainter p(&canvas);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int k = 1; k <= names.size(); ++k) {
-        const QPixmap picture = HomePictures::pixmap(ContentTree::chapterFile(map, names[k - 1]));
+        const QPixmap picture = Pictures::pixmap(ContentTree::chapterFile(map, names[k - 1]));
         if (!picture.isNull())
             p.drawPixmap(QRect(HomeRules::kStripPitch * k - HomeRules::kStripPicture, 0,
                                HomeRules::kStripPicture, HomeRules::kStripPicture),

@@ -6,6 +6,7 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/PacedSlide.h"
 #include "login/HomeArt.h"
 #include "platform/Platform.h"
 
@@ -236,12 +237,7 @@ void Form_Menu::CMD_Hoofdmenu_Click() {
 
 void Form_Menu::Image1_Click() {
     // One pixel a step with the event pump in between: clicks still work meanwhile.
-    for (int left = 0; left >= -kBannerTravel; --left) {
-        Image2->move(left, Image2->y());
-        Platform::clock().pumpEvents();
-    }
-    for (int left = -kBannerTravel; left <= 0; ++left) {
-        Image2->move(left, Image2->y());
-        Platform::clock().pumpEvents();
-    }
+    const auto place = [this](double left) { Image2->move(int(left), Image2->y()); };
+    PacedSlide::run(Image2, 0, -kBannerTravel, -1, place, PacedSlide::Events::Pump);
+    PacedSlide::run(Image2, -kBannerTravel, 0, 1, place, PacedSlide::Events::Pump);
 }

@@ -5,8 +5,8 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Pictures.h"
 #include "login/Form_Login.h"
-#include "login/HomePictures.h"
 #include "login/HomeRules.h"
 #include "platform/Platform.h"
 
@@ -103,7 +103,7 @@ void HomePanels::Stemmen_Click() {
     if (index < 1 || index >= int(s.StemNamen.size())) return;
     s.StemIndex = index;
     // Without the portrait file the box is left empty.
-    const QPixmap picture = HomePictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]));
+    const QPixmap picture = Pictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]));
     VbImage* docent = m_home.Image_Docent;
     docent->setPicture(picture);
     docent->setVisible(!picture.isNull());

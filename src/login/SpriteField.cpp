@@ -4,48 +4,18 @@
 #include "frame/services/MsgBox.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/RenderLoop.h"
 #include "login/Form_Login.h"
-#include "login/HomePictures.h"
 #include "platform/Platform.h"
 
-#include <QPaintEvent>
+#include "frame/toolkit/SpriteView.h"
+
 #include <QPainter>
-#include <QWidget>
 #include <cmath>
 
 namespace {
 const QString kNotFound = QStringLiteral("De benodigde bestanden zijn niet gevonden.");
-
-// The field's window: shows the back buffer as it stood after the last frame. It
-// covers its picture box completely and paints every pixel itself, so nothing below
-// it is painted again for a frame.
-class SpriteView : public QWidget {
-public:
-    SpriteView(QWidget* parent, const SpriteField& field) : QWidget(parent), m_field(field) {
-        setObjectName(QStringLiteral("PictureDD_Field"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
-        // Clicks belong to the picture box, as they would without the view.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(parent->rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        const QImage& back = m_field.backBuffer();
-        if (back.isNull()) {
-            p.fillRect(rect(), Qt::black);
-            return;
-        }
-        for (const QRect& r : e->region())
-            p.drawImage(r.topLeft(), back, r);
-    }
-
-private:
-    const SpriteField& m_field;
-};
 } // namespace
 
 SpriteField::SpriteField(Form_Login& home) : QObject(&home), m_home(home) {
@@ -66,7 +36,12 @@ void SpriteField::ensureBuffers() {
         m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
         m_background.fill(Qt::black);
     }
-    if (!m_view) m_view = new SpriteView(m_home.PictureDD, *this);
+    if (!m_view) {
+        // The field's window shows the back buffer; clicks belong to the picture box,
+        // as they would without the view.
+        m_view = new SpriteView(m_home.PictureDD, "PictureDD_Field", m_home.PictureDD->rect());
+        m_view->setImage(&m_back);
+    }
 }
 
 void SpriteField::Set_DirectX() {
@@ -87,7 +62,7 @@ void SpriteField::Set_DirectX() {
     rnd.randomize();
     const int n = static_cast<int>(std::floor(6.0 * double(rnd.next()))) + 1;
     m_backgroundFile = QStringLiteral("Bgrnd %1.bmp").arg(n);
-    const QImage bg = HomePictures::image(ContentTree::chapterFile(QString(), m_backgroundFile));
+    const QImage bg = Pictures::image(ContentTree::chapterFile(QString(), m_backgroundFile));
     m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
     if (bg.isNull())
         m_background.fill(Qt::black);
@@ -136,7 +111,7 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
     m_surfaces.reserve(names.size());
     for (const QString& name : std::as_const(names)) {
         QImage surface = SpriteRules::keyedSprite(
-            HomePictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size);
+            Pictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size, m_size);
         // A picture that cannot be read is left out of the field; its name stays in the
         // lists for the word switcher.
         if (surface.isNull()) continue;
@@ -149,7 +124,7 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
         m_sprites.push_back(sp);
         m_surfaces.push_back(std::move(surface));
     }
-    if (m_view) m_view->update();
+    if (m_view) m_view->showAll();
 }
 
 int SpriteField::Random(int lNum) {
@@ -158,7 +133,8 @@ int SpriteField::Random(int lNum) {
 
 SpriteRules::FrameParams SpriteField::frameParams() const {
     SpriteRules::FrameParams p;
-    p.size = m_size;
+    p.width = m_size;
+    p.height = m_size;
     p.fieldWidth = m_fieldWidth;
     p.fieldHeight = m_fieldHeight;
     p.collisions = m_home.Check_Collision->Value() != 0;
@@ -191,7 +167,7 @@ void SpriteField::Game_Update(qint64 MS) {
     p.end();
     ++m_frames;
     m_lastFrameMs = MS;
-    if (m_view) m_view->update(changed);
+    if (m_view) m_view->showChanged(changed);
 }
 
 void SpriteField::DirectX_Loop() {

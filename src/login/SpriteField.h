@@ -1,6 +1,6 @@
 #pragma once
 
-#include "login/SpriteRules.h"
+#include "frame/sprites/SpriteRules.h"
 
 #include <QImage>
 #include <QObject>
@@ -8,7 +8,7 @@
 #include <vector>
 
 class Form_Login;
-class QWidget;
+class SpriteView;
 
 // The home screen's sprite field: the current chapter's pictures drifting, bouncing and
 // (with "Botsen" on) pushing each other away, drawn at most every 10 ms. Loading also
@@ -16,11 +16,15 @@ class QWidget;
 //
 // Each frame is composed in an off-screen image (the back buffer): the places where
 // the sprites stood are restored from the background, the sprites are drawn at their
-// new places, and the field's window then shows the whole buffer at once.
+// new places, and the field's window (a SpriteView) then shows the changed squares.
 class SpriteField : public QObject {
     Q_OBJECT
 public:
     explicit SpriteField(Form_Login& home);
+
+    // The field of the home screen, outer size of its picture box (border included).
+    static constexpr int kFieldWidth = 469;
+    static constexpr int kFieldHeight = 429;
 
     void Set_DirectX();
     void InlezenSprites(QString& BestandsNaam);
@@ -58,9 +62,9 @@ private:
     SpriteRules::FrameParams frameParams() const;
 
     Form_Login& m_home;
-    QWidget* m_view = nullptr;
-    int m_fieldWidth = SpriteRules::kFieldWidth;
-    int m_fieldHeight = SpriteRules::kFieldHeight;
+    SpriteView* m_view = nullptr;
+    int m_fieldWidth = kFieldWidth;
+    int m_fieldHeight = kFieldHeight;
     QString m_backgroundFile;
     QImage m_background;
     QImage m_back;

@@ -3,9 +3,9 @@
 #include "frame/catalogue/ContentTree.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "login/Form_Login.h"
 #include "login/HomeCatalogue.h"
-#include "login/HomePictures.h"
 #include "login/SwitcherRules.h"
 #include "platform/Platform.h"
 
@@ -52,7 +52,7 @@ void WordSwitcher::plainStep(bool counterpart) {
     // An empty chapter has no picture at position 1; its word would be one left over
     // from an earlier chapter, so the switcher shows neither.
     m_home.Image_Formule_Wissel->setPicture(
-        name.isEmpty() ? QPixmap() : HomePictures::pixmap(chapterFile(s.OnderdelenMap, name)));
+        name.isEmpty() ? QPixmap() : Pictures::pixmap(chapterFile(s.OnderdelenMap, name)));
     m_home.Label_Grootheid->setCaption(name.isEmpty() ? QString() : s.Woorden[p]);
     m_home.Label_Grootheid->setVisible(true);
 
@@ -62,7 +62,7 @@ void WordSwitcher::plainStep(bool counterpart) {
             HomeCatalogue::counterpartFolder(m_home.Combo_Vak->Text(), m_home.Combo_Hoofdstuk->Text());
         const QString file = chapterFile(folder, name);
         if (!folder.isEmpty() && Platform::content().exists(file) && !Platform::content().isFolder(file))
-            right = HomePictures::pixmap(file);
+            right = Pictures::pixmap(file);
     }
     m_home.Image_Cartoon_Wissel->setPicture(right);
 }
@@ -73,10 +73,10 @@ void WordSwitcher::tripleStep() {
     const int n = SwitcherRules::nextTripleElement(position());
     if (!f || n == 0 || n > f->triples.size()) return;
     const ContentTree::SwitcherTriple& e = f->triples.at(n - 1);
-    m_home.Image_Formule_Wissel->setPicture(HomePictures::pixmap(chapterFile(f->folder, e.left)));
+    m_home.Image_Formule_Wissel->setPicture(Pictures::pixmap(chapterFile(f->folder, e.left)));
     m_home.Label_Grootheid->setCaption(e.word);
     m_home.Label_Grootheid->setVisible(true);
-    m_home.Image_Cartoon_Wissel->setPicture(HomePictures::pixmap(chapterFile(f->folder, e.right)));
+    m_home.Image_Cartoon_Wissel->setPicture(Pictures::pixmap(chapterFile(f->folder, e.right)));
     setPosition(SwitcherRules::positionAfterElement(n));
 }
 

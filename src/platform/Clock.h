@@ -16,6 +16,9 @@ public:
     virtual void pumpEvents() = 0;
     // Lets window events run until nowMs() reaches deadline or an event arrives.
     virtual void waitForEvents(qint64 deadlineMs) = 0;
+    // Waits until nowMs() reaches deadline and lets no window event run meanwhile
+    // (a slide that lets no event through still takes a time that can be seen).
+    virtual void sleepUntil(qint64 deadlineMs) = 0;
 };
 
 // The generator behind the program's random choices: uniform numbers in [0, 1).

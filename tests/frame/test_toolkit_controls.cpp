@@ -23,6 +23,10 @@ private slots:
     void timerIntervalZeroNeverTicks();
     void timerTicksWhenEnabled();
     void scrollBarChangeFiresForCode();
+    void scrollBarChangeAndScroll_data();
+    void scrollBarChangeAndScroll();
+    void verticalBarHasItsMinimumOnTop();
+    void plainOptionButtons();
     void twipsAndColours();
 };
 
@@ -269,6 +273,111 @@ void TestToolkitControls::scrollBarChangeFiresForCode() {
     bar->setValue(99); // clamped to the range
     QCOMPARE(changes.size(), 2);
     QCOMPARE(bar->value(), 63);
+}
+
+// Change for code, arrows, the track and a thumb let go; Scroll while the thumb is
+// dragged. GotIt's wave bar has no Scroll handler: a drag reaches it when let go.
+void TestToolkitControls::scrollBarChangeAndScroll_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("value");
+    for (bool vertical : {true, false}) {
+        const char* bar = vertical ? "VScroll" : "HScroll";
+        QTest::addRow("%s: value set by code", bar)
+            << vertical << "code 20" << QStringList{"Change 20"} << 20;
+        QTest::addRow("%s: the same value again", bar) << vertical << "code 15" << QStringList{} << 15;
+        QTest::addRow("%s: small step", bar) << vertical << "arrow" << QStringList{"Change 16"} << 16;
+        QTest::addRow("%s: large step", bar) << vertical << "track" << QStringList{"Change 25"} << 25;
+        QTest::addRow("%s: thumb dragged and let go", bar)
+            << vertical << "drag 30 40" << QStringList{"Scroll 30", "Scroll 40", "Change 40"} << 40;
+        QTest::addRow("%s: thumb dragged back to where it was", bar)
+            << vertical << "drag 30 15" << QStringList{"Scroll 30", "Scroll 15"} << 15;
+    }
+}
+
+void TestToolkitControls::scrollBarChangeAndScroll() {
+    QFETCH(bool, vertical);
+    QFETCH(QString, action);
+    QFETCH(QStringList, events);
+    QFETCH(int, value);
+    QWidget w;
+    VbScrollBar* bar = vertical
+                           ? static_cast<VbScrollBar*>(
+                                 new VbVScroll(&w, "VScroll_Wav", QRect(0, 0, 25, 97), 0, 63, 1, 10, 15))
+                           : new VbHScroll(&w, "HScroll_Snelheid", QRect(0, 0, 105, 25), 0, 63, 1, 10, 15);
+    QCOMPARE(bar->Value(), 15);
+    QStringList heard;
+    connect(bar, &VbScrollBar::Change, [&](int v) { heard << QString("Change %1").arg(v); });
+    connect(bar, &VbScrollBar::Scroll, [&](int v) { heard << QString("Scroll %1").arg(v); });
+    const QStringList words = action.split(' ');
+    if (words[0] == "code") bar->setValue(words[1].toInt());
+    if (words[0] == "arrow") bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (words[0] == "track") bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    if (words[0] == "drag") {
+        bar->setSliderDown(true);
+        for (int k = 1; k < words.size(); ++k)
+            bar->setSliderPosition(words[k].toInt());
+        bar->setSliderDown(false);
+    }
+    QCOMPARE(heard, events);
+    QCOMPARE(bar->Value(), value);
+}
+
+void TestToolkitControls::verticalBarHasItsMinimumOnTop() {
+    QWidget w;
+    w.resize(100, 200);
+    auto* bar = new VbVScroll(&w, "VScroll_Volume_Midi", QRect(10, 10, 25, 150), 0, 50, 1, 10, 10);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(bar->orientation(), Qt::Vertical);
+    // A click low on the track moves the value up by the large step, one high on the
+    // track down: the top is the minimum.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 130));
+    QCOMPARE(bar->Value(), 20);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 22));
+    QCOMPARE(bar->Value(), 10);
+}
+
+// The drills' and DragIt's plain option buttons: a round mark with the caption beside
+// it on the control's own colours; Click only for the newly selected one.
+void TestToolkitControls::plainOptionButtons() {
+    QWidget w;
+    w.resize(300, 100);
+    auto* group = new QButtonGroup(&w);
+    auto* speak = new VbOption(&w, "Option_Uitspraak_herkenning(1)", QRect(2, 2, 160, 33), "Spreek het uit",
+                               group, 1, false);
+    auto* sound = new VbOption(&w, "Option_Uitspraak_herkenning(2)", QRect(2, 40, 160, 33), "Het geluid van.",
+                               group, 2, false);
+    for (VbOption* o : {speak, sound}) {
+        Vb::setBackColor(o, 0x000000);
+        Vb::setForeColor(o, 0x78D10C);
+    }
+    speak->select();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!speak->isGraphical());
+    QSignalSpy selected(group, &QButtonGroup::idClicked);
+    QList<int> heard;
+    connect(sound, &VbOption::selected, [&](int i) { heard << i; });
+    connect(speak, &VbOption::selected, [&](int i) { heard << i; });
+    QTest::mouseClick(sound, Qt::LeftButton);
+    QTest::mouseClick(sound, Qt::LeftButton);
+    QCOMPARE(heard, QList<int>{2});
+    QVERIFY(sound->Value() && !speak->Value());
+    // Painted on its own back colour, with the caption in its fore colour, and not as
+    // a raised button: the corners are the back colour.
+    const QImage img = sound->grab().toImage();
+    QCOMPARE(img.pixelColor(img.width() - 1, 0), QColor(0, 0, 0));
+    QCOMPARE(img.pixelColor(0, img.height() - 1), QColor(0, 0, 0));
+    bool caption = false;
+    for (int y = 0; y < img.height() && !caption; ++y)
+        for (int x = 20; x < img.width() && !caption; ++x)
+            caption = img.pixelColor(x, y) == QColor(0x0C, 0xD1, 0x78);
+    QVERIFY(caption);
+    // The graphical kind still draws a push button.
+    auto* button = new VbOption(&w, "Option_Grootheden(1)", QRect(2, 80, 114, 28), "Engels", nullptr, 1);
+    QVERIFY(button->isGraphical());
 }
 
 void TestToolkitControls::twipsAndColours() {

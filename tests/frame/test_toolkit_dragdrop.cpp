@@ -21,6 +21,8 @@ private slots:
     void disabledTargetGetsNothing_data();
     void disabledTargetGetsNothing();
     void onlyTheLeftButtonOfAnEnabledSourceDrags();
+    void otherButtonsDuringADragChangeNothing_data();
+    void otherButtonsDuringADragChangeNothing();
     void programStartedDrag();
 
 private:
@@ -201,6 +203,56 @@ void TestToolkitDragDrop::onlyTheLeftButtonOfAnEnabledSourceDrags() {
     QVERIFY(!DragDrop::dragging());
     QVERIFY(!DragDrop::iconWidget());
     QTest::mouseRelease(m_source, Qt::LeftButton);
+}
+
+void TestToolkitDragDrop::otherButtonsDuringADragChangeNothing_data() {
+    dragOverTargetsAndDrop_data();
+}
+
+// A right click while the left button drags a name: it neither drops the name nor
+// reaches the picture below (whose right press would open a window); the left
+// release then drops as usual.
+void TestToolkitDragDrop::otherButtonsDuringADragChangeNothing() {
+    QFETCH(bool, throughWindow);
+    m_throughWindow = throughWindow;
+    QStringList pressed;
+    connect(m_slot[2], &VbImage::mousePressed, this,
+            [&](Qt::MouseButton b) { pressed << QString::number(b); });
+    connect(m_slot[2], &VbImage::mouseReleased, this,
+            [&](Qt::MouseButton b, QPoint) { pressed << QString::number(b); });
+
+    press(m_source);
+    moveTo(m_slot[2], QPoint(40, 40));
+    const auto other = [&](QTest::MouseAction action, Qt::MouseButton button) {
+        const QPoint local(40, 40);
+        if (m_throughWindow)
+            QTest::mouseEvent(action, m_window->windowHandle(), button, Qt::KeyboardModifiers(),
+                              m_slot[2]->mapTo(m_window, local));
+        else
+            QTest::mouseEvent(action, m_slot[2], button, Qt::KeyboardModifiers(), local);
+    };
+    other(QTest::MousePress, Qt::RightButton);
+    other(QTest::MouseRelease, Qt::RightButton);
+    other(QTest::MousePress, Qt::MiddleButton);
+    other(QTest::MouseRelease, Qt::MiddleButton);
+    QCOMPARE(DragDrop::dragging(), m_source);
+    QVERIFY(DragDrop::iconWidget());
+    QVERIFY(m_log.filter("drop").isEmpty());
+    QVERIFY(pressed.isEmpty());
+
+    release(m_slot[2], QPoint(40, 40));
+    QCOMPARE(m_log.last(), QString("drop Text_Lijst_Namen(1) on Image_Slot(2) at 40,40"));
+    QVERIFY(!DragDrop::dragging());
+
+    // A drag the program started for another button ends with that button only.
+    m_log.clear();
+    QCursor::setPos(m_source->mapToGlobal(centreOf(m_source)));
+    DragDrop::beginDrag(m_source, Qt::RightButton);
+    QTest::mouseMove(m_slot[1], QPoint(60, 60));
+    QTest::mouseRelease(m_slot[1], Qt::LeftButton, {}, QPoint(60, 60));
+    QCOMPARE(DragDrop::dragging(), m_source);
+    QTest::mouseRelease(m_slot[1], Qt::RightButton, {}, QPoint(60, 60));
+    QCOMPARE(m_log.last(), QString("drop Text_Lijst_Namen(1) on Image_Slot(1) at 60,60"));
 }
 
 void TestToolkitDragDrop::programStartedDrag() {

@@ -53,6 +53,10 @@ void Vb::setTag(QObject* o, const QString& text) {
     o->setProperty("Tag", text);
 }
 
+void Vb::trackMouse(QWidget* w) {
+    w->setMouseTracking(true);
+}
+
 namespace {
 // The design's system colours: controls never take over the colours of their holder.
 constexpr quint32 kFace = 0x8000000F;
@@ -64,6 +68,39 @@ void drawBorder(QWidget* w) {
     QPainter p(w);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(w->rect().adjusted(0, 0, -1, -1));
+}
+
+// The mouse events every control that reports them shares. Each event is accepted,
+// so it never travels on to the control holding this one.
+template <typename Control> void reportPress(Control* c, QMouseEvent* e) {
+    emit c->mousePressed(e->button());
+    e->accept();
+}
+template <typename Control> void reportMove(Control* c, QMouseEvent* e) {
+    emit c->mouseMoved(e->position().toPoint(), e->buttons());
+    e->accept();
+}
+// MouseUp, then Click for the left button let go over the control.
+template <typename Control> void reportRelease(Control* c, QMouseEvent* e, bool withClick = true) {
+    const QPoint pos = e->position().toPoint();
+    emit c->mouseReleased(e->button(), pos);
+    if constexpr (requires { c->clicked(); })
+        if (withClick && e->button() == Qt::LeftButton && c->rect().contains(pos)) emit c->clicked();
+    e->accept();
+}
+
+// A plain (not graphical) check box or option button: the mark and the caption
+// beside it on the control's own back colour.
+void drawPlainButton(QPushButton* b, QStyle::ControlElement element) {
+    QStylePainter p(b);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.state |= b->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    if (b->isDown()) opt.state |= QStyle::State_Sunken;
+    // A see-through box (no filled background) never hides a neighbour it overlaps.
+    if (b->autoFillBackground()) p.fillRect(b->rect(), b->palette().color(QPalette::Window));
+    p.drawControl(element, opt);
 }
 } // namespace
 
@@ -78,6 +115,7 @@ VbLabel::VbLabel(QWidget* parent, const char* name, const QRect& geometry, const
     setWordWrap(true);
     setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
+    Vb::trackMouse(this);
 }
 
 namespace {
@@ -132,13 +170,15 @@ void VbLabel::paintEvent(QPaintEvent* e) {
 }
 
 void VbLabel::mousePressEvent(QMouseEvent* e) {
-    emit mousePressed(e->button());
-    QLabel::mousePressEvent(e);
+    reportPress(this, e);
+}
+
+void VbLabel::mouseMoveEvent(QMouseEvent* e) {
+    reportMove(this, e);
 }
 
 void VbLabel::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
-    QLabel::mouseReleaseEvent(e);
+    reportRelease(this, e);
 }
 
 // --- VbButton
@@ -173,22 +213,14 @@ void VbCheckBox::paintEvent(QPaintEvent* e) {
         QPushButton::paintEvent(e);
         return;
     }
-    // A plain check box: the tick square and the caption beside it.
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    opt.text = text();
-    opt.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
-    // A see-through box (no filled background) never hides a neighbour it overlaps.
-    if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
-    p.drawControl(QStyle::CE_CheckBox, opt);
+    drawPlainButton(this, QStyle::CE_CheckBox);
 }
 
 // --- VbOption
 
 VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-                   QButtonGroup* group, int index)
-    : QPushButton(caption, parent), m_index(index) {
+                   QButtonGroup* group, int index, bool graphical)
+    : QPushButton(caption, parent), m_index(index), m_graphical(graphical) {
     Vb::place(this, name, geometry);
     Vb::setBackColor(this, kFace);
     Vb::setForeColor(this, kFaceText);
@@ -197,6 +229,14 @@ VbOption::VbOption(QWidget* parent, const char* name, const QRect& geometry, con
     connect(this, &QPushButton::toggled, this, [this](bool on) {
         if (on) emit selected(m_index);
     });
+}
+
+void VbOption::paintEvent(QPaintEvent* e) {
+    if (m_graphical) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    drawPlainButton(this, QStyle::CE_RadioButton);
 }
 
 // --- VbFrame
@@ -236,6 +276,7 @@ VbPicture::VbPicture(QWidget* parent, const char* name, const QRect& geometry) :
     Vb::place(this, name, geometry);
     Vb::setBackColor(this, kFace);
     setAutoFillBackground(true);
+    Vb::trackMouse(this);
 }
 
 void VbPicture::setPicture(const QPixmap& p) {
@@ -272,13 +313,15 @@ void VbPicture::paintEvent(QPaintEvent*) {
 }
 
 void VbPicture::mousePressEvent(QMouseEvent* e) {
-    emit mousePressed(e->button());
-    QWidget::mousePressEvent(e);
+    reportPress(this, e);
+}
+
+void VbPicture::mouseMoveEvent(QMouseEvent* e) {
+    reportMove(this, e);
 }
 
 void VbPicture::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
-    QWidget::mouseReleaseEvent(e);
+    reportRelease(this, e);
 }
 
 void VbPicture::resizeEvent(QResizeEvent* e) {
@@ -291,6 +334,7 @@ void VbPicture::resizeEvent(QResizeEvent* e) {
 VbImage::VbImage(QWidget* parent, const char* name, const QRect& geometry, bool stretch)
     : QLabel(parent), m_stretch(stretch) {
     Vb::place(this, name, geometry);
+    Vb::trackMouse(this);
 }
 
 void VbImage::setPicture(const QPixmap& p) {
@@ -321,30 +365,15 @@ void VbImage::paintEvent(QPaintEvent*) {
 }
 
 void VbImage::mousePressEvent(QMouseEvent* e) {
-    emit mousePressed(e->button());
-    QLabel::mousePressEvent(e);
+    reportPress(this, e);
+}
+
+void VbImage::mouseMoveEvent(QMouseEvent* e) {
+    reportMove(this, e);
 }
 
 void VbImage::mouseReleaseEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton) emit clicked();
-    QLabel::mouseReleaseEvent(e);
-}
-
-// --- VbShape
-
-VbShape::VbShape(QWidget* parent, const char* name, const QRect& geometry, quint32 fill, bool border)
-    : QWidget(parent), m_fill(fill), m_border(border) {
-    Vb::place(this, name, geometry);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void VbShape::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Look::color(m_fill));
-    if (m_border) {
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    reportRelease(this, e);
 }
 
 // --- VbTextBox
@@ -378,6 +407,22 @@ VbTextBox::VbTextBox(QWidget* parent, const char* name, const QRect& geometry) :
     Vb::setBackColor(this, kWindow);
     Vb::setForeColor(this, kWindowText);
     setFrame(true);
+    Vb::trackMouse(this);
+}
+
+void VbTextBox::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    reportPress(this, e);
+}
+
+void VbTextBox::mouseMoveEvent(QMouseEvent* e) {
+    QLineEdit::mouseMoveEvent(e);
+    reportMove(this, e);
+}
+
+void VbTextBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    reportRelease(this, e);
 }
 
 void VbTextBox::setPasswordChar(const QString& c) {
@@ -408,12 +453,119 @@ VbMemo::VbMemo(QWidget* parent, const char* name, const QRect& geometry) : QPlai
     Vb::place(this, name, geometry);
     Vb::setBackColor(this, kWindow);
     Vb::setForeColor(this, kWindowText);
+    // The mouse arrives on the inner viewport; the box reports it in the box's pixels.
+    Vb::trackMouse(viewport());
+}
+
+namespace {
+// A mouse event of the memo's viewport, in the memo's own pixels.
+QMouseEvent inMemo(VbMemo* m, QMouseEvent* e) {
+    const QPointF local = m->viewport()->mapTo(m, e->position());
+    return QMouseEvent(e->type(), local, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                       e->modifiers(), e->pointingDevice());
+}
+} // namespace
+
+void VbMemo::mousePressEvent(QMouseEvent* e) {
+    QPlainTextEdit::mousePressEvent(e);
+    QMouseEvent own = inMemo(this, e);
+    reportPress(this, &own);
+    e->accept();
+}
+
+void VbMemo::mouseMoveEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseMoveEvent(e);
+    QMouseEvent own = inMemo(this, e);
+    reportMove(this, &own);
+    e->accept();
+}
+
+void VbMemo::mouseReleaseEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseReleaseEvent(e);
+    QMouseEvent own = inMemo(this, e);
+    reportRelease(this, &own);
+    e->accept();
 }
 
 void VbMemo::setText(const QString& t) {
     QString s = t;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setPlainText(s);
+}
+
+// --- VbLockedText
+
+VbLockedText::VbLockedText(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
+    : QWidget(parent) {
+    Vb::place(this, name, geometry);
+    Vb::setBackColor(this, kWindow);
+    Vb::setForeColor(this, kWindowText);
+    setAutoFillBackground(true);
+    // Locked: no caret, no typing, no selection, no copy, no menu.
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    Vb::trackMouse(this);
+    setText(text);
+}
+
+void VbLockedText::setText(const QString& t) {
+    QString s = t;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_text = s;
+    update();
+}
+
+void VbLockedText::setAlignment(Qt::Alignment horizontal) {
+    m_align = horizontal & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void VbLockedText::setBorder(bool on) {
+    m_border = on;
+    update();
+}
+
+void VbLockedText::setMultiLine(bool on) {
+    m_multiLine = on;
+    update();
+}
+
+void VbLockedText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect area = rect();
+    if (m_border) {
+        // The sunken edge of a text box: dark above and left, light below and right.
+        p.setPen(Look::color(0x80000010));
+        p.drawLine(0, 0, width() - 1, 0);
+        p.drawLine(0, 0, 0, height() - 1);
+        p.setPen(Look::color(0x80000014));
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        area.adjust(2, 2, -2, -2);
+    } else {
+        area.adjust(1, 1, -1, -1);
+    }
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    int flags = int(m_align) | Qt::AlignTop;
+    if (m_multiLine)
+        flags |= Qt::TextWordWrap;
+    else
+        flags |= Qt::TextSingleLine;
+    p.drawText(area, flags,
+               m_multiLine ? m_text : QString(m_text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void VbLockedText::mousePressEvent(QMouseEvent* e) {
+    reportPress(this, e);
+}
+
+void VbLockedText::mouseMoveEvent(QMouseEvent* e) {
+    reportMove(this, e);
+}
+
+void VbLockedText::mouseReleaseEvent(QMouseEvent* e) {
+    reportRelease(this, e);
 }
 
 // --- VbListBox
@@ -554,18 +706,39 @@ void VbComboBox::setText(const QString& t) {
         }
 }
 
-// --- VbHScroll
+// --- VbScrollBar
 
-VbHScroll::VbHScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
-                     int large, int value)
-    : QScrollBar(Qt::Horizontal, parent) {
+VbScrollBar::VbScrollBar(Qt::Orientation o, QWidget* parent, const char* name, const QRect& geometry, int min,
+                         int max, int small, int large, int value)
+    : QScrollBar(o, parent) {
     Vb::place(this, name, geometry);
     setRange(min, max);
     setSingleStep(small);
     setPageStep(large);
-    const QSignalBlocker block(this);
-    setValue(value);
+    {
+        const QSignalBlocker block(this);
+        setValue(value);
+    }
+    connect(this, &QScrollBar::valueChanged, this, [this](int v) {
+        if (isSliderDown())
+            emit Scroll(v);
+        else
+            emit Change(v);
+    });
+    // Letting the thumb go is the Change of a drag, when it moved the value.
+    connect(this, &QScrollBar::sliderPressed, this, [this] { m_valueAtPress = this->value(); });
+    connect(this, &QScrollBar::sliderReleased, this, [this] {
+        if (m_valueAtPress != this->value()) emit Change(this->value());
+    });
 }
+
+VbHScroll::VbHScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
+                     int large, int value)
+    : VbScrollBar(Qt::Horizontal, parent, name, geometry, min, max, small, large, value) {}
+
+VbVScroll::VbVScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
+                     int large, int value)
+    : VbScrollBar(Qt::Vertical, parent, name, geometry, min, max, small, large, value) {}
 
 // --- VbTimer
 

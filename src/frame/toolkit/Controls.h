@@ -4,6 +4,17 @@
 // design's names (objectName), places (pixels, from twips with Look::twips), colours
 // (0x00BBGGRR) and the events the screens answer. Every "Click" also fires when code
 // changes the value, as the screens expect.
+//
+// The mouse. Labels, images, picture boxes and text boxes report
+//   mousePressed(button)            MouseDown
+//   mouseMoved(pos, buttons)        MouseMove, also with no button held
+//   mouseReleased(button, pos)      MouseUp, with the button that went up
+//   clicked()                       Click (left button released over the control)
+// in pixels of the control. An event goes to the control under the pointer only and
+// never on to the control that holds it: a move over a name on the board is not also
+// a move over the bare board. While a button is held the control that took the press
+// keeps the mouse, as the window system does. Lines and shapes take no mouse: the
+// control below them gets it.
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,6 +29,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "frame/toolkit/Shapes.h"
+
 namespace Vb {
 // Colours a widget's background and text through its palette.
 void setBackColor(QWidget* w, quint32 vb);
@@ -29,6 +42,9 @@ void place(QWidget* w, const char* name, const QRect& pixels);
 // The free text every control carries for the program's own use.
 QString tag(const QObject* o);
 void setTag(QObject* o, const QString& text);
+// Makes a control report mouse moves without a button held (the labels, images,
+// picture boxes and text boxes do so from the start).
+void trackMouse(QWidget* w);
 } // namespace Vb
 
 // A label; optional single border, opaque or transparent back.
@@ -48,10 +64,13 @@ public:
 signals:
     void clicked();
     void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
@@ -90,20 +109,28 @@ private:
 };
 
 // An option button of a group; Click fires only for the newly selected one.
+// `graphical` draws it as a push button that stays pressed (the games' subject
+// buttons); otherwise it is the plain round button with its caption beside it, drawn
+// on the control's back colour in its fore colour.
 class VbOption : public QPushButton {
     Q_OBJECT
 public:
     VbOption(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-             QButtonGroup* group, int index);
+             QButtonGroup* group, int index, bool graphical = true);
     int index() const { return m_index; }
     bool Value() const { return isChecked(); }
     void select() { setChecked(true); }
+    bool isGraphical() const { return m_graphical; }
 
 signals:
     void selected(int index);
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     int m_index;
+    bool m_graphical;
 };
 
 // A frame with an optional caption; its children are placed relative to its corner.
@@ -139,10 +166,13 @@ public:
 signals:
     void clicked();
     void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -165,34 +195,19 @@ public:
 signals:
     void clicked();
     void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QPixmap m_picture;
     bool m_stretch;
     bool m_border = false;
-};
-
-// A filled rectangle.
-class VbShape : public QWidget {
-    Q_OBJECT
-public:
-    VbShape(QWidget* parent, const char* name, const QRect& geometry, quint32 fill, bool border = false);
-    void setFill(quint32 vb) {
-        m_fill = vb;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    quint32 m_fill;
-    bool m_border;
 };
 
 // A one-line text box; `PasswordChar` "*" masks what is typed.
@@ -206,9 +221,15 @@ public:
 signals:
     // A key typed as a character; set `handled` to keep it out of the box.
     void keyPressed(int asciiCode, bool& handled);
+    void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QString m_passwordChar;
@@ -221,6 +242,55 @@ public:
     VbMemo(QWidget* parent, const char* name, const QRect& geometry);
     QString Text() const { return toPlainText(); }
     void setText(const QString& t);
+
+signals:
+    void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A locked text box (DragIt's names and captions, AimIt's name column): the text,
+// on several lines when it does not fit on one, centred across the box (or left or
+// right aligned) and starting at its top, on the back colour. Nothing can be typed,
+// selected or copied, and the box has no inner viewport: it gets its own mouse events,
+// so it can be a drag source (DragDrop::makeSource) and report moves over it.
+class VbLockedText : public QWidget {
+    Q_OBJECT
+public:
+    VbLockedText(QWidget* parent, const char* name, const QRect& geometry, const QString& text = {});
+    QString Text() const { return m_text; }
+    // "\r\n" and "\r" break lines as "\n" does.
+    void setText(const QString& t);
+    void setAlignment(Qt::Alignment horizontal);
+    Qt::Alignment alignment() const { return m_align; }
+    // The sunken frame of a text box; the games' boxes have none.
+    void setBorder(bool on);
+    bool border() const { return m_border; }
+    bool isMultiLine() const { return m_multiLine; }
+    void setMultiLine(bool on);
+
+signals:
+    void clicked();
+    void mousePressed(Qt::MouseButton button);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QString m_text;
+    Qt::Alignment m_align = Qt::AlignHCenter;
+    bool m_border = false;
+    bool m_multiLine = true;
 };
 
 // A list box, optionally sorted (names compared without regard to case).
@@ -278,11 +348,42 @@ private:
     bool m_changed = false;
 };
 
-// A horizontal scroll bar; Change fires for the user and for code.
-class VbHScroll : public QScrollBar {
+// A scroll bar with the two events of the design:
+//   Change(value)  the value changed by code, by an arrow or the track, or when the
+//                  dragged thumb is let go;
+//   Scroll(value)  the thumb is being dragged (every move of it).
+// A screen that answers both with one action connects both; one without a Scroll
+// handler hears a dragged thumb only when it is let go. (valueChanged fires for all.)
+class VbScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    int Value() const { return value(); }
+
+signals:
+    void Change(int value);
+    void Scroll(int value);
+
+protected:
+    VbScrollBar(Qt::Orientation o, QWidget* parent, const char* name, const QRect& geometry, int min, int max,
+                int small, int large, int value);
+
+private:
+    int m_valueAtPress = 0;
+};
+
+// A horizontal scroll bar: minimum at the left.
+class VbHScroll : public VbScrollBar {
     Q_OBJECT
 public:
     VbHScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
+              int large, int value);
+};
+
+// A vertical scroll bar: minimum at the top (the games' volume bars are loudest there).
+class VbVScroll : public VbScrollBar {
+    Q_OBJECT
+public:
+    VbVScroll(QWidget* parent, const char* name, const QRect& geometry, int min, int max, int small,
               int large, int value);
 };
 

@@ -33,9 +33,9 @@ void DragDrop::makeTarget(QWidget* target, Target handlers) {
     QObject::connect(target, &QObject::destroyed, &instance(), [target] { targets().remove(target); });
 }
 
-void DragDrop::beginDrag(QWidget* source) {
+void DragDrop::beginDrag(QWidget* source, Qt::MouseButton button) {
     source->installEventFilter(&instance());
-    instance().start(source, QCursor::pos());
+    instance().start(source, QCursor::pos(), button);
 }
 
 void DragDrop::cancelDrag() {
@@ -58,9 +58,11 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (!m_source && me->button() == Qt::LeftButton && w->property("dragAutomatic").toBool() &&
             w->isEnabled()) {
-            start(w, me->globalPosition().toPoint());
+            start(w, me->globalPosition().toPoint(), Qt::LeftButton);
             return true;
         }
+        // Another button pressed during a drag belongs to the drag, and does nothing.
+        if (m_source) return true;
         break;
     }
     // During a drag the mouse belongs to it, whichever widget the event was meant for:
@@ -74,9 +76,13 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonRelease:
         if (m_source) {
-            drop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == m_button) drop(me->globalPosition().toPoint());
             return true;
         }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (m_source) return true;
         break;
     default:
         break;
@@ -84,9 +90,10 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void DragDrop::start(QWidget* source, const QPoint& globalPos) {
+void DragDrop::start(QWidget* source, const QPoint& globalPos, Qt::MouseButton button) {
     finish();
     m_source = source;
+    m_button = button;
     QWidget* win = source->window();
     const QPixmap icon = source->property("dragIcon").value<QPixmap>();
     auto* label = new QLabel(win);

@@ -13,6 +13,10 @@ class QWidget;
 // toolkit's own drag is modal and unavailable off screen): a press on a source starts
 // a drag, the source's drag icon follows the mouse, targets hear enter / over / leave
 // while the mouse moves over them, and the release drops on the target below.
+//
+// Only the release of the button that started the drag drops. While a drag runs, the
+// presses and releases of the other buttons go nowhere: a right click in the middle of
+// a left drag neither drops nor reaches the control under the mouse.
 class DragDrop : public QObject {
     Q_OBJECT
 public:
@@ -27,11 +31,12 @@ public:
     static DragDrop& instance();
 
     // A source starts a drag on a left press (automatic) or when the program calls
-    // beginDrag (manual). The icon is shown centred on the mouse.
+    // beginDrag (manual; the drag then ends with the release of `button`). The icon is
+    // shown centred on the mouse.
     static void makeSource(QWidget* source, const QPixmap& icon, bool automatic = true);
     static void setIcon(QWidget* source, const QPixmap& icon);
     static void makeTarget(QWidget* target, Target handlers);
-    static void beginDrag(QWidget* source);
+    static void beginDrag(QWidget* source, Qt::MouseButton button = Qt::LeftButton);
     static void cancelDrag();
 
     static QWidget* dragging();
@@ -42,7 +47,7 @@ protected:
 
 private:
     DragDrop() = default;
-    void start(QWidget* source, const QPoint& globalPos);
+    void start(QWidget* source, const QPoint& globalPos, Qt::MouseButton button);
     void move(const QPoint& globalPos);
     void drop(const QPoint& globalPos);
     void finish();
@@ -51,4 +56,5 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_over;
     QPointer<QLabel> m_icon;
+    Qt::MouseButton m_button = Qt::LeftButton;
 };

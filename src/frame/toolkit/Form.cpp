@@ -1,13 +1,16 @@
 #include "frame/toolkit/Form.h"
 
 #include "frame/toolkit/Controls.h"
+#include "frame/toolkit/Look.h"
 #include "frame/toolkit/Stage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 struct Registry {
@@ -43,11 +46,37 @@ bool isOurWindow(QWindow* w) {
     return false;
 }
 
+// The form a widget of the stage belongs to (the page or panel holding it).
+Form* formOf(QObject* o) {
+    for (; o; o = o->parent())
+        if (auto* f = qobject_cast<Form*>(o)) return f;
+    return nullptr;
+}
+
+// A settings panel and its game page share the stage's window, so the window system
+// sees no change of window between them: a press that moves between a panel and
+// another form of the stage is that change.
+class PanelPresses : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        Form* f = formOf(watched);
+        Form* active = Forms::active();
+        if (!f || f == active || f->kind() == Form::Kind::Dialog) return false;
+        const bool panelInvolved =
+            f->kind() == Form::Kind::Panel || (active && active->kind() == Form::Kind::Panel);
+        if (panelInvolved && f->isVisible() && f->isEnabled()) Forms::makeActive(f);
+        return false;
+    }
+};
+
 // The user moving between two of the program's own windows activates the form there;
 // focus coming back from a message box or from another program does not.
 void hookFocus() {
     if (reg().focusHooked || !qGuiApp) return;
     reg().focusHooked = true;
+    static PanelPresses presses;
+    qGuiApp->installEventFilter(&presses);
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* w) {
         QWindow* before = reg().lastFocus;
         reg().lastFocus = w;
@@ -70,6 +99,10 @@ Form::Form(const QString& name, Kind kind) : QWidget(nullptr), m_kind(kind) {
     hookFocus();
     if (kind == Kind::Page) {
         Stage::instance().addPage(this);
+    } else if (kind == Kind::Panel) {
+        Stage::instance().addOverlay(this);
+        setAutoFillBackground(true);
+        hide();
     } else {
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -92,6 +125,9 @@ void Form::runLoad() {
 void Form::Show() {
     if (m_kind == Kind::Page) {
         Stage::instance().showPage(this);
+    } else if (m_kind == Kind::Panel) {
+        show();
+        raise();
     } else {
         show();
         raise();
@@ -106,11 +142,49 @@ void Form::Hide() {
     if (wasActive) Forms::makeActive(Forms::topmostVisible());
 }
 
+QString Form::Tag() const {
+    return Vb::tag(this);
+}
+
+void Form::setTag(const QString& text) {
+    Vb::setTag(this, text);
+}
+
+namespace {
+int twipsToPixels(double twips) {
+    return int(std::lround(twips / Look::kTwipsPerPixel));
+}
+} // namespace
+
+void Form::setLeft(double twips) {
+    m_left = twips;
+    move(twipsToPixels(twips), y());
+}
+
+void Form::setTop(double twips) {
+    m_top = twips;
+    move(x(), twipsToPixels(twips));
+}
+
+int Form::Width() const {
+    return width() * Look::kTwipsPerPixel;
+}
+
+int Form::Height() const {
+    return height() * Look::kTwipsPerPixel;
+}
+
+void Form::setTwipsSize(int width, int height) {
+    resize(Look::px(width), Look::px(height));
+}
+
 QPoint Form::centredHolderPos(const QSize& window) {
     return QPoint((window.width() - 1280) / 2, (window.height() - 720) / 2);
 }
 
 void Form::Form_Resize() {
+    // A panel is placed by its game; only full screens centre their area.
+    if (m_kind == Kind::Panel) return;
     if (m_holder) m_holder->move(centredHolderPos(size()));
 }
 

@@ -56,7 +56,7 @@ void Stage::fitToDisplay() {
 
 void Stage::layOutPages() {
     for (QObject* o : children())
-        if (auto* f = qobject_cast<Form*>(o)) f->setGeometry(pageRect());
+        if (auto* f = qobject_cast<Form*>(o); f && f->kind() == Form::Kind::Page) f->setGeometry(pageRect());
 }
 
 void Stage::paintNow() {
@@ -100,10 +100,9 @@ void Stage::showPage(Form* page) {
     page->setGeometry(pageRect());
     page->show();
     page->raise();
+    // Overlays (a game's settings panel) stay above every page.
     for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o);
-            w && !qobject_cast<Form*>(w) && w->property("overlay").toBool())
-            w->raise();
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->property("overlay").toBool()) w->raise();
     if (!isVisible()) {
         fitToScreen();
         showFullScreen();
@@ -118,7 +117,8 @@ void Stage::showPage(Form* page) {
 Form* Stage::topPage() const {
     const QObjectList kids = children();
     for (auto it = kids.crbegin(); it != kids.crend(); ++it)
-        if (auto* f = qobject_cast<Form*>(*it); f && f->isVisible()) return f;
+        if (auto* f = qobject_cast<Form*>(*it); f && f->kind() == Form::Kind::Page && f->isVisible())
+            return f;
     return nullptr;
 }
 

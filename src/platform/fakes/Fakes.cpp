@@ -89,6 +89,11 @@ void FakeClock::waitForEvents(qint64 deadlineMs) {
     pumpEvents();
 }
 
+void FakeClock::sleepUntil(qint64 deadlineMs) {
+    ++sleeps;
+    if (deadlineMs > now) now = deadlineMs;
+}
+
 float FakeRandom::next() {
     ++draws;
     if (values.empty()) return fallback;

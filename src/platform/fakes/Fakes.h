@@ -147,6 +147,9 @@ public:
     QDateTime currentDateTime() override { return dateTime; }
     void pumpEvents() override;
     void waitForEvents(qint64 deadlineMs) override;
+    // Moves the time on without letting events run.
+    void sleepUntil(qint64 deadlineMs) override;
+    int sleeps = 0;
 };
 
 class FakeRandom : public RandomSource {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 qint64 QtClock::nowMs() {
@@ -35,4 +36,9 @@ void QtClock::waitForEvents(qint64 deadlineMs) {
     wake.setTimerType(Qt::PreciseTimer);
     wake.start(static_cast<int>(qMin<qint64>(remaining, 1000)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtClock::sleepUntil(qint64 deadlineMs) {
+    const qint64 remaining = deadlineMs - nowMs();
+    if (remaining > 0) QThread::usleep(static_cast<unsigned long>(remaining) * 1000);
 }

@@ -8,4 +8,5 @@ public:
     QDateTime currentDateTime() override;
     void pumpEvents() override;
     void waitForEvents(qint64 deadlineMs) override;
+    void sleepUntil(qint64 deadlineMs) override;
 };

@@ -1,4 +1,4 @@
-#include "login/SpriteRules.h"
+#include "frame/sprites/SpriteRules.h"
 
 #include <cmath>
 
@@ -34,9 +34,9 @@ bool moveAndBounce(int& pos, int& speed, int size, int field) {
     return false;
 }
 
-bool overlaps(const Sprite& a, const Sprite& b, int size) {
-    if (size <= 0) return false;
-    return a.x < b.x + size && b.x < a.x + size && a.y < b.y + size && b.y < a.y + size;
+bool overlaps(const Sprite& a, const Sprite& b, int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    return a.x < b.x + w && b.x < a.x + w && a.y < b.y + h && b.y < a.y + h;
 }
 
 int centre(int pos, int size) {
@@ -47,13 +47,13 @@ bool isKeyColour(QRgb pixel) {
     return qRed(pixel) <= 1 && qGreen(pixel) <= 1 && qBlue(pixel) <= 1;
 }
 
-QImage keyedSprite(const QImage& picture, int size) {
-    if (picture.isNull() || size <= 0) return {};
+QImage keyedSprite(const QImage& picture, int w, int h) {
+    if (picture.isNull() || w <= 0 || h <= 0) return {};
     // Key after scaling: nearest-neighbour sampling only copies pixels, so every
     // near-black pixel of the result is one of the picture's own and none is left as
     // a dark fringe.
     QImage img = picture.convertToFormat(QImage::Format_RGB32)
-                     .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                     .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));

@@ -1,7 +1,7 @@
 // The sprite field's rules without a window: rounding, bounces, overlaps, the push
 // apart, start speeds and the colour key.
 #include "TestMain.h"
-#include "login/SpriteRules.h"
+#include "frame/sprites/SpriteRules.h"
 
 #include <QTest>
 #include <deque>
@@ -102,49 +102,71 @@ private slots:
     void overlapIsExclusiveAtTheFarEdges_data() {
         QTest::addColumn<Sprite>("a");
         QTest::addColumn<Sprite>("b");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
         QTest::addColumn<bool>("overlap");
-        // Size 10.
-        QTest::addRow("same place") << at(20, 20) << at(20, 20) << true;
-        QTest::addRow("touching side by side") << at(20, 20) << at(30, 20) << false;
-        QTest::addRow("one pixel across") << at(20, 20) << at(29, 20) << true;
-        QTest::addRow("touching one above the other") << at(20, 20) << at(20, 30) << false;
-        QTest::addRow("one pixel down") << at(20, 20) << at(20, 29) << true;
-        QTest::addRow("corners touching") << at(20, 20) << at(30, 30) << false;
-        QTest::addRow("corners sharing a pixel") << at(20, 20) << at(29, 29) << true;
-        QTest::addRow("apart") << at(0, 0) << at(50, 50) << false;
-        QTest::addRow("from the other side") << at(29, 20) << at(20, 20) << true;
+        QTest::addRow("same place") << at(20, 20) << at(20, 20) << 10 << 10 << true;
+        QTest::addRow("touching side by side") << at(20, 20) << at(30, 20) << 10 << 10 << false;
+        QTest::addRow("one pixel across") << at(20, 20) << at(29, 20) << 10 << 10 << true;
+        QTest::addRow("touching one above the other") << at(20, 20) << at(20, 30) << 10 << 10 << false;
+        QTest::addRow("one pixel down") << at(20, 20) << at(20, 29) << 10 << 10 << true;
+        QTest::addRow("corners touching") << at(20, 20) << at(30, 30) << 10 << 10 << false;
+        QTest::addRow("corners sharing a pixel") << at(20, 20) << at(29, 29) << 10 << 10 << true;
+        QTest::addRow("apart") << at(0, 0) << at(50, 50) << 10 << 10 << false;
+        QTest::addRow("from the other side") << at(29, 20) << at(20, 20) << 10 << 10 << true;
+        // Wide, low sprites (30 x 10): the width reaches across, the height does not.
+        QTest::addRow("wide: 25 across overlaps") << at(20, 20) << at(45, 20) << 30 << 10 << true;
+        QTest::addRow("wide: touching at 30 across") << at(20, 20) << at(50, 20) << 30 << 10 << false;
+        QTest::addRow("wide: 15 down is apart") << at(20, 20) << at(20, 35) << 30 << 10 << false;
+        QTest::addRow("wide: 9 down overlaps") << at(20, 20) << at(20, 29) << 30 << 10 << true;
+        // Tall, narrow sprites (10 x 30): the other way round.
+        QTest::addRow("tall: 25 down overlaps") << at(20, 20) << at(20, 45) << 10 << 30 << true;
+        QTest::addRow("tall: 15 across is apart") << at(20, 20) << at(35, 20) << 10 << 30 << false;
     }
     void overlapIsExclusiveAtTheFarEdges() {
         QFETCH(Sprite, a);
         QFETCH(Sprite, b);
+        QFETCH(int, w);
+        QFETCH(int, h);
         QFETCH(bool, overlap);
-        QCOMPARE(SpriteRules::overlaps(a, b, 10), overlap);
-        QCOMPARE(SpriteRules::overlaps(b, a, 10), overlap);
+        QCOMPARE(SpriteRules::overlaps(a, b, w, h), overlap);
+        QCOMPARE(SpriteRules::overlaps(b, a, w, h), overlap);
     }
 
     void pushApartSendsEachAwayFromTheOther_data() {
         QTest::addColumn<Sprite>("j");
         QTest::addColumn<Sprite>("i");
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
         QTest::addColumn<QList<int>>("speeds"); // j.dx, i.dx, j.dy, i.dy
         // Random answers 1, 2, 3, 4 in the order they are drawn.
-        QTest::addRow("i left of and above j") << at(25, 25) << at(20, 20) << 10 << QList<int>{1, -2, 3, -4};
-        QTest::addRow("i right of and below j") << at(20, 20) << at(25, 25) << 10 << QList<int>{-1, 2, -3, 4};
-        QTest::addRow("i left of j, below it") << at(25, 20) << at(20, 25) << 10 << QList<int>{1, -2, -3, 4};
+        QTest::addRow("i left of and above j")
+            << at(25, 25) << at(20, 20) << 10 << 10 << QList<int>{1, -2, 3, -4};
+        QTest::addRow("i right of and below j")
+            << at(20, 20) << at(25, 25) << 10 << 10 << QList<int>{-1, 2, -3, 4};
+        QTest::addRow("i left of j, below it")
+            << at(25, 20) << at(20, 25) << 10 << 10 << QList<int>{1, -2, -3, 4};
         QTest::addRow("same centre: j left and up")
-            << at(20, 20) << at(20, 20) << 10 << QList<int>{-1, 2, -3, 4};
+            << at(20, 20) << at(20, 20) << 10 << 10 << QList<int>{-1, 2, -3, 4};
         // Odd size: 4 + 5.5 = 9.5 rounds to 10 and 5 + 5.5 = 10.5 to 10: equal centres
         // one pixel apart, so j goes left and i right.
         QTest::addRow("odd size, rounded centres equal")
-            << at(5, 4) << at(4, 5) << 11 << QList<int>{-1, 2, -3, 4};
+            << at(5, 4) << at(4, 5) << 11 << 11 << QList<int>{-1, 2, -3, 4};
+        // 11 x 10, i one pixel left of and above j. Across, the odd width ties the
+        // rounded centres (10.5 -> 10, 9.5 -> 10): j goes left, i right. Down, the even
+        // height does not (10 and 9): i is above, so j goes down and i up. Either size
+        // used for both axes would give another answer.
+        QTest::addRow("11 x 10: each axis by its own size")
+            << at(5, 5) << at(4, 4) << 11 << 10 << QList<int>{-1, 2, 3, -4};
     }
     void pushApartSendsEachAwayFromTheOther() {
         QFETCH(Sprite, j);
         QFETCH(Sprite, i);
-        QFETCH(int, size);
+        QFETCH(int, w);
+        QFETCH(int, h);
         QFETCH(QList<int>, speeds);
         ScriptedRandom random{{1, 2, 3, 4}, {}};
-        SpriteRules::pushApart(j, i, size, 7, random);
+        SpriteRules::pushApart(j, i, w, h, 7, random);
         QCOMPARE((QList<int>{j.dx, i.dx, j.dy, i.dy}), speeds);
         QCOMPARE(random.bounds, (QList<int>{7, 7, 7, 7}));
     }
@@ -174,7 +196,9 @@ private slots:
         QFETCH(bool, collisions);
         std::vector<Sprite> s = {at(100, 100, 2, 2), at(104, 104, -2, -2)};
         SpriteRules::FrameParams p;
-        p.size = 20;
+        p.width = p.height = 20;
+        p.fieldWidth = 469;
+        p.fieldHeight = 429;
         p.collisions = collisions;
         p.speedBound = 5;
         ScriptedRandom random{{5, 5, 5, 5, 3, 3, 3, 3}, {}};
@@ -201,7 +225,9 @@ private slots:
     void laterSpritesMeetAtTheirOldPlace() {
         std::vector<Sprite> s = {at(100, 100, 0, 0), at(125, 100, -10, 0)};
         SpriteRules::FrameParams p;
-        p.size = 20;
+        p.width = p.height = 20;
+        p.fieldWidth = 469;
+        p.fieldHeight = 429;
         p.collisions = true;
         p.speedBound = 3;
         ScriptedRandom random{{}, {}};
@@ -265,7 +291,7 @@ private slots:
         pic.setPixel(1, 1, qRgb(200, 30, 30));
         pic.setPixel(2, 2, qRgb(2, 2, 2));
         pic.setPixel(3, 0, qRgb(1, 1, 1));
-        const QImage s = SpriteRules::keyedSprite(pic, 12);
+        const QImage s = SpriteRules::keyedSprite(pic, 12, 12);
         QCOMPARE(s.size(), QSize(12, 12));
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
@@ -278,7 +304,38 @@ private slots:
                     QCOMPARE(got, src);
                 }
             }
-        QVERIFY(SpriteRules::keyedSprite(QImage(), 12).isNull());
+        QVERIFY(SpriteRules::keyedSprite(QImage(), 12, 12).isNull());
+        QVERIFY(SpriteRules::keyedSprite(pic, 0, 12).isNull());
+    }
+
+    // A sprite that is not square: each axis is scaled by its own factor, and the key
+    // still leaves no half-transparent pixel.
+    void keyedSpriteWithWidthAndHeightApart_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("wide 16 x 8") << QSize(16, 8);
+        QTest::addRow("tall 4 x 12") << QSize(4, 12);
+        QTest::addRow("GotIt's 74 x 55") << QSize(74, 55);
+    }
+    void keyedSpriteWithWidthAndHeightApart() {
+        QFETCH(QSize, size);
+        // Left half black (the key), right half a colour; top and bottom rows differ.
+        QImage pic(4, 4, QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                pic.setPixel(x, y, x < 2 ? qRgb(1, 0, 1) : (y < 2 ? qRgb(250, 200, 0) : qRgb(0, 90, 200)));
+        const QImage s = SpriteRules::keyedSprite(pic, size.width(), size.height());
+        QCOMPARE(s.size(), size);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                const QRgb got = s.pixel(x, y);
+                QVERIFY(qAlpha(got) == 0 || qAlpha(got) == 255);
+                // Nearest neighbour: the left half of the box is the key, the right the colours.
+                if (x < s.width() / 2 - 1) QCOMPARE(qAlpha(got), 0);
+                if (x > s.width() / 2) QCOMPARE(qAlpha(got), 255);
+            }
+        const int right = s.width() - 1;
+        QCOMPARE(s.pixel(right, 0), qRgb(250, 200, 0));
+        QCOMPARE(s.pixel(right, s.height() - 1), qRgb(0, 90, 200));
     }
 };
 

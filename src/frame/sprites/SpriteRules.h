@@ -6,14 +6,12 @@
 
 // The rules of a sprite field, apart from any window: where a sprite goes, when it
 // bounces off an edge, when two sprites touch and how they push each other away, and
-// which picture pixels are see-through. The home screen's field draws with them; the
-// boxing game's play field moves its pictures by the same rules.
+// which picture pixels are see-through. The home screen's field draws with them and
+// a game's play field may move its pictures by the same rules. Every sprite is
+// w x h pixels (GotIt's are not square); a square field passes its size twice.
 namespace SpriteRules {
 
-// The field of the home screen, outer size of its picture box (border included).
-constexpr int kFieldWidth = 469;
-constexpr int kFieldHeight = 429;
-// The name lists hold 25 entries, so a field takes at most 25 pictures.
+// The shared name lists hold 25 entries, so a field takes at most 25 pictures.
 constexpr int kMaxSprites = 25;
 
 struct Sprite {
@@ -36,9 +34,9 @@ int randomUpTo(int lNum, float r);
 // True when it turned.
 bool moveAndBounce(int& pos, int& speed, int size, int field);
 
-// Whether two size x size squares share at least one pixel; right and bottom edges
-// are exclusive, so squares that only touch do not overlap.
-bool overlaps(const Sprite& a, const Sprite& b, int size);
+// Whether two w x h sprites share at least one pixel; right and bottom edges are
+// exclusive, so sprites that only touch do not overlap.
+bool overlaps(const Sprite& a, const Sprite& b, int w, int h);
 
 // The rounded centre coordinate of a sprite along one axis: pos + size / 2, half even.
 int centre(int pos, int size);
@@ -47,9 +45,9 @@ int centre(int pos, int size);
 // this order: j's and i's horizontal speed, then j's and i's vertical speed. When the
 // centres are equal along an axis, j goes left (or up) and i right (or down). A speed
 // of 0 can come out. `random(S)` is the field's Random.
-template <typename RandomFn> void pushApart(Sprite& j, Sprite& i, int size, int S, RandomFn&& random) {
-    const int cxj = centre(j.x, size), cyj = centre(j.y, size);
-    const int cxi = centre(i.x, size), cyi = centre(i.y, size);
+template <typename RandomFn> void pushApart(Sprite& j, Sprite& i, int w, int h, int S, RandomFn&& random) {
+    const int cxj = centre(j.x, w), cyj = centre(j.y, h);
+    const int cxi = centre(i.x, w), cyi = centre(i.y, h);
     if (cxi < cxj) {
         j.dx = random(S);
         i.dx = -random(S);
@@ -68,9 +66,10 @@ template <typename RandomFn> void pushApart(Sprite& j, Sprite& i, int size, int 
 
 // What one frame asks of the field besides moving.
 struct FrameParams {
-    int size = 0; // W = H of every sprite
-    int fieldWidth = kFieldWidth;
-    int fieldHeight = kFieldHeight;
+    int width = 0;  // of every sprite
+    int height = 0; // of every sprite
+    int fieldWidth = 0;
+    int fieldHeight = 0;
     bool collisions = false;
     int speedBound = 1; // S, the bound of new speeds
 };
@@ -83,13 +82,13 @@ void advanceFrame(std::vector<Sprite>& sprites, const FrameParams& p, RandomFn&&
     const int n = static_cast<int>(sprites.size());
     for (int j = 0; j < n; ++j) {
         Sprite& s = sprites[j];
-        moveAndBounce(s.x, s.dx, p.size, p.fieldWidth);
-        moveAndBounce(s.y, s.dy, p.size, p.fieldHeight);
+        moveAndBounce(s.x, s.dx, p.width, p.fieldWidth);
+        moveAndBounce(s.y, s.dy, p.height, p.fieldHeight);
         draw(j);
         if (!p.collisions) continue;
         for (int i = 0; i < n; ++i)
-            if (i != j && overlaps(sprites[j], sprites[i], p.size))
-                pushApart(sprites[j], sprites[i], p.size, p.speedBound, random);
+            if (i != j && overlaps(sprites[j], sprites[i], p.width, p.height))
+                pushApart(sprites[j], sprites[i], p.width, p.height, p.speedBound, random);
     }
 }
 
@@ -105,14 +104,14 @@ template <typename RandomFn> int startSpeed(int S, RandomFn&& random) {
     return -1;
 }
 
-// The colour key. The designed key pair is low RGB(1,1,1), high RGB(0,0,0): the
-// near-black pixels of a sprite are see-through. A pixel matches when none of its
-// channels is above 1.
+// The one colour key of every sprite field: the content draws its sprites on black,
+// and a pixel is see-through when none of its three channels is above 1.
 bool isKeyColour(QRgb pixel);
 
-// A sprite picture as the field draws it: scaled to size x size with nearest-neighbour
+// A sprite picture as a field draws it: scaled to w x h with nearest-neighbour
 // sampling (no blended edge pixels), then keyed, so that near-black becomes fully
-// transparent and every other pixel stays opaque. A null picture gives a null image.
-QImage keyedSprite(const QImage& picture, int size);
+// transparent and every other pixel stays opaque. A null picture or an empty size
+// gives a null image.
+QImage keyedSprite(const QImage& picture, int w, int h);
 
 } // namespace SpriteRules

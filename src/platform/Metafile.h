@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+// Windows metafiles (WMF): the symbol chapters' pictures. The program reads them only
+// through the frame's picture loader (Pictures), which calls these.
+namespace Metafile {
+
+// True when the bytes begin as a metafile does: the placeable header's key, or a
+// plain header (type 1 or 2, nine words long).
+bool looksLike(const QByteArray& head);
+
+// True when the file holds at least as many bytes as its header says it has.
+bool isComplete(const QByteArray& data);
+
+// The picture's own size in pixels at 96 dots per inch, from the placeable header's
+// box; empty when the file has no such header.
+QSize naturalSize(const QByteArray& data);
+
+// The picture drawn to fill `size` pixels (its natural size, else 100 x 100, when
+// `size` is empty) on `background`, which may be Qt::transparent. An empty image when
+// the data is not a whole metafile the library can draw.
+QImage render(const QByteArray& data, const QSize& size, const QColor& background);
+
+} // namespace Metafile
