@@ -1,7 +1,7 @@
 #include "gotit/GotItRules.h"
 
 #include "frame/catalogue/ContentTree.h"
-#include "login/SpriteRules.h"
+#include "frame/sprites/SpriteRules.h"
 #include "platform/Platform.h"
 
 namespace GotItRules {

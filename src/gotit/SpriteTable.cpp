@@ -3,7 +3,7 @@
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/ContentTree.h"
 #include "frame/catalogue/WordList.h"
-#include "login/SpriteRules.h"
+#include "frame/sprites/SpriteRules.h"
 
 namespace SpriteTable {
 
