@@ -288,6 +288,7 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
         readOnly = whyNotWritable(path);
         if (!readOnly.isEmpty()) {
             sqlite3_close(db);
+            db = nullptr;
             const bool foreignIndex =
                 QFileInfo::exists(path + QStringLiteral("-shm")) && writeError(path + QStringLiteral("-shm"));
             const bool log = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
@@ -345,7 +346,8 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
 void Store::close() {
     forgetLayout();
     if (m_db) {
-        sqlite3_close(m_db);
+        // A scan still alive keeps the connection until it is finalised.
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
     m_readOnlyMessage.clear();
