@@ -1,4 +1,5 @@
 #include "Registration.h"
+#include "gotit/RegisterGotIt.h"
 #include "login/RegisterLogin.h"
 
 void registerHallOfFameForms();
@@ -8,4 +9,5 @@ void registerSubsystemForms() {
     registerLoginForms();
     registerHallOfFameForms();
     registerTeacherForms();
+    registerGotItForms();
 }

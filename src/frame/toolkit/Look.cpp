@@ -43,6 +43,9 @@ QString Look::family(const QString& designFamily) {
     if (f.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans");
     if (f.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+    // The pictures of "Wingdings" are drawn as the Unicode characters they show (its
+    // letter "J" is the smiling face), which DejaVu Sans has.
+    if (f.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
     return f;
 }
 

@@ -1,0 +1,280 @@
+#include "gotit/PlayField.h"
+
+#include "frame/catalogue/ContentTree.h"
+#include "frame/catalogue/WordList.h"
+#include "frame/services/MsgBox.h"
+#include "frame/state/Settings.h"
+#include "frame/toolkit/RenderLoop.h"
+#include "gotit/Form_Game.h"
+#include "gotit/Form_Settings_GotIt.h"
+#include "gotit/GotItTexts.h"
+#include "gotit/Interim.h"
+#include "gotit/Judging.h"
+#include "platform/Platform.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+const QString kBackground = QStringLiteral("Logo game.bmp");
+constexpr int kDesignSize = 74;
+
+// INTERIM: the field's window until the toolkit's sprite view lands.
+class FieldView : public QWidget {
+public:
+    FieldView(QWidget* parent, const PlayField& field) : QWidget(parent), m_field(field) {
+        setObjectName(QStringLiteral("PictureDD_Field"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        for (const QRect& r : e->region())
+            p.drawImage(r.topLeft(), m_field.front(), r);
+    }
+
+private:
+    const PlayField& m_field;
+};
+} // namespace
+
+PlayField::PlayField(Form_Game& game) : QObject(&game), m_game(game) {}
+
+QImage PlayField::picture(const QString& relative) {
+    const auto it = m_decoded.constFind(relative);
+    if (it != m_decoded.constEnd()) return *it;
+    const QString path = Platform::content().resolve(relative);
+    QImage img = path.isEmpty() ? QImage() : QImage(path);
+    m_decoded.insert(relative, img);
+    return img;
+}
+
+QImage PlayField::keyed(const QString& relative) {
+    if (m_keyedSize != QSize(m_width, m_height)) {
+        m_keyed.clear();
+        m_keyedSize = QSize(m_width, m_height);
+    }
+    const auto it = m_keyed.constFind(relative);
+    if (it != m_keyed.constEnd()) return *it;
+    QImage img = Interim::keyedSprite(picture(relative), m_width, m_height);
+    m_keyed.insert(relative, img);
+    return img;
+}
+
+void PlayField::Set_DirectX() {
+    Settings& s = Settings::get();
+    s.DirectXLoopAan = true;
+    Platform::random().randomize();
+    m_game.ScreenWidth = m_game.width();
+    m_game.ScreenHeight = m_game.height();
+
+    m_game.PictureDD->setVisible(false);
+    m_game.PictureDD->raise();
+    m_fieldWidth = m_game.PictureDD->width();
+    m_fieldHeight = m_game.PictureDD->height();
+
+    // The background is scaled to the field once; without it the field is black.
+    const QImage bg = picture(ContentTree::chapterFile(QString(), kBackground));
+    if (bg.isNull()) {
+        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+        m_background.fill(Qt::black);
+    } else {
+        m_background =
+            bg.convertToFormat(QImage::Format_RGB32)
+                .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    m_back = m_background.copy();
+    m_front = m_back.copy();
+    m_width = m_height = kDesignSize;
+    if (!m_view) m_view = new FieldView(m_game.PictureDD, *this);
+}
+
+void PlayField::InlezenSprites() {
+    Settings& s = Settings::get();
+    Form_Settings_GotIt* panel = m_game.settings();
+    VbImage* target = m_game.Image_Bots_Grootheid;
+    const QWidget* targetHolder = m_game.Picture_Holder_Bots_Grootheid;
+
+    s.HoogteFactor = 1;
+    const SpriteTable::Choice choice =
+        SpriteTable::chapterChoice(s.VakIndex, panel->Combo_Hoofdstuk->Text(), s.OnderdelenMap);
+    s.OnderdelenMap = choice.onderdelenMap;
+    s.HoogteFactor = choice.hoogteFactor;
+    const int targetHeight = int(double(target->width()) * s.HoogteFactor);
+    target->setGeometry(target->x(), (targetHolder->height() - targetHeight) / 2, target->width(),
+                        targetHeight);
+
+    // The chapter's parts: at most one per label pair, and only pictures that can be read
+    // (a file that is no picture would be a part nobody can see). The word list pairs
+    // its records with the pictures in listing order, unreadable ones included.
+    QStringList parts, dutch;
+    if (!s.OnderdelenMap.isEmpty()) {
+        const QStringList files = ChapterContent::items(s.OnderdelenMap, QStringLiteral("*.bmp"), 0);
+        const QList<QStringList> records = ChapterContent::wordList(s.OnderdelenMap, int(files.size()), 1);
+        for (qsizetype i = 0; i < files.size() && parts.size() < SpriteTable::kMaxParts; ++i) {
+            if (picture(ContentTree::chapterFile(s.OnderdelenMap, files[i])).isNull()) continue;
+            parts << files[i];
+            dutch << (records.value(i).isEmpty() ? QString() : records[i].first());
+        }
+        if (parts.isEmpty()) {
+            MsgBox(GotItTexts::notFound());
+        } else {
+            for (QString& line : s.OnderdelenLijst)
+                line.clear();
+        }
+    }
+
+    const int bombs = s.GotItGameAan ? Form_Game::number(m_game.Label_Fout) : 0;
+    m_table = SpriteTable::build(s.OnderdelenMap, parts, dutch, bombs, s.GotItVak != 0);
+    m_parts = int(parts.size());
+    for (int k = 0; k < m_table.size(); ++k) {
+        const SpriteTable::Entry& e = m_table[k];
+        s.BestandsNamen[k + 1] = e.bestandsNaam;
+        s.Woorden[k + 1] = e.woord;
+        s.NederlandseNamen[k + 1] = e.nederlandseNaam;
+        if (e.kind == SpriteTable::Kind::Part) s.OnderdelenLijst[k + 1] = SpriteTable::listLine(e);
+    }
+    for (int i = 1; i <= SpriteTable::kMaxParts; ++i) {
+        VbLabel* word = m_game.Label_Onderdelen[i];
+        VbLabel* score = m_game.Label_Score[i];
+        Vb::setBackColor(word, GotItRules::kButtonFace);
+        if (i <= m_parts) {
+            word->setCaption(m_table[i - 1].woord);
+            word->setVisible(true);
+            if (!s.GotItGameAan) {
+                score->setCaption(QStringLiteral("0"));
+                Vb::setBackColor(score, GotItRules::kButtonFace);
+            }
+            score->setVisible(true);
+        } else {
+            word->setCaption(QString());
+            word->setVisible(false);
+            score->setCaption(QStringLiteral("0"));
+            score->setVisible(false);
+            Vb::setBackColor(score, GotItRules::kButtonFace);
+        }
+    }
+    s.VergrootSnelheidBij = SpriteTable::vergrootSnelheidBij(m_parts);
+    m_game.LabelVergrootSnelheidBij->setCaption(QString::number(s.VergrootSnelheidBij));
+
+    m_width = panel->Hschroll_Grootte->value();
+    m_height = SpriteTable::spriteHeight(m_width, s.HoogteFactor);
+    m_back = m_background.copy();
+    m_changed = QRegion(m_back.rect());
+    m_game.Label_Snelheid->setCaption(QString::number(panel->HScroll_Snelheid->value()));
+
+    const int last = LaatsteSprite();
+    m_sprites.assign(std::size_t(last + 1), SpriteRules::Sprite{});
+    m_surfaces.assign(std::size_t(last + 1), QImage());
+    const auto random = [this](int bound) { return Random(bound); };
+    for (SpriteIndex = 0; SpriteIndex <= last; ++SpriteIndex) {
+        SpriteRules::Sprite& sp = m_sprites[std::size_t(SpriteIndex)];
+        m_surfaces[std::size_t(SpriteIndex)] = keyed(m_table[SpriteIndex].picture);
+        sp.x = Random(m_fieldWidth - m_width);
+        sp.y = Random(m_fieldHeight - m_height);
+        sp.dx = SpriteRules::startSpeed(panel->HScroll_Snelheid->value(), random);
+        sp.dy = SpriteRules::startSpeed(panel->HScroll_Snelheid->value(), random);
+    }
+    ++m_loads;
+}
+
+int PlayField::Random(int lNum) {
+    return GotItRules::Random(lNum);
+}
+
+void PlayField::mouseMove(int x, int y) {
+    MuisX = x;
+    MuisY = y;
+}
+
+void PlayField::loadGloveFrame() {
+    const int last = LaatsteSprite();
+    const QString file = GotItRules::gloveFrameFile(Settings::get().HandschoenSet, HandschoenFrame);
+    if (last >= 0 && !file.isEmpty()) m_surfaces[std::size_t(last)] = keyed(file);
+    GeladenHandschoenFrame = HandschoenFrame;
+}
+
+void PlayField::present() {
+    if (m_changed.isEmpty()) return;
+    {
+        QPainter p(&m_front);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : m_changed)
+            p.drawImage(r.topLeft(), m_back, r);
+    }
+    if (m_view) m_view->update(m_changed);
+    m_changed = QRegion();
+}
+
+void PlayField::Game_Update(qint64 MS) {
+    if (m_back.isNull()) return;
+    Settings& s = Settings::get();
+    Form_Settings_GotIt* panel = m_game.settings();
+    const int end = LaatsteSprite();
+    m_game.judging().frameStarted();
+
+    {
+        QPainter p(&m_back);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (SpriteIndex = 0; SpriteIndex <= end; ++SpriteIndex) {
+            const SpriteRules::Sprite& sp = m_sprites[std::size_t(SpriteIndex)];
+            const QRect place(sp.x, sp.y, m_width, m_height);
+            p.drawImage(place.topLeft(), m_background, place);
+            m_changed += place;
+        }
+    }
+
+    if (HandschoenFrame != GeladenHandschoenFrame.value_or(0)) loadGloveFrame();
+
+    const auto random = [this](int bound) { return Random(bound); };
+    const int loadsBefore = m_loads;
+    for (SpriteIndex = 0; SpriteIndex <= end; ++SpriteIndex) {
+        const std::size_t a = std::size_t(SpriteIndex);
+        SpriteRules::Sprite& sp = m_sprites[a];
+        if (SpriteIndex == end && s.GotItVak != 1) {
+            sp.x = GotItRules::gloveFollow(MuisX, m_width, m_fieldWidth);
+            sp.y = GotItRules::gloveFollow(MuisY, m_height, m_fieldHeight);
+        } else {
+            SpriteRules::moveAndBounce(sp.x, sp.dx, m_width, m_fieldWidth);
+            SpriteRules::moveAndBounce(sp.y, sp.dy, m_height, m_fieldHeight);
+        }
+        const QRect place(sp.x, sp.y, m_width, m_height);
+        if (!m_surfaces[a].isNull()) {
+            QPainter p(&m_back);
+            p.drawImage(place.topLeft(), m_surfaces[a]);
+        }
+        m_changed += place;
+
+        for (int i = 0; i <= end; ++i) {
+            if (i == SpriteIndex ||
+                !Interim::overlaps(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height))
+                continue;
+            Interim::pushApart(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height,
+                               panel->HScroll_Snelheid->value(), random);
+            if (i == end) m_game.judging().touch(SpriteIndex + 1);
+            // A speed rise rebuilt the table: the rest of this frame's pass is over.
+            if (m_loads != loadsBefore) break;
+        }
+        if (m_loads != loadsBefore) break;
+    }
+
+    present();
+    ++m_frames;
+    if (const std::optional<int> fps = m_rate.frame(MS))
+        m_game.Label_FrameRate->setCaption(QString::number(*fps));
+
+    if (!s.GotItGameAan) return;
+    const qint64 now = Platform::clock().nowMs();
+    m_game.Label_GameTijd->setCaption(GotItRules::gameTimeCaption(now - m_game.GameStartTijd));
+    if (s.RaakGeblokkeerd) return;
+    m_game.setTimeBar(GotItRules::timeBarWidth(m_game.VraagStartTijd, now));
+    if (GotItRules::timedOut(m_game.VraagStartTijd, now)) m_game.judging().timeOut();
+}
+
+void PlayField::DirectX_Loop() {
+    RenderLoop::run([this](qint64 t) { Game_Update(t); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers GotIt's window and its settings panel.
+void registerGotItForms();
