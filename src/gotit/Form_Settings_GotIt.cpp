@@ -269,7 +269,7 @@ void Form_Settings_GotIt::CMD_Toon_Lijst_Onderdelen_Click() {
     Form_Game* g = game();
     VbFrame* f = g->Frame_Onderdelen;
     const int areaTop = g->Picture_Main_Holder()->y();
-    if (f->isVisible()) {
+    if (!f->isHidden()) {
         CMD_Toon_Lijst_Onderdelen->setText(QStringLiteral("Toon Onderdelen"));
         for (int y = f->y(); y >= -f->height(); --y) {
             f->move(f->x(), y);

@@ -114,9 +114,11 @@ void Judging::gameTouch(int k, Touch kind) {
         const int v = Form_Game::number(m_game.Label_Score[qBound(1, k, SpriteTable::kMaxParts)]) + 1;
         setScore(k, v, GotItRules::colourAfterRight(v, benodigdeScore()));
         if (s.GeluidAan) {
+            const bool duits = panel->Option_Grootheden[5]->Value();
+            const bool engels = panel->Option_Grootheden[4]->Value();
+            // The draw is made only for the Dutch clips.
             const TouchRules::Praise p =
-                TouchRules::praise(panel->Option_Grootheden[5]->Value(), panel->Option_Grootheden[4]->Value(),
-                                   Platform::random().next());
+                TouchRules::praise(duits, engels, duits || engels ? 0.0f : Platform::random().next());
             if (p.onlyIfPresent)
                 Sounds::playIfExists(p.sound, Sound::Async);
             else

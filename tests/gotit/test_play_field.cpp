@@ -1,0 +1,333 @@
+// GotIt's play field in its window: the chapter load with its labels and names, bad
+// content, and the frame (bounce, glove, push apart, colour key, the rebuild that cuts
+// a frame short, the glove's pictures).
+#include "GotItFixture.h"
+#include "TestMain.h"
+
+#include "frame/state/Settings.h"
+#include "gotit/Form_Game.h"
+#include "gotit/Form_Settings_GotIt.h"
+#include "gotit/Judging.h"
+#include "gotit/PlayField.h"
+
+#include <QTest>
+
+namespace {
+Settings& s() {
+    return Settings::get();
+}
+
+const QString kPneumatiek = QStringLiteral("Pneumatiek\\Onderdelen Basis\\");
+
+// The field's sprites placed by hand, far apart and still, so that a frame does only
+// what a test sets up.
+void spread(PlayField& f) {
+    auto& sp = f.sprites();
+    for (std::size_t k = 0; k < sp.size(); ++k)
+        sp[k] = SpriteRules::Sprite{10 + int(k) * 160 % 900, 10 + int(k / 6) * 230, 0, 0};
+}
+
+QRgb at(const QImage& img, int x, int y) {
+    return img.pixel(x, y) | 0xFF000000u;
+}
+} // namespace
+
+class TestPlayField : public QObject {
+    Q_OBJECT
+private slots:
+    void threePartsThenGlove();
+    void aGameAddsABombPerFault();
+    void beforeAnySubjectTheLastPictureIsTheGlove();
+    void atMostTwentyOneParts();
+    void wordListPairsWithThePictures_data();
+    void wordListPairsWithThePictures();
+    void emptyFolderLoadsOnlyTheGlove();
+    void missingFixedPicturesStayInvisible();
+    void spritesBounceOffTheEdges();
+    void gloveFollowsTheMouseInsideTheField_data();
+    void gloveFollowsTheMouseInsideTheField();
+    void collisionPushesApartInOrder();
+    void colourKeyShowsTheBackground();
+    void speedRiseInAFrameCutsItShort();
+    void gloveFramesFollowTheSet();
+};
+
+void TestPlayField::threePartsThenGlove() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"}, {"cilinder", "klep", "zuiger"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    const PlayField& field = g->playField();
+    QCOMPARE(field.LaatsteSprite(), 3);
+    QCOMPARE(field.SpriteIndex, 4);
+    QCOMPARE(s().Woorden[1], QStringLiteral("Cilinder"));
+    QCOMPARE(s().NederlandseNamen[3], QStringLiteral("zuiger"));
+    QCOMPARE(s().Woorden[4], QStringLiteral("Box00"));
+    QCOMPARE(s().NederlandseNamen[4], QStringLiteral("Dreun"));
+    QCOMPARE(s().OnderdelenLijst[2], QStringLiteral("Klep - Klep.bmp"));
+    QCOMPARE(s().OnderdelenMap, kPneumatiek);
+    for (int i = 1; i <= 21; ++i) {
+        QCOMPARE(g->Label_Onderdelen[i]->isVisibleTo(g->Frame_Onderdelen), i <= 3);
+        QCOMPARE(g->Label_Score[i]->isVisibleTo(g->Frame_Onderdelen), i <= 3);
+        QCOMPARE(g->Label_Score[i]->Caption(), QStringLiteral("0"));
+    }
+    QCOMPARE(g->Label_Onderdelen[2]->Caption(), QStringLiteral("Klep"));
+    QCOMPARE(s().VergrootSnelheidBij, 6);
+    QCOMPARE(g->LabelVergrootSnelheidBij->Caption(), QStringLiteral("6"));
+    QCOMPARE(g->SpriteBereik, 3);
+    // Every sprite starts moving left and up, inside the field.
+    for (const SpriteRules::Sprite& sp : field.sprites()) {
+        QVERIFY(sp.dx < 0 && sp.dy < 0);
+        QVERIFY(sp.x >= 0 && sp.x <= 1150 - 74 && sp.y >= 0 && sp.y <= 714 - 74);
+    }
+}
+
+void TestPlayField::aGameAddsABombPerFault() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    s().GotItGameAan = true;
+    g->Label_Fout->setCaption(QStringLiteral("2"));
+    g->Label_Score[1]->setCaption(QStringLiteral("2"));
+    Vb::setBackColor(g->Label_Score[1], 0x0000FF00);
+    g->InlezenSprites();
+    const PlayField& field = g->playField();
+    QCOMPARE(field.LaatsteSprite(), 5);
+    QCOMPARE(field.entry(3).bestandsNaam, QStringLiteral("Bom.bmp"));
+    QCOMPARE(field.entry(4).woord, QStringLiteral("Bom"));
+    QCOMPARE(field.entry(5).woord, QStringLiteral("Box00"));
+    QCOMPARE(s().NederlandseNamen[4], QStringLiteral("Kaboem"));
+    // In a game the scores stay.
+    QCOMPARE(g->Label_Score[1]->Caption(), QStringLiteral("2"));
+    QCOMPARE(Vb::backColor(g->Label_Score[1]), quint32(0x0000FF00));
+    QCOMPARE(g->SpriteBereik, 3); // a reload leaves the targets' range alone
+}
+
+void TestPlayField::beforeAnySubjectTheLastPictureIsTheGlove() {
+    GotItFixture f;
+    Form_Game* g = f.game();
+    f.panel();
+    s().VakIndex = 1;
+    g->InlezenSprites();
+    QCOMPARE(s().OnderdelenMap, QStringLiteral("Alles\\"));
+    QCOMPARE(g->playField().LaatsteSprite(), 2); // three parts, no glove entry
+    spread(g->playField());
+    g->PictureDD_MouseMove(600, 400);
+    g->Game_Update(1000);
+    const SpriteRules::Sprite& last = g->playField().sprites().back();
+    QCOMPARE(QPoint(last.x, last.y), QPoint(600, 400));
+}
+
+void TestPlayField::atMostTwentyOneParts() {
+    GotItFixture f;
+    QStringList words;
+    for (int i = 1; i <= 30; ++i)
+        words << QStringLiteral("Woord %1").arg(i, 2, 10, QLatin1Char('0'));
+    f.chapter(QStringLiteral("Engels\\Standaard\\"), words, words);
+    Form_Game* g = f.game();
+    f.choose(4, QStringLiteral("Zomaar Wat"));
+    QCOMPARE(g->playField().parts(), 21);
+    QCOMPARE(g->playField().LaatsteSprite(), 21);
+    QCOMPARE(g->Label_Onderdelen[21]->Caption(), QStringLiteral("Woord 21"));
+    QCOMPARE(s().Woorden[22], QStringLiteral("Box00"));
+    QCOMPARE(s().VergrootSnelheidBij, 42);
+}
+
+void TestPlayField::wordListPairsWithThePictures_data() {
+    QTest::addColumn<QStringList>("dutch");
+    QTest::addColumn<bool>("broken"); // the second picture is no picture
+    QTest::addColumn<QStringList>("names");
+    QTest::addRow("full list") << QStringList{"een", "twee", "drie"} << false
+                               << QStringList{"een", "twee", "drie"};
+    QTest::addRow("short list") << QStringList{"een"} << false << QStringList{"een", "", ""};
+    QTest::addRow("no list") << QStringList{} << false << QStringList{"", "", ""};
+    QTest::addRow("a file that is no picture")
+        << QStringList{"een", "twee", "drie"} << true << QStringList{"een", "drie"};
+}
+void TestPlayField::wordListPairsWithThePictures() {
+    QFETCH(QStringList, dutch);
+    QFETCH(bool, broken);
+    QFETCH(QStringList, names);
+    GotItFixture f;
+    f.chapter(QStringLiteral("Engels\\Standaard\\"), {"Aap", "Beer", "Cavia"}, dutch);
+    if (broken)
+        f.t.writeFile(QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Beer.bmp"), "geen plaatje");
+    Form_Game* g = f.game();
+    f.choose(4, QStringLiteral("Zomaar Wat"));
+    QCOMPARE(g->playField().parts(), int(names.size()));
+    for (int k = 0; k < names.size(); ++k)
+        QCOMPARE(g->playField().entry(k).nederlandseNaam, names[k]);
+    QVERIFY(f.boxes().isEmpty());
+}
+
+void TestPlayField::emptyFolderLoadsOnlyTheGlove() {
+    GotItFixture f;
+    QDir().mkpath(f.t.path(QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard")));
+    Form_Game* g = f.game();
+    f.choose(4, QStringLiteral("Zomaar Wat"));
+    QCOMPARE(f.boxes(), QStringList{QStringLiteral("De benodigde bestanden zijn niet gevonden.")});
+    QCOMPARE(g->playField().parts(), 0);
+    QCOMPARE(g->playField().LaatsteSprite(), 0);
+    QCOMPARE(g->playField().entry(0).woord, QStringLiteral("Box00"));
+    QCOMPARE(s().VergrootSnelheidBij, 0);
+    for (int i = 1; i <= 21; ++i)
+        QVERIFY(!g->Label_Onderdelen[i]->isVisibleTo(g->Frame_Onderdelen));
+    // Start with no part says so and starts nothing.
+    f.t.fakes.boxes->clear();
+    g->CMD_Start_Game_Click();
+    QCOMPARE(f.boxes(), QStringList{QStringLiteral("De benodigde bestanden zijn niet gevonden.")});
+    QVERIFY(!s().GotItGameAan);
+    QVERIFY(!g->Timer_Aftellen->Enabled());
+}
+
+void TestPlayField::missingFixedPicturesStayInvisible() {
+    GotItFixture f;
+    for (const char* name : {"Logo game.bmp", "Bom.bmp", "Box00.bmp", "BoksHandSchoen03.bmp"})
+        QFile::remove(f.t.path(QStringLiteral("Afbeeldingen/DirectX/") + QLatin1String(name)));
+    Form_Game* g = f.game();
+    f.choose(1);
+    PlayField& field = g->playField();
+    QCOMPARE(at(field.background(), 10, 10), qRgb(0, 0, 0));
+    QVERIFY(field.surface(field.LaatsteSprite()).isNull());
+    spread(field);
+    field.HandschoenFrame = 3;
+    g->Game_Update(1000);
+    QVERIFY(field.surface(field.LaatsteSprite()).isNull());
+    QVERIFY(f.boxes().isEmpty());
+}
+
+void TestPlayField::spritesBounceOffTheEdges() {
+    GotItFixture f;
+    Form_Game* g = f.game();
+    f.choose(1); // the demonstration: the glove bounces too
+    PlayField& field = g->playField();
+    auto& sp = field.sprites();
+    sp[0] = {2, 300, -3, 0};           // passes the left edge
+    sp[1] = {1150 - 74 - 2, 10, 5, 0}; // passes the right edge
+    sp[2] = {600, 640 - 2, 0, 4};      // passes the bottom edge: 714 - 74 = 640
+    sp[3] = {300, 500, 2, -2};         // free
+    g->Game_Update(1000);
+    QCOMPARE(QList<int>({sp[0].x, sp[0].dx}), QList<int>({1, 3}));
+    QCOMPARE(QList<int>({sp[1].x, sp[1].dx}), QList<int>({1150 - 74 - 1, -5}));
+    QCOMPARE(QList<int>({sp[2].y, sp[2].dy}), QList<int>({714 - 74 - 1, -4}));
+    QCOMPARE(QList<int>({sp[3].x, sp[3].y}), QList<int>({302, 498}));
+}
+
+void TestPlayField::gloveFollowsTheMouseInsideTheField_data() {
+    QTest::addColumn<QPoint>("mouse");
+    QTest::addColumn<QPoint>("glove");
+    QTest::addRow("free") << QPoint(500, 300) << QPoint(500, 300);
+    QTest::addRow("right and bottom edge") << QPoint(1149, 713) << QPoint(1150 - 74 - 2, 714 - 74 - 2);
+    QTest::addRow("top left") << QPoint(0, 0) << QPoint(0, 0);
+}
+void TestPlayField::gloveFollowsTheMouseInsideTheField() {
+    QFETCH(QPoint, mouse);
+    QFETCH(QPoint, glove);
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    field.sprites()[0] = {900, 100, 0, 0};
+    g->PictureDD_MouseMove(mouse.x(), mouse.y());
+    g->Game_Update(1000);
+    QCOMPARE(QPoint(field.sprites()[1].x, field.sprites()[1].y), glove);
+}
+
+void TestPlayField::collisionPushesApartInOrder() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    f.panel()->HScroll_Snelheid->setValue(8);
+    PlayField& field = g->playField();
+    spread(field);
+    auto& sp = field.sprites();
+    sp[0] = {400, 400, 0, 0};
+    sp[1] = {430, 380, 0, 0}; // right of and above sprite 0
+    g->PictureDD_MouseMove(1000, 600);
+    // Draws of Random(8): 1/8 gives 1, 2/8 gives 2, ...
+    f.t.fakes.random->draws = 0;
+    f.t.fakes.random->values = {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 0.999f};
+    g->Game_Update(1000);
+    // Sprite 0 meets 1 (to its right, above): 0 goes left and down, 1 right and up, drawn
+    // in the order 0.dx, 1.dx, 0.dy, 1.dy (-1, 2, 3, -4). Then sprite 1, moved with its
+    // new steps, still overlaps 0 and is handled again from its own side: 1.dx, 0.dx,
+    // 1.dy, 0.dy, and those steps replace the first ones.
+    QCOMPARE(QList<int>({sp[0].dx, sp[0].dy}), QList<int>({-6, 8}));
+    QCOMPARE(QList<int>({sp[1].dx, sp[1].dy}), QList<int>({5, -7}));
+    QCOMPARE(QList<int>({sp[1].x, sp[1].y}), QList<int>({432, 376}));
+    QCOMPARE(f.t.fakes.random->draws, 8);
+}
+
+void TestPlayField::colourKeyShowsTheBackground() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    field.sprites()[0] = {100, 200, 0, 0};
+    g->PictureDD_MouseMove(800, 500);
+    g->Game_Update(1000);
+    const QImage& front = field.front();
+    QCOMPARE(at(front, 100, 200), at(field.background(), 100, 200)); // the black border is see-through
+    QCOMPARE(at(front, 137, 237), GotItFixture::colour(1).rgb());    // the picture, scaled to 74
+    QCOMPARE(at(front, 800 + 37, 500 + 37), GotItFixture::kBox00.rgb());
+    // The frame is presented: what the window shows is the back buffer.
+    QCOMPARE(front, field.backBuffer());
+}
+
+void TestPlayField::speedRiseInAFrameCutsItShort() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    s().GotItGameAan = true;
+    s().RaakGeblokkeerd = false;
+    s().GevraagdNummer = 1;
+    g->Text_Grootheid->setText(QStringLiteral("Cilinder"));
+    g->Label_Goed->setCaption(QStringLiteral("5")); // the sixth right answer raises the speed
+    spread(field);
+    field.sprites()[0] = {400, 300, 0, 0};
+    field.sprites()[3] = {410, 310, 0, 0}; // where the glove stood in the frame before
+    g->PictureDD_MouseMove(410, 310);
+    const int loads = field.loads();
+    g->Game_Update(1000);
+    QCOMPARE(field.loads(), loads + 1);
+    QCOMPARE(g->Label_Goed->Caption(), QStringLiteral("6"));
+    QCOMPARE(f.panel()->HScroll_Snelheid->value(), 2);
+    // The rebuild erased the back buffer, and the frame presented it as it was left.
+    QCOMPARE(field.front(), field.background());
+    g->Game_Update(1020);
+    QVERIFY(field.front() != field.background());
+}
+
+void TestPlayField::gloveFramesFollowTheSet() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    const int glove = field.LaatsteSprite();
+    field.sprites()[0] = {900, 100, 0, 0};
+    g->PictureDD_MouseMove(300, 300);
+    const auto gloveColour = [&] { return QColor(field.surface(glove).pixel(37, 37)); };
+    QCOMPARE(gloveColour(), GotItFixture::kBox00); // until the frame changes
+    g->TimerBokshoek_Timer();
+    g->Game_Update(1000);
+    QCOMPARE(gloveColour(), GotItFixture::gloveColour(0, 1));
+    s().HandschoenSet = 1;
+    g->TimerBokshoek_Timer();
+    g->Game_Update(1020);
+    QCOMPARE(gloveColour(), GotItFixture::gloveColour(1, 2));
+    s().HandschoenSet = 5; // no series: the glove keeps its picture
+    g->TimerBokshoek_Timer();
+    g->Game_Update(1040);
+    QCOMPARE(gloveColour(), GotItFixture::gloveColour(1, 2));
+    QCOMPARE(field.GeladenHandschoenFrame.value_or(-1), 3);
+}
+
+OVANTA_TEST_MAIN(TestPlayField)
+#include "test_play_field.moc"
