@@ -1,0 +1,172 @@
+#include "BenchMain.h"
+// GotIt's play field with school-sized pictures (256 x 256 bitmaps):
+//
+//   GotIt_GameUpdate/sprites:32/size:150   one frame of a game at its fullest: 21 photos
+//                                          (150 x 202), ten bombs and the glove
+//   GotIt_GameUpdate/sprites:16/size:74    one frame of practice: 15 parts and the glove
+//   GotIt_FirstLoad                        the first load of 21 pictures (files read,
+//                                          decoded, scaled and keyed)
+//   GotIt_SpeedRiseRebuild                 the rebuild of a speed rise in the fullest
+//                                          game (32 sprites at 150 x 202)
+//   GotIt_PracticeCpu                      practice on 15 parts with the real clock for
+//                                          OVANTA_CPU_SECONDS seconds (default 1): the
+//                                          share of one core the process used, and the
+//                                          frames per second. Run it on a display
+//                                          (QT_QPA_PLATFORM=xcb) to count the painting.
+#include "TestProgram.h"
+
+#include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
+#include "gotit/Form_Game.h"
+#include "gotit/Form_Settings_GotIt.h"
+#include "gotit/PlayField.h"
+#include "gotit/RegisterGotIt.h"
+#include "platform/real/QtClock.h"
+#include "platform/real/VbRandom.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+constexpr int kPictureSide = 256;
+
+void writeChapter(const TestProgram& t, const QString& folder, int pictures) {
+    QDir().mkpath(t.path(folder));
+    for (int k = 0; k < pictures; ++k) {
+        QImage img(kPictureSide, kPictureSide, QImage::Format_RGB888);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor::fromHsv(k * 360 / pictures, 200, 230));
+        p.setPen(QPen(Qt::white, 6));
+        p.drawEllipse(QRect(16, 16, kPictureSide - 32, kPictureSide - 32));
+        p.end();
+        img.save(QStringLiteral("%1/Plaatje %2.bmp").arg(t.path(folder)).arg(k, 2, 10, QLatin1Char('0')), "BMP");
+    }
+}
+
+// A program folder with a photo chapter of 21 pictures and an English one of 15, and
+// GotIt's window, made once.
+struct World {
+    TestProgram t;
+    Form_Game* game = nullptr;
+    Form_Settings_GotIt* panel = nullptr;
+
+    World() {
+        registerGotItForms();
+        writeChapter(t, QStringLiteral("Afbeeldingen/DirectX/Foto's/Groep 1"), 21);
+        writeChapter(t, QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard"), 15);
+        for (const char* name : {"Bom.bmp", "Box00.bmp", "BoksHandSchoen00.bmp", "BoksHandSchoen01.bmp"})
+            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/") + QLatin1String(name), QSize(128, 128), Qt::red);
+        t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Logo game.bmp"), QSize(1150, 714), QColor(30, 60, 120));
+        t.writeFile(QStringLiteral("Geluiden/MIDI/Game.mid"), "MThd");
+        Settings::get().BenodigdeScore = 3;
+        Settings::get().StemIndex = 7;
+        game = Forms::touch<Form_Game>(QStringLiteral("Form_Game"));
+        panel = Forms::touch<Form_Settings_GotIt>(QStringLiteral("Form_Settings_GotIt"));
+    }
+
+    void choose(int subject, const QString& chapter, int size) {
+        panel->Option_Grootheden[std::size_t(subject)]->select();
+        panel->Combo_Hoofdstuk->setText(chapter);
+        panel->Hschroll_Grootte->setValue(size);
+    }
+    // The fullest game: 21 photos at 150 x 202, ten bombs, the glove; touches locked.
+    void fullestGame() {
+        choose(8, QStringLiteral("Groep 1"), 150);
+        Settings::get().GotItGameAan = true;
+        Settings::get().RaakGeblokkeerd = true;
+        game->Label_Fout->setCaption(QStringLiteral("10"));
+        game->InlezenSprites();
+    }
+    void practice() {
+        Settings::get().GotItGameAan = false;
+        game->Label_Fout->setCaption(QStringLiteral("0"));
+        choose(4, QStringLiteral("Zomaar Wat"), 74);
+    }
+};
+
+World* g_world = nullptr;
+
+void GotIt_GameUpdate(benchmark::State& state) {
+    if (state.range(0) == 32)
+        g_world->fullestGame();
+    else
+        g_world->practice();
+    Form_Game& game = *g_world->game;
+    game.PictureDD_MouseMove(500, 300);
+    PlayField& field = game.playField();
+    qint64 tick = 0;
+    for (auto _ : state) {
+        field.Game_Update(tick += 10);
+        benchmark::DoNotOptimize(field.front().constBits());
+    }
+    state.counters["sprites"] = field.LaatsteSprite() + 1;
+    state.counters["width"] = field.SpriteBreedte();
+    state.counters["height"] = field.SpriteHoogte();
+}
+BENCHMARK(GotIt_GameUpdate)
+    ->ArgNames({"sprites", "size"})
+    ->Args({32, 150})
+    ->Args({16, 74})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void GotIt_FirstLoad(benchmark::State& state) {
+    g_world->practice();
+    g_world->choose(8, QStringLiteral("Groep 1"), 150);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pictures::clearCache();
+        g_world->game->playField().forgetPictures();
+        state.ResumeTiming();
+        g_world->game->InlezenSprites();
+    }
+    state.counters["parts"] = g_world->game->playField().parts();
+}
+BENCHMARK(GotIt_FirstLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void GotIt_SpeedRiseRebuild(benchmark::State& state) {
+    g_world->fullestGame();
+    VbHScroll* speed = g_world->panel->HScroll_Snelheid;
+    for (auto _ : state)
+        speed->setValue(speed->value() == 2 ? 3 : 2);
+    state.counters["sprites"] = g_world->game->playField().LaatsteSprite() + 1;
+}
+BENCHMARK(GotIt_SpeedRiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void GotIt_PracticeCpu(benchmark::State& state) {
+    const int seconds = qMax(1, qEnvironmentVariableIntValue("OVANTA_CPU_SECONDS"));
+    g_world->practice();
+    Platform::setClock(std::make_unique<QtClock>());
+    Platform::setRandom(std::make_unique<VbRandom>());
+    Form_Game& game = *g_world->game;
+    double cpu = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const int before = game.playField().frames();
+        QTimer::singleShot(seconds * 1000, &game, [&game] { game.CMD_Hoofdmenu_Click(); });
+        const double start = cpuSeconds();
+        game.Show(); // a visit: the render loop runs until Menu
+        cpu = cpuSeconds() - start;
+        frames = game.playField().frames() - before;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+    state.counters["fps"] = double(frames) / seconds;
+}
+BENCHMARK(GotIt_PracticeCpu)->Unit(benchmark::kSecond)->Iterations(1);
+} // namespace
+
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, g_world);
+}
