@@ -2,6 +2,7 @@
 
 #include "frame/catalogue/Catalogue.h"
 #include "frame/data/Store.h"
+#include "frame/services/GamePanel.h"
 #include "frame/services/Midi.h"
 #include "frame/services/MsgBox.h"
 #include "frame/services/Sounds.h"
@@ -18,13 +19,10 @@
 #include <QScrollBar>
 
 namespace {
-constexpr quint32 kSoundOn = 0x00C0FFC0;
-constexpr quint32 kSoundOff = 0x00C0C0FF;
 constexpr quint32 kWordColour = 0x00C0FFFF;
 const QString kFirstPiece = QStringLiteral("game.mid");
 // The order in which the activation reads the subject switches.
 constexpr int kSwitchOrder[] = {2, 3, 4, 5, 6, 7, 9, 10, 11, 8};
-constexpr int kVoiceSets = 7;
 } // namespace
 
 Form_Settings_GotIt::Form_Settings_GotIt() : Form(QStringLiteral("Form_Settings_GotIt")) {
@@ -143,18 +141,17 @@ void Form_Settings_GotIt::Form_Load() {
 
     {
         const QSignalBlocker block(Stemmen);
-        for (int i = 1; i <= kVoiceSets; ++i)
+        for (int i = 1; i <= GamePanel::kVoiceEntries; ++i)
             Stemmen->AddItem(s.StemNamen[std::size_t(i)]);
     }
-    Stemmen->setListIndex(s.StemIndex >= 1 && s.StemIndex <= kVoiceSets ? s.StemIndex - 1 : -1);
+    Stemmen->setListIndex(GamePanel::voiceListIndex(s.StemIndex));
 
     {
         const QSignalBlocker block(Combo_Midi);
-        for (const QString& f :
-             Platform::content().list(QStringLiteral("\\Geluiden\\MIDI\\"), QStringLiteral("*.mid")))
-            if (f != kFirstPiece) Combo_Midi->AddItem(f);
-        Combo_Midi->insertItem(0, kFirstPiece);
-        Combo_Midi->setCurrentIndex(-1);
+        const QStringList listed =
+            Platform::content().list(QStringLiteral("\\Geluiden\\MIDI\\"), QStringLiteral("*.mid"));
+        for (const QString& f : GamePanel::musicList(kFirstPiece, listed))
+            Combo_Midi->AddItem(f);
     }
     s.NegeerMidiKlik = true;
     Combo_Midi->setListIndex(0);
@@ -177,7 +174,7 @@ void Form_Settings_GotIt::Form_Activate() {
     {
         // A voice set the panel does not offer (the home screen's eighth) shows no entry.
         const QSignalBlocker block(Stemmen);
-        Stemmen->setListIndex(s.StemIndex >= 1 && s.StemIndex <= kVoiceSets ? s.StemIndex - 1 : -1);
+        Stemmen->setListIndex(GamePanel::voiceListIndex(s.StemIndex));
     }
     showSound();
     setTag(QStringLiteral("1"));
@@ -185,13 +182,9 @@ void Form_Settings_GotIt::Form_Activate() {
 }
 
 void Form_Settings_GotIt::showSound() {
-    if (Settings::get().GeluidAan) {
-        Label_Geluid_AanUit->setCaption(QStringLiteral("AAN"));
-        Vb::setBackColor(Label_Geluid_AanUit, kSoundOn);
-    } else {
-        Label_Geluid_AanUit->setCaption(QStringLiteral("UIT"));
-        Vb::setBackColor(Label_Geluid_AanUit, kSoundOff);
-    }
+    const bool on = Settings::get().GeluidAan;
+    Label_Geluid_AanUit->setCaption(GamePanel::soundCaption(on));
+    Vb::setBackColor(Label_Geluid_AanUit, GamePanel::soundColour(on));
 }
 
 void Form_Settings_GotIt::Option_Grootheden_Click(int Index) {
@@ -256,9 +249,8 @@ void Form_Settings_GotIt::Combo_Midi_Click() {
     Settings& s = Settings::get();
     if (s.NegeerMidiKlik) return;
     Midi::SpeelMidi(Combo_Midi->Text());
-    Label_Geluid_AanUit->setCaption(QStringLiteral("AAN"));
-    Vb::setBackColor(Label_Geluid_AanUit, kSoundOn);
     s.GeluidAan = true;
+    showSound();
 }
 
 void Form_Settings_GotIt::Stemmen_Click() {
@@ -306,10 +298,10 @@ void Form_Settings_GotIt::HScroll_Snelheid_Change() {
 }
 
 void Form_Settings_GotIt::VScroll_Volume_Midi_Change() {
-    Midi::MidiVolume(-100.0 * VScroll_Volume_Midi->value());
+    Midi::MidiVolume(GamePanel::musicVolume(VScroll_Volume_Midi->value()));
 }
 
 void Form_Settings_GotIt::VScroll_Wav_Change() {
-    const int v = 63 - VScroll_Wav->value();
+    const int v = GamePanel::waveLevel(VScroll_Wav->value());
     Sounds::SetWavVolume(v, v, 0);
 }
