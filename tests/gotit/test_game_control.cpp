@@ -3,6 +3,7 @@
 #include "GotItFixture.h"
 #include "TestMain.h"
 
+#include "frame/data/Store.h"
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
@@ -63,6 +64,7 @@ private slots:
     void stopKeepsCountsAndMusic();
     void menuLeavesTheWindow();
     void helpShowsTheRules();
+    void withoutADatabaseNothingStarts();
 };
 
 void TestGameControl::startPresets_data() {
@@ -299,6 +301,22 @@ void TestGameControl::helpShowsTheRules() {
         QCOMPARE(f.t.fakes.boxes->shown[0].icon, MessageBoxes::Icon::Information);
         QVERIFY(f.t.fakes.boxes->shown[0].text.startsWith(QStringLiteral("Voordat je kunt gamen")));
     }
+}
+
+// A database that cannot be opened: the panel keeps its buttons and Start says why it
+// does not start; nothing crashes.
+void TestGameControl::withoutADatabaseNothingStarts() {
+    GotItFixture f(false);
+    Form_Game* g = chosen(f, 4, QStringLiteral("Zomaar Wat"));
+    Form_Settings_GotIt* p = f.panel();
+    p->Show();
+    QCOMPARE(f.boxes().size(), 1);
+    QVERIFY(p->Option_Grootheden[4]->isEnabled());
+    f.t.fakes.boxes->clear();
+    g->CMD_Start_Game_Click();
+    QCOMPARE(f.boxes().size(), 1);
+    QVERIFY(!s().GotItGameAan);
+    QVERIFY(!g->Timer_Aftellen->Enabled());
 }
 
 OVANTA_TEST_MAIN(TestGameControl)

@@ -4,6 +4,7 @@
 #include "GotItFixture.h"
 #include "TestMain.h"
 
+#include "frame/data/Store.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
 #include "gotit/Form_Game.h"
@@ -69,6 +70,7 @@ private slots:
     void winStoresTheLongerTime_data();
     void winStoresTheLongerTime();
     void germanWinSaysSpielBeendet();
+    void databaseGoneAtTheWin();
 };
 
 void TestJudging::practiceCounts_data() {
@@ -393,6 +395,23 @@ void TestJudging::germanWinSaysSpielBeendet() {
                           QStringLiteral("De game is succesvol beeindigd.\r\r0 minuten 5 seconden ")}));
     QVERIFY(f.played().contains(QStringLiteral("Geluiden/spiel beendet.wav")));
     QCOMPARE(f.t.pupilField("1A", "Bram Jansen", "Duits_01"), QVariant(5000));
+}
+
+// The database went away during the game: the win says the time was not stored, and why.
+void TestJudging::databaseGoneAtTheWin() {
+    GotItFixture f;
+    Form_Game* g = boxing(f);
+    for (int k = 1; k <= 4; ++k)
+        g->Label_Score[k]->setCaption(k == 1 ? QStringLiteral("2") : QStringLiteral("3"));
+    ask(g, 1);
+    f.t.closeConnection();
+    Store::instance().close();
+    QVERIFY(QFile::remove(f.t.databasePath()));
+    g->judging().touch(1);
+    QCOMPARE(f.boxes().size(), 1);
+    QVERIFY(f.boxes()[0].startsWith(QStringLiteral(
+        "De game is succesvol beeindigd.\r\r0 minuten 0 seconden \r\rJe tijd is niet opgeslagen: ")));
+    QVERIFY(!s().GotItGameAan);
 }
 
 OVANTA_TEST_MAIN(TestJudging)
