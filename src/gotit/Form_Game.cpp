@@ -15,7 +15,6 @@
 #include "gotit/SidePanel.h"
 
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -59,19 +58,9 @@ Form_Game::Form_Game() : Form(QStringLiteral("Form_Game")) {
     connect(Image_Bots_Grootheid, &VbImage::clicked, this, &Form_Game::Image_Bots_Grootheid_Click);
     connect(Label_Formule, &VbLabel::clicked, this, &Form_Game::Label_Formule_Click);
     connect(Label_Weergave, &VbLabel::clicked, this, &Form_Game::Label_Weergave_Click);
-    PictureDD->setMouseTracking(true);
-    PictureDD->installEventFilter(this);
 }
 
 Form_Game::~Form_Game() = default;
-
-bool Form_Game::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == PictureDD && event->type() == QEvent::MouseMove) {
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        PictureDD_MouseMove(p.x(), p.y());
-    }
-    return Form::eventFilter(watched, event);
-}
 
 void Form_Game::buildLayout() {
     VbPicture* holder = createHolder(GotItRules::kBlack);
@@ -90,9 +79,7 @@ void Form_Game::buildLayout() {
         return static_cast<VbButton*>(c.value(QLatin1String(name)));
     };
     Picture1 = static_cast<VbPicture*>(c.value(QStringLiteral("Picture1")));
-    Text_Grootheid = static_cast<VbMemo*>(c.value(QStringLiteral("Text_Grootheid")));
-    Text_Grootheid->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    Text_Grootheid->setText(QStringLiteral("Vermogen"));
+    Text_Grootheid = static_cast<VbLockedText*>(c.value(QStringLiteral("Text_Grootheid")));
     Label_Weergave = label("Label_Weergave");
     Vb::setTag(Label_Weergave, QStringLiteral("0"));
     Picture_Holder_Bots_Grootheid =

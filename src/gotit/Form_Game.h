@@ -72,7 +72,7 @@ public:
     std::array<VbLabel*, 22> Label_Score{};      // 1..21
 
     VbPicture* Picture1 = nullptr;
-    VbMemo* Text_Grootheid = nullptr;
+    VbLockedText* Text_Grootheid = nullptr;
     VbLabel* Label_Weergave = nullptr;
     VbPicture* Picture_Holder_Bots_Grootheid = nullptr;
     VbImage* Image_Bots_Grootheid = nullptr;
@@ -118,7 +118,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();

@@ -8,6 +8,7 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/PacedSlide.h"
 #include "gotit/Form_Game.h"
 #include "gotit/GotItRules.h"
 #include "gotit/GotItTexts.h"
@@ -16,7 +17,6 @@
 #include "platform/Platform.h"
 
 #include <QButtonGroup>
-#include <QScrollBar>
 
 namespace {
 constexpr quint32 kWordColour = 0x00C0FFFF;
@@ -25,9 +25,9 @@ const QString kFirstPiece = QStringLiteral("game.mid");
 constexpr int kSwitchOrder[] = {2, 3, 4, 5, 6, 7, 9, 10, 11, 8};
 } // namespace
 
-Form_Settings_GotIt::Form_Settings_GotIt() : Form(QStringLiteral("Form_Settings_GotIt")) {
+Form_Settings_GotIt::Form_Settings_GotIt() : Form(QStringLiteral("Form_Settings_GotIt"), Kind::Panel) {
     setWindowTitle(QStringLiteral("Instellingen"));
-    resize(Look::px(GotItLayout::kPanelWidthTwips), Look::px(GotItLayout::kPanelHeightTwips));
+    setTwipsSize(GotItLayout::kPanelWidthTwips, GotItLayout::kPanelHeightTwips);
     setTag(QStringLiteral("0"));
     buildLayout();
 
@@ -42,15 +42,16 @@ Form_Settings_GotIt::Form_Settings_GotIt() : Form(QStringLiteral("Form_Settings_
     connect(Stemmen, &VbComboBox::clicked, this, &Form_Settings_GotIt::Stemmen_Click);
     connect(CMD_Toon_Lijst_Onderdelen, &QPushButton::clicked, this,
             &Form_Settings_GotIt::CMD_Toon_Lijst_Onderdelen_Click);
-    connect(Hschroll_Grootte, &QScrollBar::valueChanged, this, &Form_Settings_GotIt::Hschroll_Grootte_Change);
-    connect(HScroll_Snelheid, &QScrollBar::valueChanged, this, &Form_Settings_GotIt::HScroll_Snelheid_Change);
-    connect(VScroll_Volume_Midi, &QScrollBar::valueChanged, this,
-            &Form_Settings_GotIt::VScroll_Volume_Midi_Change);
-    // The wave volume has no Scroll handler: dragging takes effect when it is let go.
-    connect(VScroll_Wav, &QScrollBar::valueChanged, this, [this] {
-        if (!VScroll_Wav->isSliderDown()) VScroll_Wav_Change();
-    });
-    connect(VScroll_Wav, &QScrollBar::sliderReleased, this, &Form_Settings_GotIt::VScroll_Wav_Change);
+    // The size, speed and music bars answer Change and Scroll alike. The wave volume has
+    // no Scroll handler: a dragged thumb takes effect when it is let go.
+    const auto both = [this](VbScrollBar* bar, void (Form_Settings_GotIt::*handler)()) {
+        connect(bar, &VbScrollBar::Change, this, handler);
+        connect(bar, &VbScrollBar::Scroll, this, handler);
+    };
+    both(Hschroll_Grootte, &Form_Settings_GotIt::Hschroll_Grootte_Change);
+    both(HScroll_Snelheid, &Form_Settings_GotIt::HScroll_Snelheid_Change);
+    both(VScroll_Volume_Midi, &Form_Settings_GotIt::VScroll_Volume_Midi_Change);
+    connect(VScroll_Wav, &VbScrollBar::Change, this, &Form_Settings_GotIt::VScroll_Wav_Change);
 }
 
 void Form_Settings_GotIt::buildLayout() {
@@ -79,19 +80,8 @@ void Form_Settings_GotIt::buildLayout() {
     CMD_Help = static_cast<VbButton*>(get("CMD_Help"));
     CMD_OK = static_cast<VbButton*>(get("CMD_OK"));
 
-    // INTERIM vertical bars until the toolkit's land.
-    const auto vbar = [&](const char* name, QRect twips, int max, int large, int value) {
-        auto* b = new QScrollBar(Qt::Vertical, Frame9);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(Look::twips(twips.x(), twips.y(), twips.width(), twips.height()));
-        b->setRange(0, max);
-        b->setSingleStep(1);
-        b->setPageStep(large);
-        b->setValue(value);
-        return b;
-    };
-    VScroll_Wav = vbar("VScroll_Wav", QRect(240, 600, 375, 1455), 63, 1, 15);
-    VScroll_Volume_Midi = vbar("VScroll_Volume_Midi", QRect(840, 600, 375, 1455), 50, 10, 10);
+    VScroll_Wav = static_cast<VbVScroll*>(get("VScroll_Wav"));
+    VScroll_Volume_Midi = static_cast<VbVScroll*>(get("VScroll_Volume_Midi"));
 
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
@@ -109,28 +99,6 @@ void Form_Settings_GotIt::buildLayout() {
 
 Form_Game* Form_Settings_GotIt::game() const {
     return qobject_cast<Form_Game*>(Forms::touch(QStringLiteral("Form_Game")));
-}
-
-QString Form_Settings_GotIt::Tag() const {
-    return Vb::tag(this);
-}
-void Form_Settings_GotIt::setTag(const QString& t) {
-    Vb::setTag(this, t);
-}
-int Form_Settings_GotIt::Left() const {
-    return x() * Look::kTwipsPerPixel;
-}
-void Form_Settings_GotIt::setLeft(int twips) {
-    move(Look::px(twips), y());
-}
-int Form_Settings_GotIt::Width() const {
-    return GotItLayout::kPanelWidthTwips;
-}
-int Form_Settings_GotIt::Top() const {
-    return y() * Look::kTwipsPerPixel;
-}
-void Form_Settings_GotIt::setTop(int twips) {
-    move(x(), Look::px(twips));
 }
 
 void Form_Settings_GotIt::Form_Load() {
@@ -231,8 +199,9 @@ void Form_Settings_GotIt::CMD_OK_Click() {
         return;
     }
     const int gameWidth = g->width() * Look::kTwipsPerPixel;
-    for (int x = gameWidth - Width() - 30; x <= gameWidth; ++x)
-        setLeft(x);
+    PacedSlide::run(
+        this, gameWidth - Width() - 30, gameWidth, 1, [this](double x) { setLeft(x); },
+        PacedSlide::Events::Hold);
     Hide();
 }
 
@@ -263,10 +232,9 @@ void Form_Settings_GotIt::CMD_Toon_Lijst_Onderdelen_Click() {
     const int areaTop = g->Picture_Main_Holder()->y();
     if (!f->isHidden()) {
         CMD_Toon_Lijst_Onderdelen->setText(QStringLiteral("Toon Onderdelen"));
-        for (int y = f->y(); y >= -f->height(); --y) {
-            f->move(f->x(), y);
-            Platform::clock().pumpEvents();
-        }
+        PacedSlide::run(
+            f, f->y(), -f->height(), -1, [f](double y) { f->move(f->x(), int(y)); },
+            PacedSlide::Events::Pump);
         f->setVisible(false);
     } else {
         CMD_Toon_Lijst_Onderdelen->setText(QStringLiteral("Verberg Onderdelen"));
@@ -276,10 +244,8 @@ void Form_Settings_GotIt::CMD_Toon_Lijst_Onderdelen_Click() {
         // inside the area's top.
         int rest = areaTop - f->height() + 2;
         if (rest < 0) rest = areaTop;
-        for (int y = f->y(); y <= rest; ++y) {
-            f->move(f->x(), y);
-            Platform::clock().pumpEvents();
-        }
+        PacedSlide::run(
+            f, f->y(), rest, 1, [f](double y) { f->move(f->x(), int(y)); }, PacedSlide::Events::Pump);
     }
 }
 

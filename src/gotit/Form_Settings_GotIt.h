@@ -6,26 +6,16 @@
 #include <array>
 
 class Form_Game;
-class QScrollBar;
 
 // GotIt's settings panel: a narrow panel as high as the play area that slides in over
 // the game's right-hand side. Its controls are the game's settings (subject, chapter,
 // voice, music, volumes, sprite size and speed); the game window reads them live and
-// nothing is stored. Its Tag tells the game window that a visit is under way.
+// nothing is stored. Its Tag ("0" or "1") tells the game window that a visit is under
+// way.
 class Form_Settings_GotIt : public Form {
     Q_OBJECT
 public:
     Form_Settings_GotIt();
-
-    // The hand-over with the game window: "0" or "1".
-    QString Tag() const;
-    void setTag(const QString& t);
-    // Horizontal place and width in twips, as the slides move it.
-    int Left() const;
-    void setLeft(int twips);
-    int Width() const;
-    int Top() const;
-    void setTop(int twips);
 
     // --- Events.
     void Option_Grootheden_Click(int Index);
@@ -57,8 +47,8 @@ public:
     VbComboBox* Stemmen = nullptr;
     VbComboBox* Combo_Midi = nullptr;
     VbFrame* Frame9 = nullptr;
-    QScrollBar* VScroll_Wav = nullptr;
-    QScrollBar* VScroll_Volume_Midi = nullptr;
+    VbVScroll* VScroll_Wav = nullptr;
+    VbVScroll* VScroll_Volume_Midi = nullptr;
     VbFrame* Frame4 = nullptr;
     VbFrame* Frame_Snelheid = nullptr;
     VbHScroll* HScroll_Snelheid = nullptr;

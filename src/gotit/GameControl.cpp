@@ -7,6 +7,7 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/PacedSlide.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
 #include "gotit/GotItRules.h"
@@ -194,9 +195,8 @@ void GameControl::CMD_Settings_Click() {
     panel->Show();
     const int width = m_game.width() * Look::kTwipsPerPixel;
     const int margin = (width - 1280 * Look::kTwipsPerPixel) / 2;
-    for (int left = width; left >= width - (panel->Width() + margin) - 60; left -= 60) {
-        panel->setLeft(left);
-        Platform::clock().pumpEvents();
-    }
+    PacedSlide::run(
+        panel, width, width - (panel->Width() + margin) - 60, -60,
+        [panel](double left) { panel->setLeft(left); }, PacedSlide::Events::Pump);
     m_game.CMD_Hoofdmenu->setEnabled(true);
 }

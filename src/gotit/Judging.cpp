@@ -95,8 +95,9 @@ void Judging::practiceTouch(int k) {
             m_voiceStarted =
                 Sounds::play(ContentTree::wordVoice(s.OnderdelenMap, stemNaam(), *x), s.GeluidVlaggen);
     }
-    // Only a part has a label to count on; a bomb or the glove counts nothing.
-    if (m_voiceStarted && !panel->isVisible() && e.kind == SpriteTable::Kind::Part &&
+    // Only a part has a label to count on; a bomb or the glove counts nothing. While the
+    // panel is out (shown, whatever lies above it) nothing counts.
+    if (m_voiceStarted && panel->isHidden() && e.kind == SpriteTable::Kind::Part &&
         k <= SpriteTable::kMaxParts) {
         setScore(k, Form_Game::number(m_game.Label_Score[k]) + 1, GotItRules::kGreen);
         Vb::setBackColor(m_game.Label_Onderdelen[k], GotItRules::kGreen);

@@ -25,13 +25,10 @@ QHash<QString, QWidget*> build(QWidget* root, const QList<GotItLayout::Control>&
             break;
         }
         case Kind::Text: {
-            auto* m = new VbMemo(parent, c.name, r);
-            m->setText(caption);
-            m->setReadOnly(true);
-            m->setFrameStyle(0);
-            m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            w = m;
+            auto* t = new VbLockedText(parent, c.name, r, caption);
+            t->setAlignment(c.align & Qt::AlignHorizontal_Mask);
+            t->setBorder(c.border);
+            w = t;
             break;
         }
         case Kind::Picture: {
@@ -49,9 +46,12 @@ QHash<QString, QWidget*> build(QWidget* root, const QList<GotItLayout::Control>&
         case Kind::Frame:
             w = new VbFrame(parent, c.name, r, caption);
             break;
-        case Kind::Shape:
-            w = new VbShape(parent, c.name, r, c.back, true);
+        case Kind::Shape: {
+            auto* shape = new VbShape(parent, c.name, r, c.back, true);
+            if (c.fore != GotItLayout::kNone) shape->setBorderColor(c.fore);
+            w = shape;
             break;
+        }
         case Kind::Combo:
             w = new VbComboBox(parent, c.name, r);
             break;
@@ -59,6 +59,8 @@ QHash<QString, QWidget*> build(QWidget* root, const QList<GotItLayout::Control>&
             w = new VbHScroll(parent, c.name, r, c.min, c.max, c.smallChange, c.largeChange, c.value);
             break;
         case Kind::VScroll:
+            w = new VbVScroll(parent, c.name, r, c.min, c.max, c.smallChange, c.largeChange, c.value);
+            break;
         case Kind::Option:
             continue; // made by the window itself
         }

@@ -4,53 +4,31 @@
 #include "frame/catalogue/WordList.h"
 #include "frame/services/MsgBox.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/RenderLoop.h"
+#include "frame/toolkit/SpriteView.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
 #include "gotit/GotItTexts.h"
-#include "gotit/Interim.h"
 #include "gotit/Judging.h"
 #include "platform/Platform.h"
 
 #include <QPainter>
-#include <QWidget>
 
 namespace {
 const QString kBackground = QStringLiteral("Logo game.bmp");
 constexpr int kDesignSize = 74;
 
-// INTERIM: the field's window until the toolkit's sprite view lands.
-class FieldView : public QWidget {
-public:
-    FieldView(QWidget* parent, const PlayField& field) : QWidget(parent), m_field(field) {
-        setObjectName(QStringLiteral("PictureDD_Field"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(parent->rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        for (const QRect& r : e->region())
-            p.drawImage(r.topLeft(), m_field.front(), r);
-    }
-
-private:
-    const PlayField& m_field;
-};
 } // namespace
 
 PlayField::PlayField(Form_Game& game) : QObject(&game), m_game(game) {}
 
-QImage PlayField::picture(const QString& relative) {
-    const auto it = m_decoded.constFind(relative);
-    if (it != m_decoded.constEnd()) return *it;
-    const QString path = Platform::content().resolve(relative);
-    QImage img = path.isEmpty() ? QImage() : QImage(path);
-    m_decoded.insert(relative, img);
-    return img;
+QImage PlayField::picture(const QString& relative) const {
+    return Pictures::image(relative);
+}
+
+void PlayField::forgetPictures() {
+    m_keyed.clear();
 }
 
 QImage PlayField::keyed(const QString& relative) {
@@ -60,7 +38,7 @@ QImage PlayField::keyed(const QString& relative) {
     }
     const auto it = m_keyed.constFind(relative);
     if (it != m_keyed.constEnd()) return *it;
-    QImage img = Interim::keyedSprite(picture(relative), m_width, m_height);
+    QImage img = SpriteRules::keyedSprite(picture(relative), m_width, m_height);
     m_keyed.insert(relative, img);
     return img;
 }
@@ -90,7 +68,14 @@ void PlayField::Set_DirectX() {
     m_back = m_background.copy();
     m_front = m_back.copy();
     m_width = m_height = kDesignSize;
-    if (!m_view) m_view = new FieldView(m_game.PictureDD, *this);
+    if (!m_view) {
+        // The glove follows the mouse over the field's window.
+        m_view = new SpriteView(m_game.PictureDD, "PictureDD_Field", m_game.PictureDD->rect());
+        m_view->setImage(&m_front);
+        m_view->setMouseReporting(true);
+        connect(m_view, &SpriteView::mouseMoved, this,
+                [this](QPoint pos) { m_game.PictureDD_MouseMove(pos.x(), pos.y()); });
+    }
 }
 
 void PlayField::InlezenSprites() {
@@ -206,7 +191,7 @@ void PlayField::present() {
         for (const QRect& r : m_changed)
             p.drawImage(r.topLeft(), m_back, r);
     }
-    if (m_view) m_view->update(m_changed);
+    if (m_view) m_view->showChanged(m_changed);
     m_changed = QRegion();
 }
 
@@ -251,10 +236,10 @@ void PlayField::Game_Update(qint64 MS) {
 
         for (int i = 0; i <= end; ++i) {
             if (i == SpriteIndex ||
-                !Interim::overlaps(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height))
+                !SpriteRules::overlaps(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height))
                 continue;
-            Interim::pushApart(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height,
-                               panel->HScroll_Snelheid->value(), random);
+            SpriteRules::pushApart(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height,
+                                   panel->HScroll_Snelheid->value(), random);
             if (i == end) m_game.judging().touch(SpriteIndex + 1);
             // A speed rise rebuilt the table: the rest of this frame's pass is over.
             if (m_loads != loadsBefore) break;

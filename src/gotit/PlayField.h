@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frame/sprites/SpriteRules.h"
 #include "gotit/GotItRules.h"
 #include "gotit/SpriteTable.h"
-#include "login/SpriteRules.h"
 
 #include <QHash>
 #include <QImage>
@@ -12,7 +12,7 @@
 #include <vector>
 
 class Form_Game;
-class QWidget;
+class SpriteView;
 
 // GotIt's play field: the sprite table of the chosen chapter (parts, bombs, glove),
 // loaded by InlezenSprites, and the frame that erases, moves, draws and pushes the
@@ -62,8 +62,10 @@ public:
     int loads() const { return m_loads; }
     int frames() const { return m_frames; }
 
-    // A picture of the content tree, decoded once per run (empty when unreadable).
-    QImage picture(const QString& relative);
+    // A picture of the content tree (empty when unreadable).
+    QImage picture(const QString& relative) const;
+    // Forgets the sprites scaled so far (the first load of a run scales them all).
+    void forgetPictures();
 
 private:
     QImage keyed(const QString& relative);
@@ -71,7 +73,7 @@ private:
     void present();
 
     Form_Game& m_game;
-    QWidget* m_view = nullptr;
+    SpriteView* m_view = nullptr;
     int m_fieldWidth = 1150;
     int m_fieldHeight = 714;
     QImage m_background;
@@ -86,9 +88,8 @@ private:
     int m_width = 74;
     int m_height = 74;
 
-    // Decoded pictures by path, and keyed sprites by path at the current size: a rebuild
-    // at the same size (every speed rise) reads no file and scales nothing again.
-    QHash<QString, QImage> m_decoded;
+    // Keyed sprites by picture at the current size: a rebuild at the same size (every
+    // speed rise) scales nothing again; the picture loader keeps the decoded files.
     QHash<QString, QImage> m_keyed;
     QSize m_keyedSize;
 

@@ -181,19 +181,19 @@ void TestSettingsPanel::okRefusesWithoutAChapter() {
     g->Label_Score[2]->setCaption(QStringLiteral("3"));
     p->CMD_OK_Click();
     QCOMPARE(f.boxes(), QStringList{QStringLiteral("Selecteer eerst een hoofdstuk.")});
-    QVERIFY(p->isVisible());
+    QVERIFY(!p->isHidden());
     QCOMPARE(g->Label_Score[2]->Caption(), QStringLiteral("0"));
     QVERIFY(coloured(g->Label_Score[2], 0x8000000F));
     f.chapter(QStringLiteral("Engels\\Digischool\\Music\\"), {"drum", "piano"});
     p->Combo_Hoofdstuk->setText(QStringLiteral("Music"));
     p->CMD_OK_Click();
-    QVERIFY(!p->isVisible());
+    QVERIFY(p->isHidden());
     QCOMPARE(p->Left(), g->width() * 15);
     // With the demonstration OK needs no chapter.
     f.choose(1);
     p->Show();
     p->CMD_OK_Click();
-    QVERIFY(!p->isVisible());
+    QVERIFY(p->isHidden());
     QCOMPARE(f.boxes().size(), 1);
 }
 
