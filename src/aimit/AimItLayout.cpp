@@ -10,6 +10,8 @@ constexpr Font narrow(double points, bool bold = true, bool italic = false) {
     return Font{"Arial Narrow", points, bold, italic};
 }
 constexpr quint32 kWit = 0x00FFFFFF;
+// The aim bars: the value is the angle in degrees, 180 straight across.
+constexpr Bar kAimBar{Aim::kMinAngle, Aim::kMaxAngle, 1, 5, Aim::kStartAngle};
 constexpr quint32 kZwart = 0x00000000;
 
 QList<Control> buildAimIt() {
@@ -96,7 +98,11 @@ QList<Control> buildAimIt() {
                  .kind = Kind::Frame,
                  .place = {0, 576, 209, 145},
                  .back = 0x00E0E0E0}
-      << Control{.name = "VScroll_Links", .parent = "Frame2", .kind = Kind::VScroll, .place = {8, 8, 25, 121}}
+      << Control{.name = "VScroll_Links",
+                 .parent = "Frame2",
+                 .kind = Kind::VScroll,
+                 .place = {8, 8, 25, 121},
+                 .bar = kAimBar}
       << Control{.name = "CMD_Fire_Links",
                  .parent = "Frame2",
                  .kind = Kind::Graphic,
@@ -110,7 +116,8 @@ QList<Control> buildAimIt() {
       << Control{.name = "VScroll_Rechts",
                  .parent = "Frame1",
                  .kind = Kind::VScroll,
-                 .place = {176, 8, 25, 121}}
+                 .place = {176, 8, 25, 121},
+                 .bar = kAimBar}
       << Control{.name = "CMD_Fire_Rechts",
                  .parent = "Frame1",
                  .kind = Kind::Graphic,
@@ -273,7 +280,8 @@ QList<Control> buildPanel() {
                  .place = {16, 8, 265, 225},
                  .back = kVak,
                  .caption = "Vakgebied",
-                 .font = narrow(12)};
+                 .font = narrow(12),
+                 .flags = Border};
     struct Subject {
         int index;
         QPoint at;
@@ -318,12 +326,14 @@ QList<Control> buildPanel() {
                  .place = {16, 248, 265, 169},
                  .back = kSound,
                  .caption = "Sound",
-                 .font = narrow(12)}
+                 .font = narrow(12),
+                 .flags = Border}
       << Control{.name = "Frame7",
                  .parent = "Frame2",
                  .kind = Kind::Frame,
                  .place = {8, 16, 145, 145},
-                 .back = kSound}
+                 .back = kSound,
+                 .flags = Border}
       << Control{.name = "CMD_Snd_OnOff",
                  .parent = "Frame7",
                  .kind = Kind::Button,
@@ -346,7 +356,8 @@ QList<Control> buildPanel() {
                  .kind = Kind::Frame,
                  .place = {160, 16, 97, 145},
                  .back = kSound,
-                 .caption = "Volume"}
+                 .caption = "Volume",
+                 .flags = Border}
       << Control{.name = "Label1",
                  .parent = "Frame9",
                  .kind = Kind::Label,
@@ -361,11 +372,16 @@ QList<Control> buildPanel() {
                  .back = kSound,
                  .fore = kZwart,
                  .caption = "Muziek"}
-      << Control{.name = "VScroll_Wav", .parent = "Frame9", .kind = Kind::VScroll, .place = {16, 40, 25, 97}}
+      << Control{.name = "VScroll_Wav",
+                 .parent = "Frame9",
+                 .kind = Kind::VScroll,
+                 .place = {16, 40, 25, 97},
+                 .bar = {0, 63, 1, 1, 15}}
       << Control{.name = "VScroll_Volume_Midi",
                  .parent = "Frame9",
                  .kind = Kind::VScroll,
-                 .place = {56, 40, 25, 97}};
+                 .place = {56, 40, 25, 97},
+                 .bar = {0, 50, 1, 10, 10}};
 
     t << Control{.name = "Label2",
                  .parent = kPanelHolder,
@@ -387,7 +403,8 @@ QList<Control> buildPanel() {
                  .parent = kPanelHolder,
                  .kind = Kind::Frame,
                  .place = {16, 640, 265, 57},
-                 .back = kButtonFace}
+                 .back = kButtonFace,
+                 .flags = Border}
       << Control{.name = "CMD_Help",
                  .parent = "Frame3",
                  .kind = Kind::Graphic,

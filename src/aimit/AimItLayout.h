@@ -46,6 +46,15 @@ struct Font {
     bool italic = false;
 };
 
+// A scroll bar's range, steps and value when created.
+struct Bar {
+    int min = 0;
+    int max = 0;
+    int small = 1;
+    int large = 1;
+    int value = 0;
+};
+
 // 0x00BBGGRR; kNoColour leaves the control's own.
 constexpr quint32 kNoColour = 0xFFFFFFFF;
 constexpr quint32 kButtonFace = 0x8000000F;
@@ -62,6 +71,7 @@ struct Control {
     Font font = {};
     unsigned flags = None;
     int index = -1; // an element of a control array (name without the index); -1 for none
+    Bar bar = {};
 };
 
 // Colours of the two sides and of the play area.

@@ -11,6 +11,13 @@ bool staysInFolder(const QString& word) {
            word != QLatin1String(".") && word != QLatin1String("..");
 }
 
+QString itemPicture(const NameColumn& names, int box, const QString& onderdelenMap) {
+    if (box < 1 || box > kBoxes) return {};
+    const QString& text = names.box(box).text;
+    if (text.isEmpty() || !staysInFolder(text)) return {};
+    return ContentTree::chapterFile(onderdelenMap, text + names.pictureExtension());
+}
+
 Aiming aim(const NameColumn& names, double y, const Chapter& chapter) {
     Aiming a;
     a.caption = kNoName;
@@ -21,10 +28,9 @@ Aiming aim(const NameColumn& names, double y, const Chapter& chapter) {
     }
     const NameBox& b = names.box(a.box);
     a.caption = QLatin1Char(' ') + b.tag + QLatin1Char(' ');
-    if (staysInFolder(b.text)) {
-        a.itemPicture = ContentTree::chapterFile(chapter.onderdelenMap, b.text + names.pictureExtension());
+    a.itemPicture = itemPicture(names, a.box, chapter.onderdelenMap);
+    if (!a.itemPicture.isEmpty())
         a.voice = ContentTree::wordVoice(chapter.onderdelenMap, chapter.stemNaam, b.text);
-    }
     return a;
 }
 

@@ -33,6 +33,10 @@ struct Aiming {
 };
 Aiming aim(const NameColumn& names, double y, const Chapter& chapter);
 
+// The picture of box i (1..15) in the chapter folder: its name with the chapter's
+// extension; "" for a box without a name or a name that would leave the folder.
+QString itemPicture(const NameColumn& names, int box, const QString& onderdelenMap);
+
 // Check_Antwoord: a shot along a line ending at height y.
 struct Shot {
     int box = 0;         // the box hit, 0 for a miss

@@ -2,11 +2,13 @@
 #include "gotit/RegisterGotIt.h"
 #include "login/RegisterLogin.h"
 
+void registerAimItForms();
 void registerHallOfFameForms();
 void registerTeacherForms();
 
 void registerSubsystemForms() {
     registerLoginForms();
+    registerAimItForms();
     registerHallOfFameForms();
     registerTeacherForms();
     registerGotItForms();

@@ -1,0 +1,348 @@
+// AimIt's settings panel: the teacher's switches, the chapter lists, voices, music and
+// volumes, and when and how it slides in and out.
+#include "AimTesting.h"
+#include "TestMain.h"
+#include "frame/data/Store.h"
+#include "frame/services/Midi.h"
+#include "frame/state/Settings.h"
+
+#include <QFile>
+#include <QTest>
+
+using Aim::Side;
+
+class TestAimItPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void switches_data();
+    void switches();
+    void aSwitchedOffSubjectStaysPressed();
+    void subjectThenChapter();
+    void anotherSubjectEmptiesTheBoard();
+    void musicList();
+    void aMissingFirstPiece();
+    void pickingAPieceSwitchesTheSoundOn();
+    void musicButton();
+    void volumes();
+    void voices();
+    void eighthVoiceSet();
+    void slideInAndOut();
+    void leavingWithoutAChapter();
+    void okButton();
+    void aMoveDuringTheSlideIn();
+    void aDamagedDatabase();
+};
+
+void TestAimItPanel::switches_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("vak");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("enabled");
+    const QList<QPair<QString, int>> subjects = {{"Nask Speelbaar", 2},       {"Elektro Speelbaar", 3},
+                                                 {"Engels Speelbaar", 4},     {"Duits Speelbaar", 5},
+                                                 {"Pneumatiek Speelbaar", 6}, {"Metaal Speelbaar", 7}};
+    for (const auto& [column, vak] : subjects) {
+        QTest::addRow("%s true", qPrintable(column)) << column << vak << QVariant(-1) << true;
+        QTest::addRow("%s false", qPrintable(column)) << column << vak << QVariant(0) << false;
+        QTest::addRow("%s Null", qPrintable(column)) << column << vak << QVariant() << false;
+    }
+}
+
+void TestAimItPanel::switches() {
+    QFETCH(QString, column);
+    QFETCH(int, vak);
+    QFETCH(QVariant, value);
+    QFETCH(bool, enabled);
+    AimFixture f;
+    f.t.setData(column, value);
+    f.open();
+    f.panel()->Show();
+    for (const auto& [v, button] : f.panel()->Option_Grootheden)
+        QCOMPARE(button->isEnabled(), v == vak ? enabled : true);
+}
+
+void TestAimItPanel::aSwitchedOffSubjectStaysPressed() {
+    AimFixture f;
+    f.writeChapter("Engels/Digischool/Music/", {"Drum.bmp", "Harp.bmp"});
+    Form_AimIt* g = f.open();
+    f.panel()->Show();
+    f.pressSubject(4);
+    QVERIFY(f.pickChapter("Music"));
+    f.panel()->Hide();
+    f.t.setData("Engels Speelbaar", 0);
+    f.panel()->Show();
+    VbOption* engels = f.panel()->Option_Grootheden.at(4);
+    QVERIFY(!engels->isEnabled());
+    QVERIFY(engels->Value());
+    QCOMPARE(f.panel()->Combo_Hoofdstuk->Text(), QStringLiteral("Music"));
+    QCOMPARE(g->AantalNamen(), 2);
+    QVERIFY(g->Text_Lijst_Namen[2]->isVisible());
+}
+
+void TestAimItPanel::subjectThenChapter() {
+    AimFixture f;
+    f.writeChapter("Metaal/Lassymbolen/", {"Hoeklas.bmp", "Stomplas.bmp", "Tlas.bmp"});
+    Form_AimIt* g = f.open();
+    Form_Settings_AimIt* p = f.panel();
+    QVERIFY(p->Combo_Hoofdstuk->isHidden());
+    QVERIFY(!p->hintShown());
+    f.pressSubject(7);
+    QVERIFY(p->hintShown());
+    QVERIFY(!p->Combo_Hoofdstuk->isHidden());
+    QCOMPARE(f.items(p->Combo_Hoofdstuk), (QStringList{"Lasnaden", "Symbolen lasnaden"}));
+    QCOMPARE(p->Combo_Hoofdstuk->Text(), QString());
+    QCOMPARE(g->Label_Omschrijving->Caption(), QStringLiteral("--"));
+    QCOMPARE(g->Label_Formule->Caption(), QStringLiteral("--"));
+    QCOMPARE(Settings::get().VakNaam, QStringLiteral("Metaal"));
+    QVERIFY(f.pickChapter("Symbolen lasnaden"));
+    QCOMPARE(g->Label_Omschrijving->Caption(), QStringLiteral("Metaal"));
+    QCOMPARE(g->Label_Formule->Caption(), QStringLiteral("Symbolen lasnaden"));
+    QCOMPARE(Settings::get().VakIndex, 7);
+    QCOMPARE(Settings::get().OnderdelenMap, QStringLiteral("Metaal\\Lassymbolen\\"));
+    QCOMPARE(g->AantalNamen(), 3);
+}
+
+void TestAimItPanel::anotherSubjectEmptiesTheBoard() {
+    AimFixture f;
+    f.writeChapter("Duits/Transport/", {"Auto.bmp", "Zug.bmp"});
+    Form_AimIt* g = f.open();
+    f.pressSubject(5);
+    QVERIFY(f.pickChapter("Transport"));
+    QCOMPARE(g->AantalNamen(), 2);
+    f.pressSubject(6);
+    QCOMPARE(g->AantalNamen(), 0);
+    QVERIFY(g->Text_Lijst_Namen[1]->isHidden());
+    QCOMPARE(Settings::get().OnderdelenMap, QString());
+    QCOMPARE(g->Label_Formule->Caption(), QStringLiteral("--"));
+    QCOMPARE(f.items(f.panel()->Combo_Hoofdstuk), (QStringList{"Onderdelen", "Symbolen 01"}));
+}
+
+void TestAimItPanel::musicList() {
+    AimFixture f;
+    for (const char* piece : {"Growpain.mid", "Game.mid", "Klassiek.mid"})
+        f.t.writeFile(QStringLiteral("Geluiden/MIDI/") + piece, "MThd");
+    f.open();
+    const QStringList log = f.t.fakes.music->log;
+    Form_Settings_AimIt* p = f.panel();
+    QCOMPARE(f.items(p->Combo_Midi), (QStringList{"Klassiek.mid", "Game.mid", "Growpain.mid"}));
+    QCOMPARE(p->Combo_Midi->Text(), QStringLiteral("Klassiek.mid"));
+    // Chosen without a sound: the window's own load started the piece already.
+    QCOMPARE(f.t.fakes.music->log, log);
+    QVERIFY(!Settings::get().NegeerMidiKlik);
+}
+
+void TestAimItPanel::aMissingFirstPiece() {
+    AimFixture f;
+    QFile::remove(f.t.path("Geluiden/MIDI/Klassiek.mid"));
+    f.t.writeFile("Geluiden/MIDI/Game.mid", "MThd");
+    f.open();
+    QCOMPARE(f.t.fakes.boxes->texts(), QStringList{"Error loading music file game.mid"});
+    f.t.fakes.boxes->clear();
+    QCOMPARE(f.items(f.panel()->Combo_Midi), (QStringList{"Klassiek.mid", "Game.mid"}));
+    QVERIFY(f.pick(f.panel()->Combo_Midi, "Klassiek.mid"));
+    QCOMPARE(f.t.fakes.boxes->texts(),
+             QStringList{"Er is een probleem opgetreden bij het laden van het muziekbestand game.mid"});
+}
+
+void TestAimItPanel::pickingAPieceSwitchesTheSoundOn() {
+    AimFixture f;
+    f.writeEffects();
+    f.t.writeFile("Geluiden/MIDI/Game.mid", "MThd");
+    f.open();
+    Form_Settings_AimIt* p = f.panel();
+    QTest::mouseClick(p->CMD_Snd_OnOff, Qt::LeftButton);
+    QVERIFY(!Settings::get().GeluidAan);
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("UIT"));
+    QVERIFY(f.pick(p->Combo_Midi, "Game.mid"));
+    QVERIFY(Settings::get().GeluidAan);
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("AAN"));
+    QCOMPARE(Vb::backColor(p->Label_Geluid_AanUit), 0x00C0FFC0u);
+    QVERIFY(f.t.fakes.music->pieces.value(f.t.fakes.music->playingHandle).endsWith("Game.mid"));
+}
+
+void TestAimItPanel::musicButton() {
+    AimFixture f;
+    f.writeEffects();
+    f.open();
+    Form_Settings_AimIt* p = f.panel();
+    p->Show();
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("AAN"));
+    QTest::mouseClick(p->CMD_Snd_OnOff, Qt::LeftButton);
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("UIT"));
+    QCOMPARE(Vb::backColor(p->Label_Geluid_AanUit), 0x00C0C0FFu);
+    QCOMPARE(f.t.fakes.music->playingHandle, 0);
+    QTest::mouseClick(p->CMD_Snd_OnOff, Qt::LeftButton);
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("AAN"));
+    QVERIFY(f.t.fakes.music->playingHandle != 0);
+    // The switch as the rest of the program left it shows at the next activation.
+    p->Hide();
+    Settings::get().GeluidAan = false;
+    p->Show();
+    QCOMPARE(p->Label_Geluid_AanUit->Caption(), QStringLiteral("UIT"));
+}
+
+void TestAimItPanel::volumes() {
+    AimFixture f;
+    f.writeEffects();
+    f.open();
+    Form_Settings_AimIt* p = f.panel();
+    p->VScroll_Volume_Midi->setValue(50);
+    QCOMPARE(f.t.fakes.music->volume, -5000);
+    p->VScroll_Volume_Midi->setValue(0);
+    QCOMPARE(f.t.fakes.music->volume, 0);
+    p->VScroll_Wav->setValue(63);
+    QCOMPARE(f.t.fakes.sound->left, quint16(0));
+    QCOMPARE(f.t.fakes.sound->right, quint16(0));
+    p->VScroll_Wav->setValue(0);
+    QCOMPARE(f.t.fakes.sound->left, quint16(65535));
+    // A dragged thumb sets the volume at every move, not only when let go.
+    const int before = f.t.fakes.music->volumeCalls;
+    p->VScroll_Volume_Midi->setSliderDown(true);
+    p->VScroll_Volume_Midi->setSliderPosition(20);
+    QCOMPARE(f.t.fakes.music->volume, -2000);
+    QVERIFY(f.t.fakes.music->volumeCalls > before);
+    p->VScroll_Volume_Midi->setSliderDown(false);
+}
+
+void TestAimItPanel::voices() {
+    AimFixture f;
+    f.open();
+    Form_Settings_AimIt* p = f.panel();
+    QCOMPARE(f.items(p->Stemmen),
+             (QStringList{"Duits", "Zorvaan", "Pelkamo", "Biologie", "Nederlands", "Engels", "Narrator"}));
+    QCOMPARE(p->Stemmen->Text(), QStringLiteral("Narrator"));
+    QVERIFY(f.pick(p->Stemmen, "Pelkamo"));
+    QCOMPARE(Settings::get().StemIndex, 3);
+    // Chosen elsewhere in the program: shown at the next activation.
+    Settings::get().StemIndex = 5;
+    p->Show();
+    QCOMPARE(p->Stemmen->Text(), QStringLiteral("Nederlands"));
+    QCOMPARE(Settings::get().StemIndex, 5);
+}
+
+void TestAimItPanel::eighthVoiceSet() {
+    AimFixture f;
+    Settings::get().StemIndex = 8;
+    f.open();
+    Form_Settings_AimIt* p = f.panel();
+    p->Show();
+    QCOMPARE(p->Stemmen->ListIndex(), -1);
+    QCOMPARE(Settings::get().StemIndex, 8);
+    QVERIFY(f.pick(p->Stemmen, "Duits"));
+    QCOMPARE(Settings::get().StemIndex, 1);
+}
+
+void TestAimItPanel::slideInAndOut() {
+    AimFixture f;
+    Form_AimIt* g = f.open();
+    g->resize(1280, 720);
+    bool menuOffMeanwhile = true;
+    int pumps = 0;
+    f.t.fakes.clock->onPump = [&] {
+        ++pumps;
+        menuOffMeanwhile = menuOffMeanwhile && !g->CMD_Hoofdmenu->isEnabled();
+    };
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    f.t.fakes.clock->onPump = nullptr;
+    Form_Settings_AimIt* p = f.panel();
+    QVERIFY(pumps >= 77);
+    QVERIFY(menuOffMeanwhile);
+    QVERIFY(g->CMD_Hoofdmenu->isEnabled());
+    QVERIFY(p->Visible());
+    QCOMPARE(p->Left(), 14640.0);
+    QCOMPARE(p->Width(), 4530);
+    QCOMPARE(p->Height(), 10800);
+    QCOMPARE(p->x(), 976);
+    QCOMPARE(p->Top(), 0.0);
+    // No subject chosen yet: the first move over the play area slides it out.
+    f.moveOverPlayArea();
+    QVERIFY(!p->Visible());
+    QCOMPARE(p->Left(), 19200.0);
+    QVERIFY(f.t.fakes.boxes->shown.isEmpty());
+}
+
+void TestAimItPanel::leavingWithoutAChapter() {
+    AimFixture f;
+    f.writeChapter("Engels/Digischool/Tools/", {"Hamer.bmp"});
+    Form_AimIt* g = f.open();
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    Form_Settings_AimIt* p = f.panel();
+    f.pressSubject(4);
+    // One message for the attempt, however often the mouse moves on.
+    for (int i = 0; i < 4; ++i)
+        f.moveOverPlayArea();
+    QCOMPARE(f.t.fakes.boxes->texts(), QStringList{"Selecteer eerst een hoofdstuk."});
+    QVERIFY(p->Visible());
+    // Back over the panel and out again: a new attempt, a new message.
+    QTest::mouseMove(p, QPoint(150, 500));
+    pumpEvents();
+    f.moveOverPlayArea();
+    QCOMPARE(f.t.fakes.boxes->texts().size(), 2);
+    QVERIFY(f.pickChapter("Tools"));
+    f.moveOverPlayArea();
+    QVERIFY(!p->Visible());
+    QCOMPARE(g->AantalNamen(), 1);
+}
+
+void TestAimItPanel::okButton() {
+    AimFixture f;
+    Form_AimIt* g = f.open();
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    Form_Settings_AimIt* p = f.panel();
+    f.pressSubject(2);
+    QTest::mouseClick(p->CMD_OK, Qt::LeftButton);
+    QTest::mouseClick(p->CMD_OK, Qt::LeftButton);
+    QCOMPARE(f.t.fakes.boxes->texts(),
+             (QStringList{"Selecteer eerst een hoofdstuk.", "Selecteer eerst een hoofdstuk."}));
+    QVERIFY(p->Visible());
+    QVERIFY(f.pickChapter("F = m x a"));
+    QTest::mouseClick(p->CMD_OK, Qt::LeftButton);
+    QVERIFY(!p->Visible());
+    // After "Menu" the panel can be left again without a chapter.
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    f.pressSubject(3);
+    QTest::mouseClick(p->CMD_OK, Qt::LeftButton);
+    QCOMPARE(f.t.fakes.boxes->texts().size(), 3);
+    QTest::mouseClick(g->CMD_Hoofdmenu, Qt::LeftButton);
+    QVERIFY(!p->Visible()); // not left over the menu
+    f.open();
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    QTest::mouseClick(p->CMD_OK, Qt::LeftButton);
+    QVERIFY(!p->Visible());
+    QCOMPARE(f.t.fakes.boxes->texts().size(), 3);
+}
+
+void TestAimItPanel::aMoveDuringTheSlideIn() {
+    AimFixture f;
+    Form_AimIt* g = f.open();
+    bool moved = false;
+    f.t.fakes.clock->onPump = [&] {
+        if (moved || f.panel()->Left() > 17000) return;
+        moved = true;
+        f.moveOverPlayArea();
+    };
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    f.t.fakes.clock->onPump = nullptr;
+    QVERIFY(moved);
+    // The move slid the panel out; the slide-in ended on a hidden panel.
+    QVERIFY(!f.panel()->Visible());
+    QVERIFY(g->CMD_Hoofdmenu->isEnabled());
+}
+
+void TestAimItPanel::aDamagedDatabase() {
+    AimFixture f;
+    Form_AimIt* g = f.open();
+    f.t.closeConnection();
+    f.t.writeFile("DataBase/Ovt.db", "not a database");
+    Store::instance().close();
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    // A clear message; every subject stays closed, and the panel still works.
+    QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
+    for (const auto& [vak, button] : f.panel()->Option_Grootheden)
+        QVERIFY(!button->isEnabled());
+    QTest::mouseClick(f.panel()->CMD_OK, Qt::LeftButton);
+    QVERIFY(!f.panel()->Visible());
+}
+
+OVANTA_TEST_MAIN(TestAimItPanel)
+#include "test_aimit_panel.moc"
