@@ -53,16 +53,3 @@ QSize naturalSize(const QByteArray& data) {
 }
 
 } // namespace Metafile
-
-namespace Metafile {
-
-QImage render(const QByteArray& data, const QSize& size, const QColor& background) {
-    // Drawing the records comes with the metafile library; until then a metafile
-    // shows as an empty picture, as an unreadable file does.
-    (void)data;
-    (void)size;
-    (void)background;
-    return {};
-}
-
-} // namespace Metafile

@@ -1,3 +1,4 @@
+#include "Drawing.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/Pictures.h"
@@ -17,6 +18,11 @@ private slots:
     void namesInAnyCase();
     void iconGivesItsLargestPicture();
     void keptPicturesAreNotReadAgain();
+    void metafiles_data();
+    void metafiles();
+    void damagedMetafiles_data();
+    void damagedMetafiles();
+    void metafileTextStandsOnItsBaseLine();
 };
 
 namespace {
@@ -174,6 +180,115 @@ void TestPictures::keptPicturesAreNotReadAgain() {
     // A file that appears is read.
     t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Hond.bmp", QSize(5, 5));
     QCOMPARE(Pictures::image(missing).size(), QSize(5, 5));
+}
+
+// The symbol chapters' metafiles: the sample tool's own and three that another program
+// wrote (LibreOffice Draw exported the SVG drawings in tests/fixtures/wmf-libreoffice/
+// sources to WMF), drawn at the size asked on the ground asked.
+void TestPictures::metafiles_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("ink");    // a pixel of the drawing, at 150 x 150
+    QTest::addColumn<QColor>("colour"); // its colour
+    QTest::addColumn<QPoint>("ground"); // a pixel the drawing leaves alone
+    const QString lo = QStringLiteral("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/");
+    // The sample tool's lamp: blue leads and a crossed circle on a white square of its own.
+    QTest::addRow("sample tool: lamp")
+        << "" << lo + "Lamp.wmf" << QPoint(20, 75) << QColor(20, 20, 160) << QPoint(-1, -1);
+    // The resistor: a black box between two leads, on nothing; inside the box too.
+    QTest::addRow("LibreOffice: resistor")
+        << "wmf-libreoffice" << lo + "Weerstand.wmf" << QPoint(20, 75) << QColor(0, 0, 0) << QPoint(75, 75);
+    // The lamp: a yellow disc crossed by two black lines; the name's case differs.
+    QTest::addRow("LibreOffice: lamp")
+        << "wmf-libreoffice" << lo + "lamp.wmf" << QPoint(75, 50) << QColor(255, 255, 0) << QPoint(10, 10);
+    // The diode: a blue triangle (a polygon of its own and a poly-polygon outline).
+    QTest::addRow("LibreOffice: diode")
+        << "wmf-libreoffice" << lo + "Diode.wmf" << QPoint(62, 75) << QColor(0, 0, 192) << QPoint(20, 20);
+}
+
+void TestPictures::metafiles() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QPoint, ink);
+    QFETCH(QColor, colour);
+    QFETCH(QPoint, ground);
+    TestProgram t(fixture);
+    if (fixture.isEmpty()) t.writeFile(name, Drawing::metafile(Drawing::Glyph::Lamp));
+
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
+               qAbs(a.blue() - b.blue()) < 40;
+    };
+    // On a see-through ground.
+    QImage clear = Pictures::image(name, QSize(150, 150), Qt::transparent);
+    QCOMPARE(clear.size(), QSize(150, 150));
+    QVERIFY2(near(clear.pixelColor(ink), colour), qPrintable(clear.pixelColor(ink).name()));
+    QCOMPARE(clear.pixelColor(ink).alpha(), 255);
+    if (ground.x() >= 0) QCOMPARE(clear.pixelColor(ground).alpha(), 0);
+    // On white: the same drawing, the ground white.
+    QImage white = Pictures::image(name, QSize(150, 150), Qt::white);
+    QVERIFY(near(white.pixelColor(ink), colour));
+    if (ground.x() >= 0) QCOMPARE(white.pixelColor(ground), QColor(Qt::white));
+    // At another size the drawing scales with it: the same place, twice as far.
+    QImage large = Pictures::image(name, QSize(300, 300), Qt::white);
+    QCOMPARE(large.size(), QSize(300, 300));
+    QVERIFY(near(large.pixelColor(ink * 2), colour));
+    // Not square: each axis by its own size.
+    QImage wide = Pictures::image(name, QSize(300, 150), Qt::white);
+    QVERIFY(near(wide.pixelColor(ink.x() * 2, ink.y()), colour));
+    // Without a size: the header's own size, at 96 dots per inch.
+    QVERIFY(!Pictures::image(name).isNull());
+}
+
+// LibreOffice sets the text alignment (on the base line) once, before the SaveDC that
+// each shape of the drawing starts with: the diode's name "D1" still stands on its base
+// line near the bottom edge, instead of a whole line lower, outside the picture.
+void TestPictures::metafileTextStandsOnItsBaseLine() {
+    TestProgram t("wmf-libreoffice");
+    const QImage img = Pictures::image("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Diode.wmf",
+                                       QSize(150, 150), Qt::white);
+    QCOMPARE(img.size(), QSize(150, 150));
+    // The text is dark red (192, 0, 0); its base line lies at 3528 of 3698 units: y = 143.
+    const auto redIn = [&img](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    QVERIFY2(redIn(QRect(50, 122, 50, 22)) > 40, "no text above the base line");
+    QCOMPARE(redIn(QRect(0, 146, 150, 4)), 0);
+    QCOMPARE(redIn(QRect(0, 0, 150, 120)), 0);
+}
+
+// A metafile cut short, or with a header that promises more than the file holds, or
+// records that make no sense, gives an empty picture and never a crash.
+void TestPictures::damagedMetafiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray whole = Drawing::metafile(Drawing::Glyph::Lamp);
+    QTest::addRow("cut in half") << whole.left(whole.size() / 2);
+    QTest::addRow("only the placeable header") << whole.left(22);
+    QTest::addRow("header only") << whole.left(22 + 18);
+    QByteArray noEnd = whole;
+    noEnd.chop(6); // without its closing record, the size in the header still says more
+    QTest::addRow("without its end") << noEnd;
+    QByteArray garbage = whole.left(22 + 18);
+    garbage += QByteArray(400, char(0xFF));
+    // The header's size in words fits the garbage, so only the records are wrong.
+    const quint32 words = quint32((garbage.size() - 22) / 2);
+    for (int k = 0; k < 4; ++k)
+        garbage[22 + 6 + k] = char((words >> (8 * k)) & 0xFF);
+    QTest::addRow("records of garbage") << garbage;
+}
+
+void TestPictures::damagedMetafiles() {
+    QFETCH(QByteArray, bytes);
+    TestProgram t;
+    t.writeFile("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", bytes);
+    QVERIFY(Pictures::image("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", QSize(150, 150))
+                .isNull());
 }
 
 OVANTA_TEST_MAIN(TestPictures)
