@@ -112,7 +112,8 @@ AimItControls::AimItControls(QWidget* root, const QString& rootName, const QList
             c.kind != Kind::Circle)
             Vb::setBackColor(w, c.back);
         if (c.fore != AimLayout::kNoColour && c.kind != Kind::Line) Vb::setForeColor(w, c.fore);
-        if (c.font.family || c.font.bold) w->setFont(fontOf(c.font));
+        // Each control has a font of its own; none takes its container's.
+        w->setFont(fontOf(c.font));
         if (c.flags & AimLayout::Hidden) w->hide();
         if (c.flags & AimLayout::Disabled) w->setEnabled(false);
         m_controls.insert(objectName, w);

@@ -12,6 +12,7 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/PacedSlide.h"
 #include "frame/toolkit/Pictures.h"
+#include "frame/toolkit/Shapes.h"
 #include "platform/Sound.h"
 
 using Aim::Side;
@@ -234,7 +235,12 @@ void Form_AimIt::CMD_Settings_Click() {
     m_slidingIn = false;
 }
 
-void Form_AimIt::Picture_Main_Holder_MouseMove() {
+void Form_AimIt::Picture_Main_Holder_MouseMove(QPoint pos) {
+    // Only a move over the bare play area counts, or over its shapes and lines, which
+    // take no mouse of their own; a move over a control (a disabled one included, such
+    // as "Menu" while the panel comes in) is that control's.
+    const QWidget* under = Picture_Main_Holder()->childAt(pos);
+    if (under && !qobject_cast<const VbShape*>(under) && !qobject_cast<const VbLine*>(under)) return;
     Form_Settings_AimIt* p = panel();
     switch (p->leaveGuard().mouseMove(p->Visible(), p->hintShown(), p->Combo_Hoofdstuk->Text())) {
     case AimPanel::LeaveGuard::Outcome::Nothing:

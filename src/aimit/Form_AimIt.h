@@ -72,7 +72,7 @@ private:
     void CMD_Hoofdmenu_Click();
     void CMD_Settings_Click();
     void CMD_Reset_Click();
-    void Picture_Main_Holder_MouseMove();
+    void Picture_Main_Holder_MouseMove(QPoint pos);
     void showBoxPicture(VbImage* image, int box);
 
     std::unique_ptr<AimItControls> m_controls;
