@@ -112,35 +112,3 @@ QPixmap FameArt::background() {
     p.end();
     return QPixmap::fromImage(img);
 }
-
-QPixmap FameArt::loudspeaker(bool soundOn) {
-    QPixmap pm(48, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The box and the cone.
-    QPainterPath body;
-    body.moveTo(6, 18);
-    body.lineTo(14, 18);
-    body.lineTo(25, 8);
-    body.lineTo(25, 40);
-    body.lineTo(14, 30);
-    body.lineTo(6, 30);
-    body.closeSubpath();
-    p.setPen(QPen(QColor(30, 30, 30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(90, 90, 100));
-    p.drawPath(body);
-    if (soundOn) {
-        p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < 3; ++i) {
-            const double r = 6 + i * 6;
-            p.setPen(QPen(QColor(20, 110, 220), 2.5, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(25 - r, 24 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
-        }
-    } else {
-        p.setPen(QPen(QColor(220, 20, 20), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(30, 16), QPointF(43, 32));
-        p.drawLine(QPointF(43, 16), QPointF(30, 32));
-    }
-    return pm;
-}

@@ -7,6 +7,4 @@ namespace FameArt {
 // The window's background: a watercolour swirl of rainbow colours with the title
 // "Hall of Fame" in multicoloured letters across the top (1338 x 767).
 QPixmap background();
-// A loudspeaker, with sound waves (on) or with a red cross (off), 48 x 48.
-QPixmap loudspeaker(bool soundOn);
 } // namespace FameArt

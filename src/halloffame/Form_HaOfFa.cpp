@@ -6,6 +6,7 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
 #include "frame/toolkit/Pictures.h"
+#include "frame/toolkit/WindowArt.h"
 #include "halloffame/FameArt.h"
 #include "platform/Platform.h"
 
@@ -116,7 +117,7 @@ Form_HaOfFa::Form_HaOfFa() : HallOfFameScreen(QStringLiteral("Form_HaOfFa")) {
     m_geluid[1] = new VbOption(holder, "Option_Geluid(1)", QRect(1134, 532, 54, 54), {}, m_geluidGroep, 1);
     m_geluid[0] = new VbOption(holder, "Option_Geluid(0)", QRect(1202, 532, 54, 54), {}, m_geluidGroep, 0);
     for (int i = 0; i < 2; ++i) {
-        m_geluid[i]->setIcon(QIcon(FameArt::loudspeaker(i == 1)));
+        m_geluid[i]->setIcon(QIcon(WindowArt::loudspeaker(i == 1)));
         m_geluid[i]->setIconSize(QSize(48, 48));
         m_geluid[i]->setFocusPolicy(Qt::NoFocus);
     }

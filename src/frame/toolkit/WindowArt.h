@@ -14,4 +14,7 @@ QPixmap logo(const QSize& size);
 QPixmap boxingGlove(int size);
 // The icon of a name being dragged: a name card on its string, on transparent ground.
 QPixmap nameTag(int size);
+// A loudspeaker, with sound waves (on) or with a red cross (off), 48 x 48: the sound
+// switches of the screens that have one.
+QPixmap loudspeaker(bool soundOn);
 } // namespace WindowArt
