@@ -37,7 +37,9 @@ QString Look::family(const QString& designFamily) {
     const QString f = designFamily.trimmed();
     if (f.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans Narrow");
-    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 ||
+        f.compare(QLatin1String("Arial Black"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
     if (f.compare(QLatin1String("Comic Sans MS"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Comic Neue");
     if (f.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
