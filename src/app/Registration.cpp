@@ -4,6 +4,7 @@
 
 void registerAimItForms();
 void registerHallOfFameForms();
+void registerDrillForms();
 void registerTeacherForms();
 
 void registerSubsystemForms() {
@@ -12,4 +13,5 @@ void registerSubsystemForms() {
     registerHallOfFameForms();
     registerTeacherForms();
     registerGotItForms();
+    registerDrillForms();
 }

@@ -25,15 +25,4 @@ Slots draw(RandomSource& rnd, int vorigeRij1) {
     return s;
 }
 
-QList<int> slideTops(int from, int to) {
-    QList<int> tops;
-    if (from == to) return tops;
-    const int step = to > from ? 1 : -1;
-    for (int y = from;; y += step) {
-        tops << y;
-        if (y == to) break;
-    }
-    return tops;
-}
-
 } // namespace RowShuffle

@@ -59,8 +59,6 @@ private slots:
     void letterVoice();
     void shuffleDraws();
     void shuffleAlwaysEndsOnThreeSlots();
-    void slideSteps_data();
-    void slideSteps();
     void restTicks_data();
     void restTicks();
     void dragOverColours_data();
@@ -296,30 +294,6 @@ void TestDrillRules::shuffleAlwaysEndsOnThreeSlots() {
         QVERIFY(s.rij1 != s.rij2 && s.rij2 != s.rij3 && s.rij1 != s.rij3);
         vorige = s.rij1;
     }
-}
-
-void TestDrillRules::slideSteps_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<int>("steps");
-    QTest::newRow("one slot down") << 280 << 432 << 153;
-    QTest::newRow("one slot up") << 584 << 432 << 153;
-    QTest::newRow("two slots up") << 584 << 280 << 305;
-    QTest::newRow("two slots down") << 280 << 584 << 305;
-    QTest::newRow("already there") << 432 << 432 << 0;
-    QTest::newRow("one pixel") << 432 << 433 << 2;
-}
-
-void TestDrillRules::slideSteps() {
-    QFETCH(int, from);
-    QFETCH(int, to);
-    const QList<int> tops = RowShuffle::slideTops(from, to);
-    QTEST(int(tops.size()), "steps");
-    if (tops.isEmpty()) return;
-    QCOMPARE(tops.first(), from);
-    QCOMPARE(tops.last(), to);
-    for (int i = 1; i < tops.size(); ++i)
-        QCOMPARE(std::abs(tops[i] - tops[i - 1]), 1);
 }
 
 void TestDrillRules::restTicks_data() {
