@@ -54,6 +54,7 @@ private slots:
     void aimingThinsTheOtherLine();
     void resetOnlyThinsTheLines();
     void symbolChapterShowsItsCounterpart();
+    void metafilesFromAnotherProgramShow();
     void menuClearsTheBoard();
     void menuTakesThePanelAlong();
     void noScoreAndNothingStored();
@@ -294,6 +295,40 @@ void TestAimItScreen::symbolChapterShowsItsCounterpart() {
     f.fire(Side::Links);
     QCOMPARE(sc.shotLabel->Caption(), QStringLiteral(" Wand "));
     QVERIFY(!sc.shot->hasPicture());
+}
+
+void TestAimItScreen::metafilesFromAnotherProgramShow() {
+    AimFixture f;
+    f.writeEffects();
+    // Symbols exported by an office suite, not drawn by our sample tool, and one file
+    // cut short.
+    const QString folder = QStringLiteral("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/");
+    QStringList words;
+    for (const char* name : {"Diode.wmf", "Lamp.WMF", "Weerstand.wmf"}) {
+        QFile in(QStringLiteral(OVANTA_FIXTURES "/wmf-libreoffice/") + folder + QLatin1String(name));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        f.t.writeFile(folder + QLatin1String(name), bytes);
+        if (QLatin1String(name) == QLatin1String("Diode.wmf"))
+            f.t.writeFile(folder + "Kapot.wmf", bytes.left(40));
+    }
+    f.t.writeFile(folder + "Nederlands.txt", "diode\r\nkapot\r\nlamp\r\nweerstand");
+    Form_AimIt* g = f.open();
+    f.pressSubject(3);
+    QVERIFY(f.pickChapter("Symbolen Installatie"));
+    QCOMPARE(g->AantalNamen(), 4);
+    const Form_AimIt::SideControls& sc = g->side(Side::Links);
+    // 143, 147, 151, 155: boxes 1 to 4 in listing order.
+    const QList<QPair<int, bool>> aims = {{143, true}, {147, false}, {151, true}, {155, true}};
+    for (const auto& [v, drawn] : aims) {
+        f.aim(Side::Links, v);
+        const QImage shown = sc.item->picture().toImage();
+        bool ink = false;
+        for (int y = 0; y < shown.height() && !ink; ++y)
+            for (int x = 0; x < shown.width() && !ink; ++x)
+                ink = QColor(shown.pixel(x, y)) != QColor(Qt::white);
+        QVERIFY2(ink == drawn, qPrintable(g->Text_Lijst_Namen[(v - 139) / 4]->Text()));
+    }
 }
 
 void TestAimItScreen::menuClearsTheBoard() {
