@@ -202,17 +202,19 @@ void Form_AimIt::CMD_Reset_Click() {
 
 void Form_AimIt::CMD_Hoofdmenu_Click() {
     HerstelInstellingen();
-    panel()->leaveGame();
+    Form_Settings_AimIt* p = panel();
+    p->leaveGame();
     Settings::get().VakIndex = 1;
-    const auto& piece = Midi::HuidigMuziekStuk();
-    if (piece && piece->Playing()) piece->StopMusic();
     // The panel lies above every page: left out, it would stay over the menu. It rests
     // hidden at its place, as after a slide-out, until "Instellingen" brings it back.
-    Form_Settings_AimIt* p = panel();
+    // Hidden before the music stops: activation handed back to this window would start
+    // the piece again.
     if (p->Visible()) {
         p->setLeft(Width());
         p->Hide();
     }
+    const auto& piece = Midi::HuidigMuziekStuk();
+    if (piece && piece->Playing()) piece->StopMusic();
     Hide();
 }
 

@@ -364,10 +364,15 @@ void TestAimItScreen::menuTakesThePanelAlong() {
     Form_AimIt* g = boardWith(f, kFifteen);
     QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
     QVERIFY(f.panel()->Visible());
-    QTest::mouseClick(g->CMD_Hoofdmenu, Qt::LeftButton);
-    // The panel lies above every page: it must not stay over the menu.
+    // The panel is the active form when "Menu" is used (by the keyboard, say).
+    f.panel()->Show();
+    QVERIFY(f.t.fakes.music->playingHandle != 0);
+    g->CMD_Hoofdmenu->click();
+    // The panel lies above every page: it must not stay over the menu, and the music
+    // stops with the game.
     QVERIFY(!g->Visible());
     QVERIFY(!f.panel()->Visible());
+    QCOMPARE(f.t.fakes.music->playingHandle, 0);
     QCOMPARE(f.panel()->Left(), double(g->Width()));
     // Back in the game it comes in again as ever.
     f.open();
