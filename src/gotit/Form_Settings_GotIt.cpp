@@ -1,6 +1,7 @@
 #include "gotit/Form_Settings_GotIt.h"
 
 #include "frame/catalogue/Catalogue.h"
+#include "frame/catalogue/ContentTree.h"
 #include "frame/data/Store.h"
 #include "frame/services/GamePanel.h"
 #include "frame/services/Midi.h"
@@ -9,6 +10,7 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
 #include "frame/toolkit/PacedSlide.h"
+#include "frame/toolkit/Pictures.h"
 #include "gotit/Form_Game.h"
 #include "gotit/GotItRules.h"
 #include "gotit/GotItTexts.h"
@@ -106,6 +108,9 @@ void Form_Settings_GotIt::Form_Load() {
     Form_Game* g = game();
     g->Frame_Onderdelen->move(g->Frame_Onderdelen->x(), -g->Frame_Onderdelen->height());
     setTop(g->Picture_Main_Holder()->y() * Look::kTwipsPerPixel + 30);
+    // The size preview shows the glove, a picture every chapter's field holds.
+    Image_Voorbeeld->setPicture(
+        Pictures::pixmap(ContentTree::chapterFile(QString(), QStringLiteral("Box00.bmp"))));
 
     {
         const QSignalBlocker block(Stemmen);

@@ -230,6 +230,8 @@ void TestSettingsPanel::sizeShowsThePreviewAndReloads() {
     p->Hschroll_Grootte->setValue(150);
     QCOMPARE(p->Frame_Grootte->title(), QStringLiteral("Grootte = 150"));
     QCOMPARE(p->Image_Voorbeeld->geometry(), QRect(-25, -25, 150, 150));
+    const QImage preview = p->Image_Voorbeeld->picture().toImage();
+    QCOMPARE(preview.pixelColor(preview.rect().center()), GotItFixture::kBox00);
     QCOMPARE(g->playField().SpriteBreedte(), 150);
     QCOMPARE(g->playField().SpriteHoogte(), 202);
     QCOMPARE(g->playField().surface(0).size(), QSize(150, 202));
