@@ -159,8 +159,18 @@ void Form_Game::restartCountdownCaption() {
 void Form_Game::showTouchedPicture(const QString& relative) {
     if (relative == m_shownPicture && Image_Bots_Grootheid->hasPicture() == !relative.isEmpty()) return;
     m_shownPicture = relative;
-    Image_Bots_Grootheid->setPicture(relative.isEmpty() ? QPixmap()
-                                                        : QPixmap::fromImage(m_field->picture(relative)));
+    if (relative.isEmpty()) {
+        Image_Bots_Grootheid->setPicture(QPixmap());
+        return;
+    }
+    if (m_field->loads() != m_sidePixmapsLoad) {
+        m_sidePixmaps.clear();
+        m_sidePixmapsLoad = m_field->loads();
+    }
+    auto it = m_sidePixmaps.find(relative);
+    if (it == m_sidePixmaps.end())
+        it = m_sidePixmaps.insert(relative, QPixmap::fromImage(m_field->picture(relative)));
+    Image_Bots_Grootheid->setPicture(*it);
 }
 
 void Form_Game::clearTouchedPicture() {

@@ -3,6 +3,8 @@
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Form.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <array>
 
 class Form_Settings_GotIt;
@@ -122,6 +124,9 @@ protected:
 private:
     void buildLayout();
     QString m_shownPicture;
+    // The side pictures decoded since the field's last load (see Judging).
+    QHash<QString, QPixmap> m_sidePixmaps;
+    int m_sidePixmapsLoad = -1;
 
     PlayField* m_field;
     GameControl* m_control;

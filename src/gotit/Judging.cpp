@@ -78,16 +78,7 @@ void Judging::practiceTouch(int k) {
         m_game.Text_Grootheid->setText(e.nederlandseNaam);
 
     Vb::setTag(m_game.Image_Bots_Grootheid, e.woord);
-    const TouchRules::PictureSources sources = TouchRules::practicePicture(
-        e.bestandsNaam, s.OnderdelenMap,
-        Catalogue::counterparts(Catalogue::Screen::GotIt, s.VakIndex, panel->Combo_Hoofdstuk->Text()));
-    QString shown;
-    for (const QString& candidate : sources.candidates) {
-        if (sources.mustExist && !QFileInfo(Platform::content().resolve(candidate)).isFile()) continue;
-        shown = candidate;
-        break;
-    }
-    m_game.showTouchedPicture(shown);
+    m_game.showTouchedPicture(sidePicture(e));
 
     if (!panel->Option_Grootheden[1]->Value() && s.GeluidAan) {
         if (const std::optional<QString> x =
@@ -103,6 +94,28 @@ void Judging::practiceTouch(int k) {
         Vb::setBackColor(m_game.Label_Onderdelen[k], GotItRules::kGreen);
     }
     s.GeluidVlaggen = kPracticeVoiceFlags;
+}
+
+QString Judging::sidePicture(const SpriteTable::Entry& e) {
+    const Settings& s = Settings::get();
+    const int load = m_game.playField().loads();
+    if (load != m_sidePicturesLoad) {
+        m_sidePictures.clear();
+        m_sidePicturesLoad = load;
+    }
+    if (const auto it = m_sidePictures.constFind(e.bestandsNaam); it != m_sidePictures.constEnd()) return *it;
+    const TouchRules::PictureSources sources =
+        TouchRules::practicePicture(e.bestandsNaam, s.OnderdelenMap,
+                                    Catalogue::counterparts(Catalogue::Screen::GotIt, s.VakIndex,
+                                                            m_game.settings()->Combo_Hoofdstuk->Text()));
+    QString shown;
+    for (const QString& candidate : sources.candidates) {
+        if (sources.mustExist && !QFileInfo(Platform::content().resolve(candidate)).isFile()) continue;
+        shown = candidate;
+        break;
+    }
+    m_sidePictures.insert(e.bestandsNaam, shown);
+    return shown;
 }
 
 void Judging::gameTouch(int k, Touch kind) {

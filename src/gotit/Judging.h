@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gotit/SpriteTable.h"
 #include "gotit/TouchRules.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QString>
@@ -27,6 +30,8 @@ public:
 
 private:
     void practiceTouch(int k);
+    // The picture the side column shows for a touched part ("" for none).
+    QString sidePicture(const SpriteTable::Entry& e);
     void gameTouch(int k, TouchRules::Touch kind);
     void speedRise();
     void win();
@@ -38,4 +43,9 @@ private:
     Form_Game& m_game;
     bool m_voiceStarted = false;
     qint64 m_lastGameMs = 0;
+    // Side pictures found since the field's last load: a glove resting on two pictures
+    // shows them in turn, frame after frame, and a file test per frame would cost more
+    // than the frame itself.
+    QHash<QString, QString> m_sidePictures;
+    int m_sidePicturesLoad = -1;
 };
