@@ -10,6 +10,7 @@
 #include "gotit/Judging.h"
 #include "gotit/PlayField.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -48,6 +49,7 @@ private slots:
     void gloveFollowsTheMouseInsideTheField();
     void collisionPushesApartInOrder();
     void colourKeyShowsTheBackground();
+    void metafileUnderABitmapsNameIsASprite();
     void speedRiseInAFrameCutsItShort();
     void gloveFramesFollowTheSet();
 };
@@ -276,6 +278,33 @@ void TestPlayField::colourKeyShowsTheBackground() {
     QCOMPARE(at(front, 800 + 37, 500 + 37), GotItFixture::kBox00.rgb());
     // The frame is presented: what the window shows is the back buffer.
     QCOMPARE(front, field.backBuffer());
+}
+
+// The loader tells a picture by its bytes: a metafile that another program saved under
+// a ".bmp" name is a part like any other, its drawing keyed on a see-through ground.
+void TestPlayField::metafileUnderABitmapsNameIsASprite() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder"});
+    const QString lamp =
+        f.t.path(QStringLiteral("Afbeeldingen/DirectX/Pneumatiek/Onderdelen Basis/Lamp.bmp"));
+    QVERIFY(QFile::copy(QStringLiteral(OVANTA_FIXTURES "/wmf-libreoffice/Afbeeldingen/DirectX/Elektro/"
+                                                       "Symbolen Installatie/Lamp.WMF"),
+                        lamp));
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    QCOMPARE(field.parts(), 2);
+    QCOMPARE(s().Woorden[2], QStringLiteral("Lamp"));
+    const QImage sprite = field.surface(1);
+    QCOMPARE(sprite.size(), QSize(74, 74));
+    QCOMPARE(QColor(sprite.pixel(37, 25)), QColor(255, 255, 0)); // the lamp's yellow disc
+    QCOMPARE(qAlpha(sprite.pixel(5, 5)), 0);                     // the ground around it
+    field.sprites()[0] = {600, 100, 0, 0};
+    field.sprites()[1] = {300, 300, 0, 0};
+    g->PictureDD_MouseMove(800, 500);
+    g->Game_Update(1000);
+    QCOMPARE(at(field.front(), 305, 305), at(field.background(), 305, 305));
+    QCOMPARE(at(field.front(), 337, 325), qRgb(255, 255, 0));
 }
 
 void TestPlayField::speedRiseInAFrameCutsItShort() {
