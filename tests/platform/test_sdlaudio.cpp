@@ -5,6 +5,7 @@
 #include "platform/real/SdlAudio.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QTest>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,6 +20,7 @@ private slots:
     void leftOnlyLevel();
     void flagsOfTheOneVoice();
     void missingFileIsSilence();
+    void aChangedFileIsDecodedAnew();
     void midiIsMixedAndStops();
     void cleanupTestCase();
 
@@ -68,8 +70,8 @@ QByteArray minimalMidi() {
     return file;
 }
 
-// A mono 16-bit square wave, loud enough to measure.
-QByteArray squareWav(int milliseconds) {
+// A mono 16-bit square wave, loud enough to measure (or silence, at amplitude 0).
+QByteArray squareWav(int milliseconds, qint16 amplitude = 12000) {
     const int rate = 22050;
     const int samples = rate * milliseconds / 1000;
     QByteArray wav;
@@ -83,7 +85,7 @@ QByteArray squareWav(int milliseconds) {
     s.writeRawData("data", 4);
     s << quint32(samples * 2);
     for (int i = 0; i < samples; ++i)
-        s << qint16((i / 25) % 2 ? 12000 : -12000);
+        s << qint16((i / 25) % 2 ? amplitude : qint16(-amplitude));
     return wav;
 }
 } // namespace
@@ -151,6 +153,25 @@ void TestSdlAudio::flagsOfTheOneVoice() {
     QVERIFY(sound.play(m_wav, Sound::Sync));
     QVERIFY(!sound.isPlaying());
     QVERIFY(g_left > 1000000);
+}
+
+void TestSdlAudio::aChangedFileIsDecodedAnew() {
+    // Sounds played again are kept decoded; a file replaced on disk (a teacher records a
+    // name anew) is read again, and one removed plays nothing.
+    SdlSound sound;
+    const QString path = m_program->path("Geluiden/Woord.wav");
+    m_program->writeFile("Geluiden/Woord.wav", squareWav(150));
+    for (int round = 0; round < 2; ++round) {
+        resetMeasure();
+        QVERIFY(sound.play(path, Sound::Sync));
+        QVERIFY(g_left > 100000);
+    }
+    m_program->writeFile("Geluiden/Woord.wav", squareWav(200, 0));
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Sync));
+    QCOMPARE(qint64(g_left), 0);
+    QFile::remove(path);
+    QVERIFY(!sound.play(path, Sound::Async));
 }
 
 void TestSdlAudio::missingFileIsSilence() {

@@ -1,5 +1,6 @@
 #include "platform/real/SdlAudio.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
 #include <SDL.h>
@@ -37,20 +38,52 @@ bool SdlAudioDevice::ready() {
 }
 
 SdlSound::~SdlSound() {
-    if (m_chunk) {
-        Mix_HaltChannel(kChannel);
-        Mix_FreeChunk(m_chunk);
+    if (m_decoded.isEmpty()) return;
+    Mix_HaltChannel(kChannel);
+    for (const Decoded& d : std::as_const(m_decoded))
+        Mix_FreeChunk(d.chunk);
+}
+
+Mix_Chunk* SdlSound::chunkFor(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return nullptr;
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    for (qsizetype i = 0; i < m_decoded.size(); ++i) {
+        const Decoded d = m_decoded.at(i);
+        if (d.path != path) continue;
+        if (d.size == size && d.modified == modified) {
+            m_decoded.move(i, 0);
+            return d.chunk;
+        }
+        if (d.chunk == m_chunk) {
+            Mix_HaltChannel(kChannel);
+            m_chunk = nullptr;
+        }
+        Mix_FreeChunk(d.chunk);
+        m_decoded.removeAt(i);
+        break;
     }
+    Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    if (!chunk) return nullptr;
+    m_decoded.prepend(Decoded{path, size, modified, chunk});
+    // The one playing was moved to the front when it started: what falls off the end is
+    // silent.
+    constexpr qsizetype kKept = 24;
+    while (m_decoded.size() > kKept) {
+        Mix_FreeChunk(m_decoded.last().chunk);
+        m_decoded.removeLast();
+    }
+    return chunk;
 }
 
 bool SdlSound::play(const QString& path, int flags) {
     auto& device = SdlAudioDevice::instance();
     if (!device.ready()) return false;
     if ((flags & NoStop) && Mix_Playing(kChannel)) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return false;
     Mix_HaltChannel(kChannel);
-    if (m_chunk) Mix_FreeChunk(m_chunk);
     m_chunk = chunk;
     applyLevel();
     if (Mix_PlayChannel(kChannel, m_chunk, 0) < 0) return false;

@@ -4,6 +4,7 @@
 #include "platform/Sound.h"
 
 #include <QHash>
+#include <QList>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -39,6 +40,17 @@ public:
 
 private:
     void applyLevel();
+    Mix_Chunk* chunkFor(const QString& path);
+    // The sounds decoded last, most recent first: a game speaks the same few names again
+    // and again, and decoding (resampling to the device's rate) costs far more than
+    // playing. A file changed on disk is decoded anew.
+    struct Decoded {
+        QString path;
+        qint64 size = 0;
+        qint64 modified = 0;
+        Mix_Chunk* chunk = nullptr;
+    };
+    QList<Decoded> m_decoded;
     Mix_Chunk* m_chunk = nullptr;
     quint16 m_left = 0xFFFF;
     quint16 m_right = 0xFFFF;
