@@ -13,27 +13,16 @@ QColor accent(const DrillDesign::Drill& d) {
 }
 } // namespace
 
-QPixmap background() {
-    // One picture for the three windows, made when the first is: written straight into
-    // the pixels, since a painter takes far longer over a thousand thin strokes.
-    static const QPixmap drawn = [] {
-        QImage img(1280, 720, QImage::Format_RGB32);
-        constexpr int kGridAlpha = 28; // of 255
-        const QColor a(120, 140, 200);
-        const auto mix = [](int from, int to) { return from + (to - from) * kGridAlpha / 255; };
-        for (int y = 0; y < 720; ++y) {
-            const int r = 18 - 14 * y / 719, g = 22 - 16 * y / 719, b = 40 - 26 * y / 719;
-            // A faint grid, like squared paper.
-            const QRgb ground = qRgb(r, g, b);
-            const QRgb grid = qRgb(mix(r, a.red()), mix(g, a.green()), mix(b, a.blue()));
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            std::fill(line, line + 1280, y % 32 == 0 ? grid : ground);
-            for (int x = 0; x < 1280; x += 32)
-                line[x] = grid;
-        }
-        return QPixmap::fromImage(std::move(img));
-    }();
-    return drawn;
+QPixmap backgroundTile() {
+    // A faint grid, like squared paper: one square, tiled by the window. A picture of
+    // the whole window would cost a few megabytes of fresh memory at every start.
+    QPixmap tile(32, 32);
+    tile.fill(QColor(11, 14, 26));
+    QPainter p(&tile);
+    p.setPen(QColor(24, 28, 46));
+    p.drawLine(0, 0, 31, 0);
+    p.drawLine(0, 0, 0, 31);
+    return tile;
 }
 
 QPixmap banner(const DrillDesign::Drill& d) {

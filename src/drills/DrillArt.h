@@ -6,8 +6,8 @@
 
 // The drill windows' own pictures, drawn by the program so that they need no files.
 namespace DrillArt {
-// Behind everything, 1280 x 720; the same for the three drills.
-QPixmap background();
+// Behind everything, tiled over the play area; the same for the three drills.
+QPixmap backgroundTile();
 // The header banner, 1244 x 144: the formula in words on the left, a dark strip on the
 // right behind the five formula icons.
 QPixmap banner(const DrillDesign::Drill& drill);

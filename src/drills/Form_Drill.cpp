@@ -67,7 +67,9 @@ Form_Drill::Form_Drill(const DrillDesign::Drill& design) : DrillScreen(design.fo
     Vb::setTag(this, QString::number(design.tag));
     Vb::setBackColor(this, 0x000000);
     VbPicture* holder = createHolder(0x000000);
-    holder->setPicture(DrillArt::background());
+    QPalette ground = holder->palette();
+    ground.setBrush(QPalette::Window, QBrush(DrillArt::backgroundTile()));
+    holder->setPalette(ground);
 
     // Created in this order so that later controls lie on top: the lines behind
     // everything, the columns, the rows over them, then the letter, header and side panel.
