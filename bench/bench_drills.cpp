@@ -8,6 +8,7 @@
 //                             picture (F = m x a lets waiting events run once)
 //   Drills_LastDrop           the last drop of a faultless game to the stored row (the
 //                             pupil is the last of 1,000), the result box and the reset
+//   Drills_StoreTime          of that, the time written into the pupil's row alone
 //   Drills_RestAndShuffle     a rest with its shuffle, against 2.44 s plus the paced
 //                             slides (1 ms a pixel): the whole and what the rest and
 //                             the slides each took longer than that
@@ -20,6 +21,7 @@
 #include "drills/DrillState.h"
 #include "drills/Form_Drill.h"
 #include "frame/catalogue/ContentTree.h"
+#include "frame/data/Leerlingen.h"
 #include "frame/services/Stopwatch.h"
 #include "frame/state/Settings.h"
 #include "platform/real/QtClock.h"
@@ -160,6 +162,14 @@ void Drills_LastDrop(benchmark::State& state) {
     d->CMD_Hoofdmenu->click();
 }
 BENCHMARK(Drills_LastDrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void Drills_StoreTime(benchmark::State& state) {
+    const QString column = DrillDesign::drill(2).timeColumn();
+    qint64 t = 100000;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Leerlingen::SchrijfTijd(column, --t, Leerlingen::TijdRegel::Overschrijf));
+}
+BENCHMARK(Drills_StoreTime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Notes when the rows start to move: the end of the rest, the start of the shuffle.
 class FirstMove : public QObject {
