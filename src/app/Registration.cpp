@@ -3,6 +3,7 @@
 #include "login/RegisterLogin.h"
 
 void registerAimItForms();
+void registerDragItForms();
 void registerHallOfFameForms();
 void registerDrillForms();
 void registerTeacherForms();
@@ -10,6 +11,7 @@ void registerTeacherForms();
 void registerSubsystemForms() {
     registerLoginForms();
     registerAimItForms();
+    registerDragItForms();
     registerHallOfFameForms();
     registerTeacherForms();
     registerGotItForms();

@@ -1,5 +1,6 @@
 #include "dragit/DragItLayout.h"
 
+#include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Look.h"
 
 namespace DragItLayout {
@@ -171,7 +172,7 @@ QList<Design> buildBoard() {
     b << info;
     b << D(QStringLiteral("CMD_Hide"), frame1, Kind::Button, {330, 1020, 2745, 600},
            QStringLiteral("Verberg dit venster."), 0xFFC0C0, kNone, comic975);
-    Design animatie = D(strip, show, Kind::Frame, {5775, 6150, 3435, 345}, {}, 0x400000);
+    Design animatie = D(strip, show, Kind::Frame, {5775, 6150, 3435, 345}, {}, 0x80000005);
     animatie.visible = false;
     b << animatie;
     b << D(QStringLiteral("CMD_Vorige"), strip, Kind::Button, {0, 0, 375, 345}, QStringLiteral("<"),
@@ -182,8 +183,11 @@ QList<Design> buildBoard() {
            kButtonFace, kNone, comic975);
     b << D(QStringLiteral("HScroll_Animatie_Snelheid"), strip, Kind::HScroll, {2415, 0, 1035, 345});
     b << D(QStringLiteral("Picture5"), show, Kind::Picture, {75, 6585, 9105, 3735}, {}, 0xFFFFFF);
-    b << D(QStringLiteral("Text_Info"), QStringLiteral("Picture5"), Kind::Text, {180, 90, 8880, 3435}, {},
+    b << D(QStringLiteral("Text_Info"), QStringLiteral("Picture5"), Kind::Memo, {180, 90, 8880, 3435}, {},
            0xFFFFFF, 0x800000, {kComic, 12});
+    // Frames have their etched edge unless the design took it away.
+    for (Design& d : b)
+        if (d.kind == Kind::Frame) d.border = d.name != strip;
     return b;
 }
 
@@ -223,7 +227,7 @@ QList<Design> buildPanel() {
     p << D(QStringLiteral("CMD_Snd_OnOff"), frame7, Kind::Button, {120, 360, 1215, 300},
            QStringLiteral("Muziek"), kButtonFace, kNone, n975);
     Design aanUit = D(QStringLiteral("Label_Geluid_AanUit"), frame7, Kind::Label, {1320, 360, 735, 315},
-                      QStringLiteral("AAN"), kGeluidAan, 0x000000, n975b);
+                      QStringLiteral("AAN"), 0xC0FFC0, 0x000000, n975b);
     aanUit.border = aanUit.centred = true;
     p << aanUit;
     p << D(QStringLiteral("Stemmen"), frame7, Kind::Combo, {120, 840, 1935, 360}, {}, kNone, kNone, n975b);
@@ -248,9 +252,92 @@ QList<Design> buildPanel() {
            0xC0FFC0, kNone, n12);
     p << D(QStringLiteral("CMD_OK"), frame3, Kind::Button, {1950, 240, 1740, 495}, QStringLiteral("OK"),
            0xFFC0C0, kNone, n12);
+    for (Design& d : p)
+        if (d.kind == Kind::Frame) d.border = true;
     return p;
 }
 } // namespace
+
+namespace {
+QWidget* make(const Design& d, QWidget* holder, const Special& special) {
+    const QByteArray name = d.name.toLatin1();
+    const QRect r = d.pixels();
+    QWidget* w = nullptr;
+    switch (d.kind) {
+    case Kind::Picture:
+        w = new VbPicture(holder, name.constData(), r);
+        break;
+    case Kind::Image: {
+        auto* image = new VbImage(holder, name.constData(), r, true);
+        image->setBorder(d.border);
+        w = image;
+        break;
+    }
+    case Kind::Label: {
+        auto* label = new VbLabel(holder, name.constData(), r, d.caption);
+        label->setBorder(d.border);
+        label->setAlignment((d.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        w = label;
+        break;
+    }
+    case Kind::Text: {
+        auto* text = new VbLockedText(holder, name.constData(), r, d.caption);
+        text->setAlignment(d.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        w = text;
+        break;
+    }
+    case Kind::Memo: {
+        auto* memo = new VbMemo(holder, name.constData(), r);
+        memo->setReadOnly(true);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setText(d.caption);
+        w = memo;
+        break;
+    }
+    case Kind::Button:
+        w = new VbButton(holder, name.constData(), r, d.caption);
+        break;
+    case Kind::Frame:
+        w = new VbFrame(holder, name.constData(), r, d.caption, d.border);
+        break;
+    case Kind::Shape: {
+        auto* shape = new VbShape(holder, name.constData(), r, d.back, d.border);
+        if (d.border) shape->setBorderColor(d.fore != kNone ? d.fore : d.back);
+        w = shape;
+        break;
+    }
+    case Kind::Combo:
+        w = new VbComboBox(holder, name.constData(), r, false);
+        break;
+    case Kind::Option:
+    case Kind::HScroll:
+    case Kind::VScroll:
+        w = special ? special(d, holder) : nullptr;
+        break;
+    }
+    if (!w) return nullptr;
+    if (d.kind != Kind::Shape) {
+        if (d.back != kNone) Vb::setBackColor(w, d.back);
+        if (d.fore != kNone) Vb::setForeColor(w, d.fore);
+    }
+    if (!d.font.isEmpty()) w->setFont(Look::font(d.font, d.points, d.bold, d.italic));
+    if (!d.visible) w->hide();
+    if (!d.enabled) w->setEnabled(false);
+    return w;
+}
+} // namespace
+
+QHash<QString, QWidget*> build(QWidget* window, const QList<Design>& designs, QHash<QString, QWidget*> made,
+                               const Special& special) {
+    for (const Design& d : designs) {
+        if (made.contains(d.name)) continue;
+        QWidget* holder = d.container.isEmpty() ? window : made.value(d.container);
+        if (!holder) continue;
+        if (QWidget* w = make(d, holder, special)) made.insert(d.name, w);
+    }
+    return made;
+}
 
 QRect Design::pixels() const {
     return Look::twips(left, top, width, height);

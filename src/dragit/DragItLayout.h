@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
+
+#include <functional>
+
+#include <functional>
 
 // The designs of DragIt's windows as data: every control with its holder, its place in
 // twips, its caption, colours and font. The windows are built from these tables and
@@ -14,6 +19,7 @@ enum class Kind {
     Image,   // image box, stretching
     Label,
     Text,   // locked text box
+    Memo,   // read-only text box of several lines with a vertical scroll bar
     Button, // graphical button (shows its back colour)
     Option, // option button
     Frame,
@@ -46,6 +52,22 @@ struct Design {
     QRect pixels() const;
 };
 
+// Builds the controls of a table under `window`, each in its holder (already made ones,
+// such as the form's Picture_Main_Holder, are passed in `made` and kept), and returns
+// them all by name. Option buttons and scroll bars, which need more than the table
+// says, are made by `special`.
+using Special = std::function<QWidget*(const Design& design, QWidget* holder)>;
+QHash<QString, QWidget*> build(QWidget* window, const QList<Design>& designs, QHash<QString, QWidget*> made,
+                               const Special& special);
+
+// Builds the controls of a table under `window`, each in its holder (already made ones,
+// such as the form's Picture_Main_Holder, are passed in `made` and kept), and returns
+// them all by name. Option buttons and scroll bars, which need more than the table
+// says, are made by `special`.
+using Special = std::function<QWidget*(const Design& design, QWidget* holder)>;
+QHash<QString, QWidget*> build(QWidget* window, const QList<Design>& designs, QHash<QString, QWidget*> made,
+                               const Special& special);
+
 // Form_DragIt: the board, its side panel and the extra-information window.
 const QList<Design>& board();
 // Form_Settings_DragIt.
@@ -65,7 +87,5 @@ inline constexpr quint32 kCaptionFore = 0x00404040;
 inline constexpr quint32 kMarkeer = 0x0078D10C; // MarkeerKleur
 inline constexpr quint32 kAutoOn = 0x0080FF80;  // automatic stepping on
 inline constexpr quint32 kAutoOff = 0x008080FF;
-inline constexpr quint32 kGeluidAan = 0x00C0FFC0;
-inline constexpr quint32 kGeluidUit = 0x00C0C0FF;
 
 } // namespace DragItLayout

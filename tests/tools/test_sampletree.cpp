@@ -85,6 +85,7 @@ private slots:
     void defaultVoiceSetSpeaksEveryItem();
     void wordListsAreWindows1252();
     void someItemsHaveExtrasForDragIt();
+    void dragItFindsItsFilesByTheNames();
     void runningAgainKeepsOneTree();
 
 private:
@@ -289,6 +290,44 @@ void TestSampleTree::someItemsHaveExtrasForDragIt() {
     // DragIt looks for these in folders of their own.
     QVERIFY(Platform::content().exists("\\Afbeeldingen\\DirectX\\Nask\\F = m x a\\Kracht.txt"));
     QVERIFY(Platform::content().exists("\\Afbeeldingen\\DirectX\\Duits\\Zomaar Wat\\Hund.txt"));
+}
+
+void TestSampleTree::dragItFindsItsFilesByTheNames() {
+    // Metaal's items are looked up by the name the pupil drags: its own picture, its
+    // pressed picture and its counterpart.
+    for (const char* text : {"Lasnaden", "Symbolen lasnaden"}) {
+        const auto c = Catalogue::chapter(Screen::DragIt, 7, QString::fromUtf8(text));
+        QVERIFY(c);
+        const QStringList items = ChapterContent::items(c->folder, c->pattern, 0);
+        for (const QStringList& r : ChapterContent::wordList(c->folder, int(items.size()), 1)) {
+            QVERIFY2(Platform::content().exists(ContentTree::chapterFile(c->folder, r[0] + ".BMP")),
+                     qPrintable(r[0]));
+            bool counterpart = false;
+            for (const QString& f : c->counterparts)
+                counterpart =
+                    counterpart || Platform::content().exists(ContentTree::chapterFile(f, r[0] + ".BMP"));
+            QVERIFY2(counterpart, qPrintable(r[0]));
+        }
+    }
+    // A right drop and a press in the formula chapters speak the name.
+    for (const char* text : {"U = I x R", "P = U x I"}) {
+        const auto c = Catalogue::chapter(Screen::DragIt, 3, QString::fromUtf8(text));
+        const QStringList items = ChapterContent::items(c->folder, c->pattern, 0);
+        for (const QStringList& r : ChapterContent::wordList(c->folder, int(items.size()), 1))
+            QVERIFY2(Platform::content().exists(ContentTree::wordVoice(c->folder, "Narrator", r[0])),
+                     qPrintable(r[0]));
+    }
+    // An item with an information file and frames in each group of the window's rules.
+    for (const char* file :
+         {"Elektro\\Symbolen Stroomkring\\Lampje.txt", "Pneumatiek\\Symbolen 01\\Cilinder.txt",
+          "Pneumatiek\\Onderdelen Basis\\Ventiel.txt", "Technologie\\TN Elek. Symbolen I\\Zoemer.txt",
+          "Metaal\\Lasnaden\\V-naad.txt", "Engels\\Digischool\\Wild Animals I\\lion.txt"}) {
+        const QString info = QStringLiteral("\\Afbeeldingen\\DirectX\\") + QString::fromUtf8(file);
+        QVERIFY2(Platform::content().exists(info), file);
+        const QString folder = info.left(info.lastIndexOf(QLatin1Char('\\')) + 1);
+        const QString word = info.mid(folder.size()).chopped(4);
+        QVERIFY2(!Platform::content().list(folder + "Animatie\\", word + " ??.BMP").isEmpty(), file);
+    }
 }
 
 void TestSampleTree::runningAgainKeepsOneTree() {
