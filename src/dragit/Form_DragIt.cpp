@@ -274,15 +274,28 @@ int Form_DragIt::pictureOf(int listSlot) const {
 }
 
 void Form_DragIt::showPicture(VbImage* box, const QString& relative) {
-    QImage picture = Pictures::image(relative, box->size(), Qt::white);
+    const QImage picture = Pictures::image(relative, box->size(), Qt::white);
+    if (picture.isNull() || picture.size() == box->size()) {
+        box->setPicture(QPixmap::fromImage(picture));
+        return;
+    }
     // Stretched once here rather than at every paint: the board is repainted while
-    // the settings panel slides over it.
-    if (!picture.isNull() && picture.size() != box->size())
-        picture = picture
-                      .convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                 : QImage::Format_RGB32)
-                      .scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    box->setPicture(QPixmap::fromImage(std::move(picture)));
+    // the settings panel slides over it. The stretched copy is kept by the decoded
+    // picture's identity (the loader decodes a changed file anew), so the frames of an
+    // animation and a pressed picture's release cost no new stretch.
+    const StretchKey key{picture.cacheKey(), qint64(box->width()) << 32 | box->height()};
+    if (const auto found = m_stretched.constFind(key); found != m_stretched.constEnd()) {
+        box->setPicture(found.value());
+        return;
+    }
+    if (m_stretched.size() >= kStretchedKept) m_stretched.clear();
+    const QPixmap stretched = QPixmap::fromImage(
+        picture
+            .convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32)
+            .scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_stretched.insert(key, stretched);
+    box->setPicture(stretched);
 }
 
 bool Form_DragIt::showFirst(VbImage* box, const QStringList& files) {

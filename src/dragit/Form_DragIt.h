@@ -3,7 +3,11 @@
 #include "frame/screens/Screens.h"
 #include "frame/toolkit/Controls.h"
 
+#include <QHash>
+#include <QPixmap>
+
 #include <array>
+#include <utility>
 
 class Form_Settings_DragIt;
 
@@ -143,6 +147,11 @@ private:
     std::array<bool, 16> m_named{};
     std::array<QString, 16> m_boardPicture{};
     std::array<QString, 16> m_boardCaption{};
+    // Stretched pictures by the decoded picture and the box's size: a few boards'
+    // worth, dropped all at once when full.
+    using StretchKey = std::pair<qint64, qint64>;
+    static constexpr qsizetype kStretchedKept = 96;
+    QHash<StretchKey, QPixmap> m_stretched;
 };
 
 void registerDragItForms();
