@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 using DragItLayout::Design;
 using DragItLayout::kCaptionFore;
@@ -274,7 +275,11 @@ int Form_DragIt::pictureOf(int listSlot) const {
 }
 
 void Form_DragIt::showPicture(VbImage* box, const QString& relative) {
-    const QImage picture = Pictures::image(relative, box->size(), Qt::white);
+    showPictureAt(box, Platform::content().resolve(relative));
+}
+
+void Form_DragIt::showPictureAt(VbImage* box, const QString& path) {
+    const QImage picture = Pictures::imageAt(path, box->size(), Qt::white);
     if (picture.isNull() || picture.size() == box->size()) {
         box->setPicture(QPixmap::fromImage(picture));
         return;
@@ -299,9 +304,11 @@ void Form_DragIt::showPicture(VbImage* box, const QString& relative) {
 }
 
 bool Form_DragIt::showFirst(VbImage* box, const QStringList& files) {
+    // Each name is matched against the folders once: the frames of an animation are
+    // looked for at every step.
     for (const QString& f : files)
-        if (Platform::content().exists(f)) {
-            showPicture(box, f);
+        if (const QString path = Platform::content().resolve(f); !path.isEmpty() && QFileInfo::exists(path)) {
+            showPictureAt(box, path);
             return true;
         }
     return false;

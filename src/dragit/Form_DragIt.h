@@ -136,6 +136,8 @@ private:
     // information window has the board disabled.
     static void setTextColour(QWidget* w, quint32 vb);
     void showPicture(VbImage* box, const QString& relative);
+    // The same for a path already matched on disk.
+    void showPictureAt(VbImage* box, const QString& path);
     // Shows the first existing file of the list in the box; false when none exists.
     bool showFirst(VbImage* box, const QStringList& files);
 

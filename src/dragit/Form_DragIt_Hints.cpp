@@ -51,7 +51,7 @@ void Form_DragIt::Image_Afbeeldingen_MouseDown(int index, Qt::MouseButton button
     const QString tag = Vb::tag(picture);
     const QString map = Settings::get().OnderdelenMap;
     const QString pressed = DragItHints::pressedPicture(map, tag);
-    if (Platform::content().exists(pressed)) showPicture(picture, pressed);
+    showFirst(picture, {pressed});
 
     if (button == Qt::LeftButton) {
         if (Option_Uitspraak_herkenning(1)->Value()) {
@@ -59,7 +59,7 @@ void Form_DragIt::Image_Afbeeldingen_MouseDown(int index, Qt::MouseButton button
             const QString formule = Label_Formule->Caption();
             const QString caption = boardCaption(index);
             const QString second = DragItHints::secondFrame(formule, map, caption);
-            if (!second.isEmpty() && Platform::content().exists(second)) showPicture(picture, second);
+            if (!second.isEmpty()) showFirst(picture, {second});
             speak(DragItHints::pressVoice(formule, caption, tag, map, stemNaam()));
         } else {
             speak(DragItHints::recognitionSound(map, tag));
