@@ -17,6 +17,8 @@ private slots:
     void eventsRunMidwayOnlyWithThePump();
     void aHiddenControlSlidesWithoutTakingTime();
     void aControlThatGoesAwayEndsTheSlide();
+    void paintingTimeKeepsToTheSchedule_data();
+    void paintingTimeKeepsToTheSchedule();
 };
 
 void TestToolkitSlide::stepsAndTheirTime_data() {
@@ -44,6 +46,7 @@ void TestToolkitSlide::stepsAndTheirTime_data() {
     QTest::addRow("banner, 1 pixel, pump")
         << 0.0 << -632.0 << -1.0 << true << 1 << 1 << 633 << -632.0 << 631 << 633;
     QTest::addRow("a slower pace") << 0.0 << 45.0 << 15.0 << true << 5 << 1 << 4 << 45.0 << 10 << 4;
+
     QTest::addRow("ends short of `to`") << 0.0 << 40.0 << 15.0 << false << 1 << 1 << 3 << 30.0 << 1 << 0;
     QTest::addRow("no step") << 0.0 << 40.0 << 0.0 << true << 1 << 1 << 0 << 0.0 << 0 << 0;
     QTest::addRow("wrong way: nothing") << 0.0 << 40.0 << -15.0 << true << 1 << 1 << 0 << 0.0 << 0 << 0;
@@ -159,6 +162,74 @@ void TestToolkitSlide::aControlThatGoesAwayEndsTheSlide() {
         },
         PacedSlide::Events::Pump);
     QCOMPARE(steps, 6);
+}
+
+void TestToolkitSlide::paintingTimeKeepsToTheSchedule_data() {
+    QTest::addColumn<bool>("pump");
+    QTest::addColumn<int>("pace");
+    QTest::addColumn<int>("stallAt"); // the step whose paint stalls; -1: none
+    QTest::addColumn<int>("cost");    // what painting a step takes, in ms
+    QTest::addColumn<int>("elapsedMs");
+
+    // 0 to 99 from where the control stands: 99 seen steps, the first at once. A paint
+    // shorter than a stall uses part of the next pace: 98 paces plus the last paint
+    // (not 98 x 3 + 1 as when every paint was added to its pace).
+    QTest::addRow("pump, paint 1 ms, pace 2") << true << 2 << -1 << 1 << 197;
+    QTest::addRow("hold, paint 1 ms, pace 2") << false << 2 << -1 << 1 << 197;
+    QTest::addRow("pump, paint as long as the pace") << true << 1 << -1 << 1 << 99;
+    // A stall of 50 ms at step 10 is not made up by rushing the steps after it:
+    // 9 paces, the stall, then 89 paces.
+    QTest::addRow("pump, one stall") << true << 1 << 10 << 50 << 148;
+    QTest::addRow("hold, one stall") << false << 1 << 10 << 50 << 148;
+}
+
+namespace {
+// A window whose paint takes time on the fake clock.
+class SlowWindow : public QWidget {
+public:
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (painted) painted();
+    }
+};
+} // namespace
+
+void TestToolkitSlide::paintingTimeKeepsToTheSchedule() {
+    QFETCH(bool, pump);
+    QFETCH(int, pace);
+    QFETCH(int, stallAt);
+    QFETCH(int, cost);
+    QFETCH(int, elapsedMs);
+    TestProgram t;
+    SlowWindow window;
+    window.resize(400, 100);
+    auto* moved = new QWidget(&window);
+    moved->resize(20, 20);
+    window.show();
+    pumpEvents();
+    int step = -1;
+    const auto paint = [&] {
+        if (step >= 1 && (stallAt < 0 || step == stallAt)) t.fakes.clock->now += cost;
+    };
+    // With the pump a step is painted while events run; without it, by the slide's own
+    // repaint after the wait.
+    if (pump)
+        t.fakes.clock->onPump = paint;
+    else
+        window.painted = paint;
+    const qint64 start = t.fakes.clock->now;
+    PacedSlide::run(
+        moved, 0, 99, 1,
+        [&](double v) {
+            step = int(v);
+            moved->move(int(v), 0);
+        },
+        pump ? PacedSlide::Events::Pump : PacedSlide::Events::Hold, pace);
+    window.painted = nullptr;
+    t.fakes.clock->onPump = nullptr;
+    QCOMPARE(t.fakes.clock->now - start, qint64(elapsedMs));
 }
 
 OVANTA_TEST_MAIN(TestToolkitSlide)

@@ -5,7 +5,13 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// Late by more than this (or four paces) is a stall, not the cost of a paint.
+constexpr qint64 kStallMs = 10;
+} // namespace
 
 int PacedSlide::stepCount(double from, double to, double step) {
     if (step == 0) return 0;
@@ -48,6 +54,10 @@ void PacedSlide::run(QWidget* moved, double from, double to, double step,
             clock.sleepUntil(due);
             if (guard) guard->window()->repaint(QRegion(before) + QRegion(after));
         }
-        last = clock.nowMs();
+        // Keep to the schedule: the paint that follows a step may use part of the next
+        // pace, so a slide lasts as long on a slow display as on a fast one. Only a real
+        // stall starts a new schedule, so the control never rushes to make up for it.
+        const qint64 late = clock.nowMs() - due;
+        last = late > std::max<qint64>(4 * paceMs, kStallMs) ? clock.nowMs() : due;
     }
 }
