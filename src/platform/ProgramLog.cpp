@@ -5,7 +5,7 @@
 
 QString ProgramLog::path() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The specification of these folders asks for an absolute path; anything else is ignored.
+    // Only an absolute state folder counts; a relative one is ignored, as desktops do.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     const QString folder = state + QStringLiteral("/ovanta");

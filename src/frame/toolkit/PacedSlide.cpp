@@ -57,7 +57,7 @@ void PacedSlide::run(QWidget* moved, double from, double to, double step,
         // Keep to the schedule: the paint that follows a step may use part of the next
         // pace, so a slide lasts as long on a slow display as on a fast one. Only a real
         // stall starts a new schedule, so the control never rushes to make up for it.
-        const qint64 late = clock.nowMs() - due;
-        last = late > std::max<qint64>(4 * paceMs, kStallMs) ? clock.nowMs() : due;
+        const qint64 now = clock.nowMs();
+        last = now - due > std::max<qint64>(4 * paceMs, kStallMs) ? now : due;
     }
 }
