@@ -53,13 +53,14 @@ void Form_DragIt::Image_Afbeeldingen_DragDrop(int index, QWidget* source) {
 
     if (!DragItPlay::isComplete(Label_Goed->Caption(), AantalAfbeeldingen)) return;
     const bool faultless = DragItPlay::counterValue(Label_Fout->Caption()) == 0;
-    const bool stored = faultless && DragItGameModus && SchrijfData();
-    MsgBox(DragItPlay::message(DragItPlay::endOf(Label_Fout->Caption(), DragItGameModus, stored)),
+    QString why;
+    const bool stored = faultless && DragItGameModus && SchrijfData(why);
+    MsgBox(DragItPlay::message(DragItPlay::endOf(Label_Fout->Caption(), DragItGameModus, stored), why),
            MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
-bool Form_DragIt::SchrijfData() {
+bool Form_DragIt::SchrijfData(QString& why) {
     const Form_Settings_DragIt* panel = settingsPanel();
     return DragItPlay::storeResult(
-        DragItPlay::resultColumn(panel->selectedSubject(), panel->Combo_Hoofdstuk->Text()));
+        DragItPlay::resultColumn(panel->selectedSubject(), panel->Combo_Hoofdstuk->Text()), &why);
 }

@@ -40,7 +40,7 @@ template <typename Fn> bool metMelding(Fn&& werk) {
         werk();
         return true;
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return false;
     }
 }

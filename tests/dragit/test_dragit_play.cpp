@@ -44,6 +44,7 @@ private slots:
     void endOfABoard_data();
     void endOfABoard();
     void noRowSaysNothingWasStored();
+    void refusedStoreSaysWhy();
     void hiddenCaptionsStayHiddenWhileTheBoardIsDisabled();
 };
 
@@ -255,6 +256,26 @@ void TestDragItPlay::noRowSaysNothingWasStored() {
     s.click(w->CMD_Start_Game);
     playBoard(s, false);
     QCOMPARE(s.boxes(), QStringList{"Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen."});
+    QVERIFY(!isTrue(s.t.pupilField("1A", "Bram Jansen", "Engels_D02")));
+}
+
+void TestDragItPlay::refusedStoreSaysWhy() {
+    DragItScreens s;
+    Form_DragIt* w = s.open();
+    s.choose(4, kWild);
+    s.click(w->CMD_Start_Game);
+    // Another PC holds the file past the wait: the pupil reads why nothing was kept.
+    Store::setBusyTimeoutForTests(20);
+    s.t.sql(QStringLiteral("BEGIN EXCLUSIVE"));
+    playBoard(s, false);
+    s.t.sql(QStringLiteral("ROLLBACK"));
+    Store::setBusyTimeoutForTests(0);
+    const QStringList boxes = s.boxes();
+    QCOMPARE(boxes.size(), 1);
+    const QString lead =
+        QStringLiteral("Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen.\r\n\r\n");
+    QVERIFY2(boxes.first().startsWith(lead + QStringLiteral("De database is bezet")),
+             qPrintable(boxes.first()));
     QVERIFY(!isTrue(s.t.pupilField("1A", "Bram Jansen", "Engels_D02")));
 }
 

@@ -296,13 +296,14 @@ void TestClipboardImport::damagedDatabaseStoresNothing() {
     QVERIFY(!t.fakes.boxes->texts().isEmpty());
     QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
              qPrintable(t.fakes.boxes->texts().first()));
-    t.fakes.boxes->clear();
+    QCOMPARE(t.fakes.boxes->texts().filter("De database is beschadigd.").size(), 1);
+    // Told once a run: storing the list and closing the window read and write the same
+    // damaged file without a box each time.
     Panel p = openPanel(f);
     ::paste(p, kRows);
     click(p.opnemen);
-    QVERIFY(!t.fakes.boxes->texts().isEmpty());
-    QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
-             qPrintable(t.fakes.boxes->texts().first()));
+    click(control<QAbstractButton>(f, "CMD_Sluiten"));
+    QCOMPARE(t.fakes.boxes->texts().filter("De database is beschadigd.").size(), 1);
     Store::instance().close();
     QCOMPARE(t.databaseBytes(), damaged);
 }
