@@ -115,13 +115,11 @@ QString foreignFileText(const QString& file) {
 
 // --- Whether the file and what SQLite keeps beside it can be written
 
-// 0 when the file opens for writing, else the reason (errno).
+// 0 when the file may be written, else the reason (errno). Asked of the system without
+// opening the file: closing a descriptor of the database, its log or its index would
+// drop every lock that the program's own connection holds on it.
 int writeError(const QString& file) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return 0;
-    }
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0) return 0;
     return errno;
 }
 
