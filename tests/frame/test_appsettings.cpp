@@ -3,6 +3,8 @@
 #include "frame/data/AppSettings.h"
 #include "frame/data/Store.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 // Ovt.ini, as a school's administrator writes it in a text editor: every value is the
@@ -80,6 +82,7 @@ void TestAppSettings::valuesAreTakenWhole() {
 
 void TestAppSettings::passwordWithCommaOpensTheDatabase() {
     TestProgram t;
+    QVERIFY(QDir().mkpath(QFileInfo(t.databasePath()).path()));
     QCOMPARE(Schema::createDatabase(t.databasePath(), QStringLiteral("Sch00l, eigen; wachtwoord"),
                                     QStringLiteral("docent")),
              QString());

@@ -250,6 +250,10 @@ QString Store::defaultPath() {
     return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db"));
 }
 
+QString Store::damagedMessage(const QString& path) {
+    return damagedText(path);
+}
+
 void Store::setBusyTimeoutForTests(int ms) {
     g_busyTimeoutForTests = ms;
     if (Store& s = instance(); s.m_db) sqlite3_busy_timeout(s.m_db, busyTimeout());

@@ -43,6 +43,8 @@ public:
 
     // The database file under the program's folder.
     static QString defaultPath();
+    // What the person at the PC reads about a damaged database file, and what to do.
+    static QString damagedMessage(const QString& path);
 
     // How long an operation waits for another program or PC that holds the file.
     static constexpr int kBusyTimeoutMs = 5000;
