@@ -43,8 +43,13 @@ void Form_DragIt::Image_Afbeeldingen_DragDrop(int index, QWidget* source) {
         caption->setText(name);
         setTextColour(caption, 0x000000);
         m_named[index] = true;
-        // The box just dragged goes; with two equal names the other one stays to be dragged.
-        dragged->hide();
+        // The name leaves the column from the first box that holds it: with two equal
+        // names that is not always the box just dragged.
+        for (int j = 1; j <= 15; ++j)
+            if (Text_Lijst_Naam_Afbeelding(j)->Text() == name) {
+                Text_Lijst_Naam_Afbeelding(j)->hide();
+                break;
+            }
     } else {
         sendArduino(DragItPlay::kFoutje);
         Sounds::play(DragItPlay::kFout, Sound::Async);
