@@ -1,6 +1,7 @@
 #include "frame/toolkit/Stage.h"
 
 #include "frame/toolkit/Form.h"
+#include "platform/DesktopWindow.h"
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ Stage::Stage() : QWidget(nullptr) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Ovt"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    DesktopWindow::keepRestored(this);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
@@ -105,6 +107,7 @@ void Stage::showPage(Form* page) {
         if (auto* w = qobject_cast<QWidget*>(o); w && w->property("overlay").toBool()) w->raise();
     if (!isVisible()) {
         fitToScreen();
+        DesktopWindow::refuseMinimiseAndMaximise(this);
         showFullScreen();
     }
     // The off-screen platform has no window stacking to change.
