@@ -233,6 +233,12 @@ int keyboardHelper(Checks& c) {
     Checks::shot(QStringLiteral("typed"));
     c.check(keyboardAboveStage(stageTop), QStringLiteral("the keyboard is still above the program"));
 
+    // The home screen shown again (as when a pupil comes back to it) leaves the keyboard
+    // above it.
+    h->Show();
+    Checks::waitFor([] { return false; }, 500);
+    c.check(keyboardAboveStage(stageTop), QStringLiteral("the keyboard stays above when a screen is shown"));
+
     // A second press shows the keyboard that runs; it starts no other one.
     c.check(xdotoolClick(centreOf(h->CMD_OSK)), QStringLiteral("pressed \"Toon toetsenbord\" again"));
     Checks::waitFor([] { return false; }, 3000);

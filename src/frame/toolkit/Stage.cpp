@@ -110,8 +110,10 @@ void Stage::showPage(Form* page) {
         DesktopWindow::refuseMinimiseAndMaximise(this);
         showFullScreen();
     }
-    // The off-screen platform has no window stacking to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // The off-screen platform has no window stacking to change. A page that follows a
+    // page of the active stage leaves the stacking alone: raised, the stage would cover
+    // the on-screen keyboard, which stays above it without ever taking the focus.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !isActiveWindow()) {
         raise();
         activateWindow();
     }
