@@ -1,5 +1,7 @@
 #include "platform/real/QtMessageBoxes.h"
 
+#include "platform/DesktopWindow.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -41,7 +43,8 @@ MessageBoxes::Answer QtMessageBoxes::show(const Request& request) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowFlags(DesktopWindow::dialogFlags() | Qt::WindowStaysOnTopHint);
+    DesktopWindow::keepRestored(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
