@@ -2,15 +2,17 @@
 
 #include "platform/Platform.h"
 #include "platform/Text1252.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <optional>
 
 namespace {
+// A few settings take a few lines; a larger file is not one an administrator wrote.
+constexpr qint64 kIniLimit = 64 * 1024;
+
 std::optional<AppSettings>& cached() {
     static std::optional<AppSettings> s;
     return s;
@@ -58,11 +60,10 @@ QHash<QString, QString> AppSettings::parseIni(const QString& text) {
 
 AppSettings AppSettings::load() {
     AppSettings s;
-    const QString path = Platform::content().resolve(QStringLiteral("Ovt.ini"));
-    if (path.isEmpty() || !QFileInfo::exists(path)) return s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return s;
-    const QHash<QString, QString> ini = parseIni(decodeIni(f.readAll()));
+    const std::optional<QByteArray> bytes =
+        TextFile::readHead(Platform::content().resolve(QStringLiteral("Ovt.ini")), kIniLimit);
+    if (!bytes) return s;
+    const QHash<QString, QString> ini = parseIni(decodeIni(*bytes));
     const auto text = [&](const char* key, QString& into) {
         const auto it = ini.constFind(QLatin1String(key));
         if (it != ini.constEnd()) into = *it;
