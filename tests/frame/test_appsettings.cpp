@@ -64,6 +64,13 @@ void TestAppSettings::valuesAreTakenWhole_data() {
     QTest::addRow("serial ports") << QByteArray("[Board]\nSerialPorts= /dev/ttyS1 , /dev/ttyUSB3,\n")
                                   << defaultPassword << defaultSuffix << false
                                   << QStringList{"/dev/ttyS1", "/dev/ttyUSB3"};
+    // A password must not swallow the lines after it when an editor ends them with CR.
+    QTest::addRow("CR alone ends a line")
+        << QByteArray("[Database]\rPassword=geheim\rNetworkShare=ja\r[Teacher]\rCodeSuffix=X\r") << "geheim"
+        << "X" << true << QStringList{};
+    QTest::addRow("mixed line ends") << QByteArray("[Database]\r\nPassword=a\r\r\n[Teacher]\nCodeSuffix=b")
+                                     << "a"
+                                     << "b" << false << QStringList{};
     // Only the lines of the first 64 KB: the suffix set beyond them is not read.
     QTest::addRow("oversized file") << QByteArray("[Database]\nPassword=geheim\n;" + QByteArray(70000, 'x') +
                                                   "\n[Teacher]\nCodeSuffix=X\n")

@@ -40,7 +40,10 @@ QString decodeIni(const QByteArray& bytes) {
 QHash<QString, QString> AppSettings::parseIni(const QString& text) {
     QHash<QString, QString> values;
     QString section;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    // Line ends as any editor writes them: CR LF, LF, or CR alone (an old Mac editor).
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QString line : lines.split(QLatin1Char('\n'))) {
         if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
         const QString t = line.trimmed();
         // Only a whole line can be a comment.
