@@ -16,13 +16,34 @@ QString zonderVoorloopRegeleinden(const QString& s) {
     return s.mid(i);
 }
 
-// How an entry reads in a message: cells apart, line ends and all.
+// Every character a message box starts a new line at.
+bool breektRegel(QChar c) {
+    return isRegeleinde(c) || c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar(0x85) ||
+           c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// How an entry reads in a message: on one line of its own with its cells apart, and no
+// longer than a line of the box (a row pasted without its "*" may hold a whole sheet).
 QString leesbaar(const QString& entry) {
+    constexpr qsizetype kMaxTekens = 80;
     if (entry.trimmed().isEmpty()) return QStringLiteral("(lege regel)");
-    QString s = entry;
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\t'), QLatin1String(" | "));
+    QString s;
+    qsizetype i = 0;
+    for (; i < entry.size() && s.size() < kMaxTekens; ++i) {
+        const QChar c = entry.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < entry.size() && entry.at(i + 1) == QLatin1Char('\n')) ++i;
+        if (breektRegel(c))
+            s += QLatin1Char(' ');
+        else if (c == QLatin1Char('\t'))
+            s += QLatin1String(" | ");
+        else
+            s += c;
+    }
+    if (i < entry.size()) {
+        // Never half a character: a pair of surrogates stays whole or goes.
+        if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+        s += QChar(0x2026);
+    }
     return s;
 }
 } // namespace

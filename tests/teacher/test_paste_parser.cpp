@@ -12,6 +12,8 @@ private slots:
     void ontleed_data();
     void ontleed();
     void messages();
+    void refusedEntryOnOneShortLine_data();
+    void refusedEntryOnOneShortLine();
 };
 
 void TestPasteParser::knip_data() {
@@ -108,6 +110,36 @@ void TestPasteParser::messages() {
     QVERIFY(lang.contains(QStringLiteral("Regel 20: x")));
     QVERIFY(!lang.contains(QStringLiteral("Regel 21: x")));
     QVERIFY(lang.contains(QStringLiteral("nog 5 regels")));
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("line separator") << QString("1A\u2028Anna") << "Regel 1: 1A Anna";
+    QTest::addRow("paragraph separator") << QString("1A\u2029Anna") << "Regel 1: 1A Anna";
+    QTest::addRow("next line") << QString("1A\u0085Anna") << "Regel 1: 1A Anna";
+    QTest::addRow("vertical tab and form feed") << QString("1A\vAn\fna") << "Regel 1: 1A An na";
+    QTest::addRow("CR LF as one blank") << QString("1A\r\nAnna") << "Regel 1: 1A Anna";
+    QTest::addRow("a whole sheet without its stars")
+        << QString(5000, QLatin1Char('x')) << "Regel 1: " + QString(80, QLatin1Char('x')) + QChar(0x2026);
+    QTest::addRow("cells count with their separators")
+        << QString(40, QLatin1Char('a')) + QString(40, QLatin1Char('\t')) + "z"
+        << "Regel 1: " + QString(40, QLatin1Char('a')) + QStringLiteral(" | ").repeated(14) + QChar(0x2026);
+    QTest::addRow("never half a character")
+        << QString(79, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "y"
+        << "Regel 1: " + QString(79, QLatin1Char('x')) + QChar(0x2026);
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine() {
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    const QString m = Plaklijst::overgeslagenMelding({{1, entry}});
+    const QStringList lines = m.split(QLatin1Char('\r'));
+    QCOMPARE(lines.last(), shown);
+    // The message box breaks lines at CR only: everything else stays on the entry's line.
+    for (const QChar c : {QChar('\n'), QChar('\v'), QChar('\f'), QChar(0x85), QChar(QChar::LineSeparator),
+                          QChar(QChar::ParagraphSeparator)})
+        QVERIFY(!m.contains(c));
 }
 
 OVANTA_TEST_MAIN(TestPasteParser)
