@@ -52,10 +52,16 @@ void widgetApplication() {
 }
 
 QString scratchFolder() {
-    // Most targets write every input to a file: in memory that costs a hundredth of a
-    // write to a loaded disk.
-    static const QString base =
-        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    // scripts/fuzz gives a folder that it removes at the end, as the fuzzer often ends
+    // the process without running any destructor. Otherwise memory when there is some:
+    // most targets write every input to a file, which costs a hundredth of a write to a
+    // loaded disk.
+    static const QString base = [] {
+        const QString given = qEnvironmentVariable("OVANTA_FUZZ_SCRATCH");
+        if (!given.isEmpty()) return given;
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) return QStringLiteral("/dev/shm");
+        return QDir::tempPath();
+    }();
     static QTemporaryDir dir(base + QStringLiteral("/ovanta-fuzz-XXXXXX"));
     if (!dir.isValid()) fail("a scratch folder", __FILE__, __LINE__);
     return dir.path();
