@@ -28,7 +28,7 @@ QString leesbaar(const QString& entry) {
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     s.replace(QLatin1Char('\t'), QLatin1String(" | "));
     QString kort = LeerlingTekst::leesbaar(s, kTekens);
-    if (entry.size() > s.size() && !kort.endsWith(QChar(0x2026))) kort += QChar(0x2026);
+    if (entry.size() > 4 * kTekens && !kort.endsWith(QChar(0x2026))) kort += QChar(0x2026);
     return kort;
 }
 } // namespace

@@ -14,6 +14,8 @@ private slots:
     void messages();
     void keur_data();
     void keur();
+    void refusedEntryOnOneShortLine_data();
+    void refusedEntryOnOneShortLine();
 };
 
 void TestPasteParser::knip_data() {
@@ -137,6 +139,33 @@ void TestPasteParser::keur() {
     QFETCH(int, reden);
     const std::optional<Plaklijst::Reden> r = Plaklijst::keur({klas, QStringLiteral("1"), naam});
     QCOMPARE(r ? int(*r) : -1, reden);
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("line separator") << QString("1A\u2028Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("paragraph separator") << QString("1A\u2029Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("next line") << QString("1A\u0085Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("vertical tab and form feed") << QString("1A\vAn\fna") << "Regel 1: 1A?An?na";
+    QTest::addRow("CR LF as one blank") << QString("1A\r\nAnna") << "Regel 1: 1A Anna";
+    QTest::addRow("a whole sheet without its stars")
+        << QString(5000, QLatin1Char('x')) << "Regel 1: " + QString(60, QLatin1Char('x')) + QChar(0x2026);
+    QTest::addRow("never half a character")
+        << QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "yz"
+        << "Regel 1: " + QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x2026);
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine() {
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    const QString m = Plaklijst::weigeringenMelding({{1, Plaklijst::Reden::Vorm, entry, {}}}, 1);
+    const QStringList lines = m.split(QLatin1Char('\r'));
+    QCOMPARE(lines.last(), shown);
+    // The message box breaks lines at CR only: everything else stays on the entry's line.
+    for (const QChar c : {QChar('\n'), QChar('\v'), QChar('\f'), QChar(0x85), QChar(QChar::LineSeparator),
+                          QChar(QChar::ParagraphSeparator)})
+        QVERIFY(!m.contains(c));
 }
 
 OVANTA_TEST_MAIN(TestPasteParser)

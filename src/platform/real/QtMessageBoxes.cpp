@@ -11,6 +11,9 @@ MessageBoxes::Answer QtMessageBoxes::show(const Request& request) {
 
     QMessageBox box;
     box.setWindowTitle(request.title);
+    // The texts hold what pupils, teachers and the content wrote (a pasted name, a file
+    // name): a text that happens to begin like a tag is still shown as it stands.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (request.icon) {
     case Icon::None:
