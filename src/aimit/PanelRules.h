@@ -38,7 +38,6 @@ private:
 constexpr int restingLeft(int windowWidth, int panelWidth) {
     return windowWidth - panelWidth - 30;
 }
-constexpr int kSlideInStep = 60;  // twips a step, with the event pump between steps
 constexpr int kSlideInPaceMs = 5; // so the slide is seen on any PC
 constexpr int kSlideOutStep = 1;  // twips a step, without the event pump
 
