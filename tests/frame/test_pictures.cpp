@@ -320,6 +320,9 @@ void TestPictures::hostileFiles_data() {
         << "F.ico" << iconOfOnePicture(plainPng(256), 20) << QSize() << QSize(256, 256);
     QTest::addRow("bitmap: a header beyond any size")
         << "Kat.bmp" << bmpBeyondAnySize() << QSize() << QSize(0, 0);
+    // Its pixels take 7 bytes less than the largest 64-bit number: with their offset, more.
+    QTest::addRow("bitmap: a header just short of any size")
+        << "Kat.bmp" << bmpHeader(0x7FFFFFFE, 1073741825, 32) << QSize() << QSize(0, 0);
     QTest::addRow("GIF: a pixel on a 5000 x 5000 screen")
         << "Kat.gif" << gifOnScreen(5000, 5000) << QSize() << QSize(0, 0);
     QTest::addRow("GIF: a pixel on a 65535 x 40 screen")

@@ -172,19 +172,23 @@ QByteArray plainPng(int side) {
     return bytes;
 }
 
-QByteArray bmpBeyondAnySize() {
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits) {
     QByteArray out("BM");
     put32(out, 54); // file size
     put32(out, 0);
     put32(out, 54); // pixels start here
     put32(out, 40); // header size
-    put32(out, 0x7FFFFFFF);
-    put32(out, 0x7FFFFFFF);
+    put32(out, quint32(width));
+    put32(out, quint32(height));
     put16(out, 1);
-    put16(out, 65535);
+    put16(out, bits);
     for (int k = 0; k < 6; ++k) // no compression, sizes, resolution, colours
         put32(out, 0);
     return out;
+}
+
+QByteArray bmpBeyondAnySize() {
+    return bmpHeader(0x7FFFFFFF, 0x7FFFFFFF, 65535);
 }
 
 QByteArray gifOnScreen(int width, int height) {

@@ -72,6 +72,8 @@ QByteArray icon(const QList<IconEntry>& entries);
 // A PNG of one colour, `side` x `side`, as small as PNG makes it.
 QByteArray plainPng(int side);
 
+// A bitmap header of 54 bytes, the pixels said to follow it.
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits);
 // A bitmap header that says 0x7FFFFFFF x 0x7FFFFFFF pixels of 65535 bits.
 QByteArray bmpBeyondAnySize();
 // A GIF of one pixel on a `width` x `height` screen.

@@ -79,7 +79,7 @@ bool bmpComplete(const QByteArray& d) {
     } else {
         return true; // embedded JPEG or PNG: the decoder judges
     }
-    return d.size() >= offset + pixels;
+    return offset <= d.size() && pixels <= d.size() - offset;
 }
 
 bool jpegComplete(const QByteArray& d) {
