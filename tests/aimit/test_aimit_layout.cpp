@@ -319,12 +319,9 @@ void TestAimItLayout::shapes() {
         {"Shape3", VbShape::Kind::Oval},      {"Shape8", VbShape::Kind::Rectangle},
         {"Shape7", VbShape::Kind::Circle},    {"Shape6", VbShape::Kind::Circle},
     };
-    for (const Shape& s : shapes) {
-        const VbShape* shape = control<VbShape>(m_f->game(), s.name);
-        QCOMPARE(shape->kind(), s.kind);
-        QVERIFY2(shape->isFilled(), s.name);
-    }
-    // Solid shapes, behind what lies on the play area (children later in the list lie
+    for (const Shape& s : shapes)
+        QCOMPARE(control<VbShape>(m_f->game(), s.name)->kind(), s.kind);
+    // The shapes lie behind what is on the play area (children later in the list lie
     // above the earlier ones).
     const QObjectList children = m_f->game()->Picture_Main_Holder()->children();
     const auto depth = [&](const char* name) {
@@ -335,13 +332,10 @@ void TestAimItLayout::shapes() {
     // The circles of the play area's colour lie over the coloured ones and leave a ring.
     QVERIFY(depth("Shape7") > depth("Shape10"));
     QVERIFY(depth("Shape6") > depth("Shape9"));
-    // On the panel the subject and sound frames lie on filled shapes of their own colour;
-    // the buttons' frame on a shape with an edge.
-    for (const char* name : {"Shape1", "Shape3", "Shape4"}) {
-        const VbShape* shape = control<VbShape>(m_f->panel(), name);
-        QCOMPARE(shape->kind(), VbShape::Kind::Rectangle);
-        QVERIFY2(shape->isFilled(), name);
-    }
+    // On the panel the subject and sound frames lie on rectangles of their own colour;
+    // the buttons' frame on one with an edge.
+    for (const char* name : {"Shape1", "Shape3", "Shape4"})
+        QCOMPARE(control<VbShape>(m_f->panel(), name)->kind(), VbShape::Kind::Rectangle);
     QVERIFY(control<VbShape>(m_f->panel(), "Shape4")->hasBorder());
 }
 

@@ -689,11 +689,6 @@ void Recordset::MoveNext() {
     if (!eof()) ++m_pos;
 }
 
-void Recordset::MoveFirst() {
-    if (m_mode != Mode::None) CancelUpdate();
-    m_pos = 0;
-}
-
 bool Recordset::hasColumn(const QString& column) const {
     return m_index.contains(column.toLower());
 }

@@ -154,7 +154,6 @@ public:
 
     bool eof() const { return m_pos >= m_rowIds.size(); }
     void MoveNext();
-    void MoveFirst();
     int recordCount() const { return int(m_rowIds.size()); }
 
     // The column's value on the current row; a null QVariant is Null. Throws StoreError
