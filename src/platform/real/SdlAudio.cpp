@@ -172,8 +172,7 @@ int SdlMusic::load(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return 0;
     QByteArray bytes = file.read(kMaxMusicBytes + 1);
     if (bytes.size() > kMaxMusicBytes || !isMidi(bytes)) return 0;
-    Mix_Music* m =
-        Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), MUS_MID, 1);
+    Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), MUS_MID, 1);
     if (!m) return 0;
     const int handle = m_next++;
     m_pieces.insert(handle, Piece{m, std::move(bytes)});
