@@ -139,6 +139,7 @@ class VbFrame : public QGroupBox {
 public:
     VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {},
             bool border = true);
+    bool border() const { return m_border; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -191,6 +192,8 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     const QPixmap& picture() const { return m_picture; }
     void setBorder(bool on);
+    bool border() const { return m_border; }
+    bool stretches() const { return m_stretch; }
 
 signals:
     void clicked();
