@@ -6,21 +6,86 @@
 //                               (target: median at most 40 ms)
 //   Pictures_Wmf15_SecondLoad   the same 15 again, as a rebuild of the board asks
 //                               them (target: median at most 5 ms)
+//
+// The sample content's other kinds, each read and decoded with nothing kept:
+//
+//   Pictures_Sample/<kind>      item bitmaps, JPEG enlargements, animated GIFs, icons and
+//                               backgrounds as the sample tool writes them (target: no
+//                               slower than before the loader bounded hostile files)
+//
+// Files made to keep the loader busy or to exhaust its memory, one load each:
+//
+//   Pictures_Hostile/<file>     target: at most 100 ms, and at most 64 MB more memory
+//                               at the peak than the program had before (peak_MB)
 #include "Drawing.h"
+#include "Formats.h"
+#include "HostilePictures.h"
 #include "TestProgram.h"
 
 #include "frame/toolkit/Pictures.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 constexpr int kPictures = 15;
 const QSize kSize(150, 150);
 
-// A program folder with one symbol chapter of 15 metafiles, drawn by the sample tool.
+QByteArray encoded(const QImage& img, const char* format) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter(&b, format).write(img);
+    return bytes;
+}
+
+// The hostile files: each the worst of its kind that the loader met before it bounded
+// them, and some more of the kinds it was bounded against.
+struct Hostile {
+    const char* name;
+    QByteArray (*make)();
+    QSize size; // as asked: empty for the file's own
+};
+using namespace HostilePictures;
+const Hostile kHostile[] = {
+    {"Spits 36.wmf", [] { return spikyPolygon(36); }, QSize(160, 160)},
+    {"Spits 404.wmf", [] { return spikyPolygon(404); }, QSize(160, 160)},
+    {"Kriskras 1000.wmf", [] { return crisscrossPolygon(1000); }, QSize(160, 160)},
+    {"Kriskras 30000.wmf", [] { return crisscrossPolygon(30000); }, QSize(160, 160)},
+    {"Bewaren 72K.wmf", [] { return repeatedSaves(72 * 1024); }, QSize(160, 160)},
+    {"Bewaren 228K.wmf", [] { return repeatedSaves(228 * 1024); }, QSize(160, 160)},
+    {"Bewaren 512K.wmf", [] { return repeatedSaves(512 * 1024); }, QSize(160, 160)},
+    {"Bewaren kort 2M.wmf", [] { return repeatedSaves(2 * 1024 * 1024, 2); }, QSize(160, 160)},
+    {"Groot 8190.wmf", [] { return largeMetafile(8190); }, QSize()},
+    {"Icoon 4000x20.ico", [] { return iconOfOnePicture(plainPng(4000), 20); }, QSize()},
+    {"Icoon 1024x20.ico", [] { return iconOfOnePicture(plainPng(1024), 20); }, QSize()},
+    {"Kop.bmp", [] { return bmpBeyondAnySize(); }, QSize()},
+    {"Scherm 5000.gif", [] { return gifOnScreen(5000, 5000); }, QSize()},
+    {"Scans 2000.jpg",
+     [] {
+         QImage photo(1600, 1200, QImage::Format_RGB32);
+         photo.fill(qRgb(90, 140, 40));
+         return jpegWithRepeatedScans(photo, 2000);
+     },
+     QSize()},
+};
+
+QString hostilePath(const Hostile& h) {
+    return QStringLiteral("Afbeeldingen/Vijandig/") + QString::fromUtf8(h.name);
+}
+
+// A program folder with one symbol chapter of 15 metafiles, drawn by the sample tool,
+// the sample tool's pictures of the other kinds, and the hostile files.
 struct Chapter {
     TestProgram t;
     QStringList names;
+    QMap<QString, QStringList> samples; // by kind
 
     Chapter() {
         // Fifteen of the line symbols, from the resistor on.
@@ -32,6 +97,31 @@ struct Chapter {
             t.writeFile(name, Drawing::metafile(glyph));
             names << name;
         }
+        const auto add = [this](const QString& kind, const QString& name, const QByteArray& bytes) {
+            t.writeFile(name, bytes);
+            samples[kind] << name;
+        };
+        const QStringList words = {"Kat",  "Hond", "Muis", "Vis", "Koe",  "Paard", "Geit", "Schaap",
+                                   "Haan", "Eend", "Uil",  "Vos", "Beer", "Wolf",  "Haas"};
+        for (int k = 0; k < words.size(); ++k) {
+            const auto item = Drawing::item(words[k], Drawing::Glyph::Auto, Drawing::Style::Object);
+            add("bitmaps", QStringLiteral("Afbeeldingen/DirectX/Engels/Dieren/%1.bmp").arg(words[k]),
+                encoded(item, "BMP"));
+        }
+        for (int k = 0; k < 5; ++k)
+            add("jpegs", QStringLiteral("Afbeeldingen/DirectX/Engels/Dieren/Groot %1.jpg").arg(words[k]),
+                encoded(Drawing::enlargement(words[k], Drawing::Glyph::Auto, Drawing::Style::Object), "JPG"));
+        for (int k = 1; k <= 3; ++k)
+            add("gifs", QStringLiteral("Afbeeldingen/Gif/Animatie%1.gif").arg(k),
+                Gif::animated(Drawing::gifFrames(k), 12));
+        for (int k = 0; k < 4; ++k)
+            add("icons", QStringLiteral("Afbeeldingen/Iconen/%1.ico").arg(words[k]),
+                encoded(Drawing::icon(words[k], k % 2 == 0), "ICO"));
+        for (int k = 1; k <= 2; ++k)
+            add("backgrounds", QStringLiteral("Afbeeldingen/Achtergronden/Bgrnd %1.bmp").arg(k),
+                encoded(Drawing::background(k), "BMP"));
+        for (const Hostile& h : kHostile)
+            t.writeFile(hostilePath(h), h.make());
     }
 
     int loadAll() const {
@@ -71,6 +161,71 @@ BENCHMARK(Pictures_Wmf15_SecondLoad)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+void Pictures_Sample(benchmark::State& state, const char* kind) {
+    const QStringList& files = g_chapter->samples.value(QString::fromLatin1(kind));
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pictures::clearCache();
+        state.ResumeTiming();
+        shown = 0;
+        for (const QString& f : files)
+            shown += Pictures::image(f).isNull() ? 0 : 1;
+    }
+    state.counters["pictures"] = shown;
+}
+// Kilobytes from a line of /proc/self/status.
+long statusKb(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// The peak of the memory the process holds, set back to what it holds now. Freed memory
+// goes back to the system first, so that the peak counts what the load itself takes.
+void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
+    const QString path = hostilePath(*h);
+    long peakKb = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pictures::clearCache();
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        state.ResumeTiming();
+        shown = !Pictures::image(path, h->size, Qt::white).isNull();
+        state.PauseTiming();
+        peakKb = std::max(peakKb, statusKb("VmHWM") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = double(peakKb) / 1024;
+    state.counters["shown"] = shown ? 1 : 0;
+}
+
+const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const char* kind : kSampleKinds)
+        benchmark::RegisterBenchmark((std::string("Pictures_Sample/") + kind).c_str(), Pictures_Sample, kind)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    for (const Hostile& h : kHostile)
+        benchmark::RegisterBenchmark((std::string("Pictures_Hostile/") + h.name).c_str(), Pictures_Hostile,
+                                     &h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    return true;
+}();
 } // namespace
 
 int main(int argc, char** argv) {

@@ -12,10 +12,6 @@ Pivot pivot(Side side) {
     return side == Side::Links ? Pivot{0.0, 350, 430} : Pivot{1157.0, 350, 430};
 }
 
-QPointF designedEnd(Side side) {
-    return side == Side::Links ? QPointF(429, 350) : QPointF(728, 350);
-}
-
 double rad(int degrees) {
     return degrees * 3.14159265358979 / 180.0;
 }

@@ -24,8 +24,6 @@ struct Pivot {
     int reach; // Shoot_Length_Links / _Rechts, 430
 };
 Pivot pivot(Side side);
-// The line's designed end point, which it keeps until its first aim step.
-QPointF designedEnd(Side side);
 
 // The angles at which the bars aim: both ends aim at nothing and do nothing, since the
 // length would be a division by a cosine of zero.

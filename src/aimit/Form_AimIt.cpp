@@ -219,9 +219,10 @@ void Form_AimIt::CMD_Hoofdmenu_Click() {
 }
 
 void Form_AimIt::CMD_Settings_Click() {
-    // A second press while the panel comes in would start it again from the edge.
-    if (m_slidingIn) return;
-    m_slidingIn = true;
+    // A second press while the panel comes in starts the slide again from the edge,
+    // inside the first one, which then goes on with its own steps. "Menu" stays off
+    // until the last of them has ended.
+    ++m_slidesIn;
     CMD_Hoofdmenu->setEnabled(false);
     Form_Settings_AimIt* p = panel();
     const int w = Width();
@@ -233,8 +234,7 @@ void Form_AimIt::CMD_Settings_Click() {
         p, w, r, -AimPanel::kSlideInStep, [p](double x) { p->setLeft(x); }, PacedSlide::Events::Pump,
         AimPanel::kSlideInPaceMs);
     p->setLeft(r);
-    CMD_Hoofdmenu->setEnabled(true);
-    m_slidingIn = false;
+    if (--m_slidesIn == 0) CMD_Hoofdmenu->setEnabled(true);
 }
 
 void Form_AimIt::Picture_Main_Holder_MouseMove(QPoint pos) {

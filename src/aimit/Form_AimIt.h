@@ -80,7 +80,8 @@ private:
     Aim::NameColumn m_names;
     // The chapter's pictures, decoded once when it is loaded; 1..15.
     std::array<QPixmap, Aim::kBoxes + 1> m_boxPictures{};
-    bool m_slidingIn = false;
+    // Slide-ins under way: a press during one starts another inside it.
+    int m_slidesIn = 0;
 };
 
 // Registers the AimIt window ("Form_AimIt", which the menu shows) and its panel.

@@ -93,7 +93,7 @@ void Form_Settings_AimIt::Form_Activate() {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
     }
     for (const auto& [vak, button] : Option_Grootheden)
         button->setEnabled(open.value(vak, false));

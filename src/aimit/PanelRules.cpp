@@ -32,20 +32,4 @@ LeaveGuard::Outcome LeaveGuard::ok(bool hintVisible, const QString& chapterText)
     return m_warned ? Outcome::Warn : Outcome::Leave;
 }
 
-QList<int> slideInLefts(int windowWidth, int panelWidth) {
-    const int r = restingLeft(windowWidth, panelWidth);
-    QList<int> out;
-    for (int left = windowWidth; left >= r; left -= kSlideInStep)
-        out << left;
-    out << r;
-    return out;
-}
-
-QList<int> slideOutLefts(int windowWidth, int panelWidth) {
-    QList<int> out;
-    for (int left = restingLeft(windowWidth, panelWidth); left <= windowWidth; left += kSlideOutStep)
-        out << left;
-    return out;
-}
-
 } // namespace AimPanel

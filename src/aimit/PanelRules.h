@@ -28,7 +28,6 @@ public:
     Outcome mouseMove(bool panelVisible, bool hintVisible, const QString& chapterText);
     Outcome ok(bool hintVisible, const QString& chapterText);
     void newAttempt() { m_warned = false; }
-    bool warned() const { return m_warned; }
 
 private:
     bool m_warned = false;
@@ -43,9 +42,5 @@ constexpr int kPanelWidth = 4530; // 302 pixels
 constexpr int kSlideInStep = 60;  // twips a step, with the event pump between steps
 constexpr int kSlideInPaceMs = 5; // so the slide is seen on any PC
 constexpr int kSlideOutStep = 1;  // twips a step, without the event pump
-// The Lefts the slide-in sets: W down to R in steps, then R once more.
-QList<int> slideInLefts(int windowWidth, int panelWidth = kPanelWidth);
-// The Lefts the slide-out sets before the panel is hidden: R up to W.
-QList<int> slideOutLefts(int windowWidth, int panelWidth = kPanelWidth);
 
 } // namespace AimPanel

@@ -208,7 +208,7 @@ QList<Design> buildPanel() {
     Design shape3 = D(QStringLiteral("Shape3"), holder, Kind::Shape, {120, 3720, 4215, 2655}, {}, 0xFFFFC0);
     Design shape4 =
         D(QStringLiteral("Shape4"), holder, Kind::Shape, {120, 9570, 4215, 975}, {}, kButtonFace, 0xFFC0C0);
-    shape1.border = shape4.border = true;
+    shape1.border = shape3.border = shape4.border = true;
     p << shape1 << shape3 << shape4;
     p << D(frame1, holder, Kind::Frame, {270, 120, 3975, 3375}, QStringLiteral("Vakgebied"), kRest, kNone,
            n12b);
@@ -351,12 +351,6 @@ const QList<Design>& board() {
 const QList<Design>& panel() {
     static const QList<Design> all = buildPanel();
     return all;
-}
-
-const Design* find(const QList<Design>& designs, const QString& name) {
-    for (const Design& d : designs)
-        if (d.name == name) return &d;
-    return nullptr;
 }
 
 QPoint subjectOptionPlace(int vakIndex) {

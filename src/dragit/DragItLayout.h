@@ -7,11 +7,8 @@
 
 #include <functional>
 
-#include <functional>
-
 // The designs of DragIt's windows as data: every control with its holder, its place in
-// twips, its caption, colours and font. The windows are built from these tables and
-// the tests check the built windows against them.
+// twips, its caption, colours and font. The windows are built from these tables.
 namespace DragItLayout {
 
 enum class Kind {
@@ -60,19 +57,10 @@ using Special = std::function<QWidget*(const Design& design, QWidget* holder)>;
 QHash<QString, QWidget*> build(QWidget* window, const QList<Design>& designs, QHash<QString, QWidget*> made,
                                const Special& special);
 
-// Builds the controls of a table under `window`, each in its holder (already made ones,
-// such as the form's Picture_Main_Holder, are passed in `made` and kept), and returns
-// them all by name. Option buttons and scroll bars, which need more than the table
-// says, are made by `special`.
-using Special = std::function<QWidget*(const Design& design, QWidget* holder)>;
-QHash<QString, QWidget*> build(QWidget* window, const QList<Design>& designs, QHash<QString, QWidget*> made,
-                               const Special& special);
-
 // Form_DragIt: the board, its side panel and the extra-information window.
 const QList<Design>& board();
 // Form_Settings_DragIt.
 const QList<Design>& panel();
-const Design* find(const QList<Design>& designs, const QString& name);
 
 // The subject options of the settings panel: captions from the catalogue, places here.
 QPoint subjectOptionPlace(int vakIndex); // twips inside Frame1

@@ -31,8 +31,9 @@ public:
     void InlezenSprites() override;
     void HerstelInstellingen();
     void Settings_Grootheden(int index);
-    // Stores a faultless game; false when nothing could be stored.
-    bool SchrijfData();
+    // Stores a faultless game; false when nothing could be stored, with the database's
+    // reason in `why` when it refused.
+    bool SchrijfData(QString& why);
     // The right-hand panel: marks the pair of list slot `index` (textOfImage 1) or of
     // picture `index` (2, and `index` becomes the pair's list slot).
     void ToonAfbeeldingRechts(int& index, int textOfImage);

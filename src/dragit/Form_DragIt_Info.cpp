@@ -73,9 +73,6 @@ void Form_DragIt::CMD_Hide_Click() {
     Timer_animatie->setEnabled(false);
     AnimatieFrame = 0;
     Picture_Show->hide();
-    // The right press that opened the window left its picture pressed: the board took
-    // no mouse from then on, so the release never reached it.
-    Image_Afbeeldingen_MouseUp(InfoSlot);
     Image_Symbool->setPicture(QPixmap());
     Image_Show->setPicture(QPixmap());
     Settings& s = Settings::get();

@@ -43,8 +43,13 @@ void Form_DragIt::Image_Afbeeldingen_DragDrop(int index, QWidget* source) {
         caption->setText(name);
         setTextColour(caption, 0x000000);
         m_named[index] = true;
-        // The box just dragged goes; with two equal names the other one stays to be dragged.
-        dragged->hide();
+        // The name leaves the column from the first box that holds it: with two equal
+        // names that is not always the box just dragged.
+        for (int j = 1; j <= 15; ++j)
+            if (Text_Lijst_Naam_Afbeelding(j)->Text() == name) {
+                Text_Lijst_Naam_Afbeelding(j)->hide();
+                break;
+            }
     } else {
         sendArduino(DragItPlay::kFoutje);
         Sounds::play(DragItPlay::kFout, Sound::Async);
@@ -53,13 +58,14 @@ void Form_DragIt::Image_Afbeeldingen_DragDrop(int index, QWidget* source) {
 
     if (!DragItPlay::isComplete(Label_Goed->Caption(), AantalAfbeeldingen)) return;
     const bool faultless = DragItPlay::counterValue(Label_Fout->Caption()) == 0;
-    const bool stored = faultless && DragItGameModus && SchrijfData();
-    MsgBox(DragItPlay::message(DragItPlay::endOf(Label_Fout->Caption(), DragItGameModus, stored)),
+    QString why;
+    const bool stored = faultless && DragItGameModus && SchrijfData(why);
+    MsgBox(DragItPlay::message(DragItPlay::endOf(Label_Fout->Caption(), DragItGameModus, stored), why),
            MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 
-bool Form_DragIt::SchrijfData() {
+bool Form_DragIt::SchrijfData(QString& why) {
     const Form_Settings_DragIt* panel = settingsPanel();
     return DragItPlay::storeResult(
-        DragItPlay::resultColumn(panel->selectedSubject(), panel->Combo_Hoofdstuk->Text()));
+        DragItPlay::resultColumn(panel->selectedSubject(), panel->Combo_Hoofdstuk->Text()), &why);
 }

@@ -122,7 +122,7 @@ void Form_Settings_DragIt::Form_Activate() {
         db.Close();
     } catch (const StoreError& e) {
         // Without the teacher's switches only the reading boards stay open.
-        MsgBox(e.message());
+        showStoreError(e);
     }
     for (int i : DragItPanel::switchedSubjects())
         m_subjects[i]->setEnabled(open.contains(i));

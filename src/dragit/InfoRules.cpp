@@ -3,8 +3,8 @@
 #include "frame/catalogue/ContentTree.h"
 #include "frame/catalogue/WordList.h"
 #include "platform/Platform.h"
+#include "platform/TextFile.h"
 
-#include <QFile>
 #include <QUrl>
 
 namespace DragItInfo {
@@ -107,12 +107,12 @@ QString infoFile(const QString& omschrijving, const QString& formule, const QStr
 
 Info readInfo(const QString& absolutePath) {
     Info info;
-    QFile f(absolutePath);
-    if (absolutePath.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = TextFile::readHead(absolutePath, kInfoLimit);
+    if (!bytes) {
         info.text = kNoInfo;
         return info;
     }
-    TextFields fields(TextFields::decode(f.read(kInfoLimit)));
+    TextFields fields(TextFields::decode(*bytes));
     const QString bron = QStringLiteral("Bron: ");
     while (!fields.atEnd()) {
         const QString field = fields.next();

@@ -3,6 +3,7 @@
 #include "frame/catalogue/Catalogue.h"
 #include "frame/data/Leerlingen.h"
 #include "frame/data/Store.h"
+#include "frame/services/MsgBox.h"
 
 namespace DragItPlay {
 
@@ -34,7 +35,7 @@ End endOf(const QString& fout, bool gameMode, bool stored) {
     return stored ? End::Stored : End::NotStored;
 }
 
-QString message(End end) {
+QString message(End end, const QString& why) {
     switch (end) {
     case End::WithFaults:
         return QStringLiteral(
@@ -42,7 +43,8 @@ QString message(End end) {
     case End::Stored:
         return QStringLiteral("Goed gedaan Jochie/Meissie! Het behaalde resultaat is opgeslagen.");
     case End::NotStored:
-        return QStringLiteral("Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen.");
+        return QStringLiteral("Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen.") +
+               (why.isEmpty() ? QString() : CRLF + CRLF + why);
     case End::Training:
         return QStringLiteral(
             "Goed gedaan Jochie/Meissie! Nu nog een keer zonder hulp, dus klik Start Game!");
@@ -56,11 +58,12 @@ QString resultColumn(int selectedSubject, const QString& chapter) {
     return Catalogue::draggedColumn(Catalogue::Screen::DragIt, selectedSubject, chapter);
 }
 
-bool storeResult(const QString& column) {
+bool storeResult(const QString& column, QString* why) {
     if (column.isEmpty()) return false;
     try {
         return Leerlingen::SchrijfGesleept(column);
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        if (why) *why = e.message();
         return false;
     }
 }

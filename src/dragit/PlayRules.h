@@ -32,14 +32,15 @@ enum class End {
     Training,   // a faultless board in training mode
 };
 End endOf(const QString& fout, bool gameMode, bool stored);
-QString message(End end);
+// A result that could not be stored is followed by the store's reason, when it gave one.
+QString message(End end, const QString& why = {});
 
 // The pupil's dragged column for the subject selected on the settings panel and its
 // chapter text, by the catalogue's exact texts; empty when they name none.
 QString resultColumn(int selectedSubject, const QString& chapter);
 
 // Marks the column true for the current pupil. False when nothing was stored: no
-// column, no row for the pupil, or a database that could not be written.
-bool storeResult(const QString& column);
+// column, no row for the pupil, or a database that refused (its message then in `why`).
+bool storeResult(const QString& column, QString* why = nullptr);
 
 } // namespace DragItPlay

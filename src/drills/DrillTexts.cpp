@@ -26,7 +26,7 @@ QString help(const DrillDesign::Drill& d, const QString& answer) {
     return lines.join(CR) + CR;
 }
 
-QString result(const Scores& s, qint64 t, bool notStored) {
+QString result(const Scores& s, qint64 t, bool notStored, const QString& why) {
     const QString rule(31, QLatin1Char('-'));
     QStringList lines = {QStringLiteral("Resultaten game."),
                          rule,
@@ -38,8 +38,11 @@ QString result(const Scores& s, qint64 t, bool notStored) {
     if (s.Fout > 0)
         lines << QStringLiteral("Helaas was het niet foutloos.")
               << QStringLiteral("Het resultaat telt dus niet!");
-    else if (notStored)
+    else if (notStored && why.isEmpty())
         lines << QStringLiteral("Je tijd is niet opgeslagen.");
+    else if (notStored)
+        // The box writes its lines with CR; so does the reason.
+        lines << QStringLiteral("Je tijd is niet opgeslagen: ") + QString(why).replace(QLatin1Char('\n'), CR);
     return lines.join(CR) + CR;
 }
 

@@ -13,8 +13,9 @@ namespace DrillTexts {
 QString help(const DrillDesign::Drill& drill, const QString& answer);
 
 // The result box at the end of a game; `t` in milliseconds. A faultless game that
-// could not be stored says so on a line of its own.
-QString result(const Scores& scores, qint64 t, bool notStored);
+// could not be stored says so on a line of its own, with the database's reason (`why`)
+// when it gave one.
+QString result(const Scores& scores, qint64 t, bool notStored, const QString& why = {});
 inline const QString kResultTitle = QStringLiteral("Behaalde resultaat.");
 
 QString goed(const Scores& s);

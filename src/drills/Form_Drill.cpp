@@ -436,14 +436,15 @@ void Form_Drill::endGame() {
     Timer_Rust->setEnabled(false);
     const qint64 t = s.VerstrekenTijd;
     bool stored = false;
+    QString why;
     if (scores.Fout == 0) {
         try {
             stored = Leerlingen::SchrijfTijd(m_design.timeColumn(), t, Leerlingen::TijdRegel::Overschrijf);
-        } catch (const StoreError&) {
-            stored = false;
+        } catch (const StoreError& e) {
+            why = e.message();
         }
     }
-    MsgBox(DrillTexts::result(scores, t, scores.Fout == 0 && !stored), MessageBoxes::Buttons::Ok,
+    MsgBox(DrillTexts::result(scores, t, scores.Fout == 0 && !stored, why), MessageBoxes::Buttons::Ok,
            MessageBoxes::Icon::None, DrillTexts::kResultTitle);
     ResetGame();
 }

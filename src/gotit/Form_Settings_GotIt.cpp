@@ -142,7 +142,7 @@ void Form_Settings_GotIt::Form_Activate() {
             Option_Grootheden[std::size_t(i)]->setEnabled(
                 isTrue(row.value(Catalogue::subjectSwitch(Catalogue::Screen::GotIt, i))));
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
     }
     {
         // A voice set the panel does not offer (the home screen's eighth) shows no entry.

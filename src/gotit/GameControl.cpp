@@ -33,7 +33,7 @@ bool GameControl::mayStart() {
         s.Gesleept = false;
         m_game.AlGesleept();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return false;
     }
     if (!s.Gesleept) {

@@ -58,7 +58,7 @@ QString rulesTitle() {
 QString rules() {
     const QStringList lines = {
         QStringLiteral("Voordat je kunt gamen moet je het gewenste Vakgebied en Hoofdstuk inschakelen."),
-        QStringLiteral("Dat doe je onder 'Instellingen' rechtsonder op het scherm."),
+        QStringLiteral("Dat doe je onder Ínstellingen' rechtsonder op het scherm."),
         QString(),
         QString(62, QLatin1Char('-')),
         QString(),

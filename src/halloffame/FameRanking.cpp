@@ -94,18 +94,6 @@ Order orderOf(const QString& subjectName) {
     return subject(subjectName) ? Order::Reversed : Order::None;
 }
 
-QString orderWord(Order order) {
-    switch (order) {
-    case Order::Normal:
-        return QStringLiteral("Normaal");
-    case Order::Reversed:
-        return QStringLiteral("Omgekeerd");
-    case Order::None:
-        break;
-    }
-    return {};
-}
-
 QString timeLine(qint64 ms) {
     const qint64 minutes = ms / 60000;
     const qint64 seconds = (ms - 60000 * minutes) / 1000;

@@ -44,7 +44,6 @@ QString column(const QString& subject, const QString& chapterText, int chapterIn
 // "Omgekeerd" the largest.
 enum class Order { None, Normal, Reversed };
 Order orderOf(const QString& subject);
-QString orderWord(Order order);
 
 // A time in milliseconds as the places show it: "1 Min. 1 Sec. 250 mSec.".
 QString timeLine(qint64 ms);

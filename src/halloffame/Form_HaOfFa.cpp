@@ -236,7 +236,7 @@ void Form_HaOfFa::Sorteren() {
         // Nothing half-ranked stays on the screen; the choices stay, so the next
         // choice can try again.
         clearResults();
-        MsgBox(e.message(), MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Exclamation);
+        showStoreError(e, MessageBoxes::Icon::Exclamation);
         return;
     }
     showRanking(m_ranking, Fame::orderOf(choice.subject));

@@ -29,9 +29,11 @@ void ArduinoLink::ComPoortBeschikbaar() {
         serial.write(probe());
         serial.wait(1000);
         // Each port's answer is judged on its own, so the tails of two answers can
-        // never combine into a false match.
+        // never combine into a false match. A device that keeps sending (a modem, a
+        // GPS receiver, a board left printing) is heard no further than the board's
+        // answer could reach, so the start never hangs on it.
         QByteArray answer;
-        while (serial.bytesWaiting() != 0) {
+        while (answer.size() < kLongestAnswer && serial.bytesWaiting() != 0) {
             const QByteArray chunk = serial.readAll();
             if (chunk.isEmpty()) break;
             answer += chunk;

@@ -10,6 +10,8 @@ class ArduinoLink {
 public:
     static constexpr int kBaud = 115200;
     static constexpr int kHighestPort = 255;
+    // The most of a port's answer to the probe that is read.
+    static constexpr qsizetype kLongestAnswer = 4096;
 
     explicit ArduinoLink(Form_Login& home) : m_home(home) {}
 

@@ -124,7 +124,7 @@ bool Form_Menu::SchakelaarAan(const QString& column) {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return false;
     }
     if (!on) MsgBox(QStringLiteral("Deze is momenteel door de docent uitgeschakeld!"));
@@ -174,7 +174,7 @@ void Form_Menu::Form_Activate() {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return;
     }
     const auto colourRows = [this](const QVariant& v, std::initializer_list<int> rows) {

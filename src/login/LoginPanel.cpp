@@ -61,7 +61,7 @@ void LoginPanel::Inlezen_Klassen() {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
     }
     list->setEnabled(true);
     if (list->ListCount() > 0)
@@ -162,7 +162,7 @@ void LoginPanel::Inlog_Stap() {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
     }
 }
 
@@ -267,7 +267,7 @@ void LoginPanel::pupilEnter(const QString& typed) {
         rs.Close();
         db.Close();
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return;
     }
     if (!found) {

@@ -14,6 +14,19 @@ constexpr int kHeaderSize = 18;
 constexpr int kHeaderWords = kHeaderSize / 2;
 // The library stops a picture that saves deeper than this; so does this pass.
 constexpr std::size_t kMostLevels = 1024;
+// A setting carried over to a saved level needs its function and at most two words;
+// more words in the file are of no use to the library and are not repeated.
+constexpr qint64 kKeptWords = 3 + 2;
+// No symbol comes near this size; the prepared copy may be a few times as long.
+constexpr qsizetype kLargestFile = 8 * 1024 * 1024;
+// The library keeps (until the picture is done) and searches a list of all it has taken
+// from memory, and every record that changes the clip region adds to that list: a file
+// with many of them keeps it busy for a time that grows with their square.
+constexpr std::size_t kMostClipChanges = 2048;
+// What the pass may add to a file: a setting carried over at every SaveDC of a file
+// that saves and restores nothing else would grow it many times over.
+constexpr qint64 kMostGrowth = 4;
+constexpr qint64 kMostAdded = 64 * 1024;
 
 enum : quint16 {
     kEof = 0x0000,
@@ -29,14 +42,23 @@ enum : quint16 {
     kSetTextJustification = 0x020A,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
+    kSelectClipRegion = 0x012C,
+    kOffsetClipRgn = 0x0220,
+    kExcludeClipRect = 0x0415,
+    kIntersectClipRect = 0x0416,
 };
 
-// What the library's SaveDC forgets: each as the last record that set it (empty while
-// it still has its default).
+// What the library's SaveDC forgets: each as the last record that set it (none while
+// it still has its default), where that record is in the file and how much of it the
+// library reads.
 constexpr std::array<quint16, 8> kKept = {kSetTextAlign,     kSetTextColor,        kSetBkColor,
                                           kSetBkMode,        kSetPolyFillMode,     kSetRop2,
                                           kSetTextCharExtra, kSetTextJustification};
-using State = std::array<QByteArray, kKept.size()>;
+struct Setting {
+    qsizetype at = -1;
+    quint32 words = 0;
+};
+using State = std::array<Setting, kKept.size()>;
 
 quint16 word(const QByteArray& d, qsizetype at) {
     return qFromLittleEndian<quint16>(d.constData() + at);
@@ -51,62 +73,77 @@ void putDword(QByteArray& d, qsizetype at, quint32 v) {
     qToLittleEndian<quint32>(v, d.data() + at);
 }
 
+// The prepared file, or only its length: a first pass measures what the file grows to
+// before anything of that size is taken from memory.
 class Writer {
 public:
-    explicit Writer(const QByteArray& head) : m_out(head) {}
-    void add(const QByteArray& record) {
-        m_out += record;
-        m_largest = std::max<quint32>(m_largest, quint32(record.size() / 2));
+    Writer(const QByteArray& head, qint64 most, bool writing) : m_size(head.size()), m_most(most) {
+        if (!writing) return;
+        m_out.reserve(qsizetype(most));
+        m_out.append(head);
+        m_writing = true;
     }
+    // Each false once the file would grow past its limit.
+    bool add(const char* record, quint32 words) {
+        if (!grow(words)) return false;
+        if (m_writing) m_out.append(record, qsizetype(words) * 2);
+        return true;
+    }
+    // A setting as it is carried over: with the words the library reads.
+    bool add(const QByteArray& data, const Setting& s) {
+        if (!grow(s.words)) return false;
+        if (m_writing) {
+            char size[4];
+            qToLittleEndian<quint32>(s.words, size);
+            m_out.append(size, 4);
+            m_out.append(data.constData() + s.at + 4, qsizetype(s.words) * 2 - 4);
+        }
+        return true;
+    }
+    qint64 size() const { return m_size; }
     QByteArray finish(int headerAt) {
-        add(QByteArray::fromRawData("\x03\x00\x00\x00\x00\x00", 6));
+        m_out += QByteArray::fromRawData("\x03\x00\x00\x00\x00\x00", 6);
         putDword(m_out, headerAt + 6, quint32((m_out.size() - headerAt) / 2));
         putDword(m_out, headerAt + 12, m_largest);
         return m_out;
     }
 
 private:
+    bool grow(quint32 words) {
+        if (m_size + qint64(words) * 2 > m_most) return false;
+        m_size += qint64(words) * 2;
+        m_largest = std::max(m_largest, words);
+        return true;
+    }
+
     QByteArray m_out;
+    qint64 m_size;
+    qint64 m_most;
+    bool m_writing = false;
     quint32 m_largest = 3;
 };
 
-QByteArray oneLevelBack() {
-    return QByteArray::fromRawData("\x04\x00\x00\x00\x27\x01\xFF\xFF", 8);
-}
-} // namespace
+const char* const kOneLevelBack = "\x04\x00\x00\x00\x27\x01\xFF\xFF";
 
-namespace MetafileRecords {
-
-std::optional<Prepared> prepare(const QByteArray& data) {
-    if (!Metafile::isComplete(data)) return std::nullopt;
-    const bool placeable = dword(data, 0) == kPlaceableKey;
-    const int headerAt = placeable ? kPlaceableSize : 0;
-    // A placeable header without its units per inch cannot be scaled.
-    if (placeable && word(data, 14) == 0) return std::nullopt;
-    if (word(data, headerAt + 2) != kHeaderWords) return std::nullopt;
-    // isComplete() has seen that the file holds all the words the header counts.
-    const qint64 end = headerAt + qint64(dword(data, headerAt + 6)) * 2;
-
-    Prepared p;
-    Writer out(data.left(headerAt + kHeaderSize));
+// One pass over the records of a whole file, to `out`; false when the file is refused.
+bool walk(const QByteArray& data, int headerAt, qint64 end, Writer& out, MetafileRecords::Prepared& p) {
     State state;
     std::vector<State> saved;
     qint64 at = headerAt + kHeaderSize;
     while (at + 6 <= end) {
         const qint64 words = dword(data, at);
-        if (words < 3 || at + words * 2 > end) return std::nullopt;
+        if (words < 3 || at + words * 2 > end) return false;
         const quint16 function = word(data, at + 4);
         if (function == kEof) break;
-        const QByteArray record = data.mid(at, words * 2);
-        const qint64 params = at + 6;
+        const qint64 start = at, params = at + 6;
+        const char* record = data.constData() + at;
         at += words * 2;
 
         if (function == kSaveDc) {
-            if (saved.size() >= kMostLevels) return std::nullopt;
-            out.add(record);
+            if (saved.size() >= kMostLevels || !out.add(record, quint32(words))) return false;
             saved.push_back(state);
-            for (const QByteArray& set : state)
-                if (!set.isEmpty()) out.add(set);
+            for (const Setting& set : state)
+                if (set.at >= 0 && !out.add(data, set)) return false;
             continue;
         }
         if (function == kRestoreDc) {
@@ -115,20 +152,50 @@ std::optional<Prepared> prepare(const QByteArray& data) {
             const qint64 steps = level < 0 ? -level : (level > 0 ? depth - level + 1 : 0);
             if (steps < 1 || steps > depth) continue;
             for (qint64 k = 0; k < steps; ++k) {
-                out.add(oneLevelBack());
+                if (!out.add(kOneLevelBack, 4)) return false;
                 state = saved.back();
                 saved.pop_back();
             }
             continue;
         }
         for (std::size_t k = 0; k < kKept.size(); ++k)
-            if (function == kKept[k]) state[k] = record;
+            if (function == kKept[k]) state[k] = Setting{start, quint32(std::min<qint64>(words, kKeptWords))};
         if (function == kSetWindowOrg && words >= 5 && !p.windowOrg)
             p.windowOrg = QPoint(signedWord(data, params + 2), signedWord(data, params));
         if (function == kSetWindowExt && words >= 5 && !p.windowExt)
             p.windowExt = QSize(signedWord(data, params + 2), signedWord(data, params));
-        out.add(record);
+        if (function == kSelectClipRegion || function == kOffsetClipRgn || function == kExcludeClipRect ||
+            function == kIntersectClipRect) {
+            if (p.clipping.size() >= kMostClipChanges) return false;
+            p.clipping.push_back(out.size() + 4);
+        }
+        if (!out.add(record, quint32(words))) return false;
     }
+    return true;
+}
+} // namespace
+
+namespace MetafileRecords {
+
+std::optional<Prepared> prepare(const QByteArray& data) {
+    if (data.size() > kLargestFile || !Metafile::isComplete(data)) return std::nullopt;
+    const bool placeable = dword(data, 0) == kPlaceableKey;
+    const int headerAt = placeable ? kPlaceableSize : 0;
+    // A placeable header without its units per inch cannot be scaled.
+    if (placeable && word(data, 14) == 0) return std::nullopt;
+    if (word(data, headerAt + 2) != kHeaderWords) return std::nullopt;
+    // isComplete() has seen that the file holds all the words the header counts.
+    const qint64 end = headerAt + qint64(dword(data, headerAt + 6)) * 2;
+
+    const QByteArray head = data.left(headerAt + kHeaderSize);
+    const qint64 most = data.size() * kMostGrowth + kMostAdded;
+    Prepared measured;
+    Writer measure(head, most, false);
+    if (!walk(data, headerAt, end, measure, measured)) return std::nullopt;
+    Prepared p;
+    // The end record is added last; it may always follow.
+    Writer out(head, measure.size() + 6, true);
+    walk(data, headerAt, end, out, p);
     p.bytes = out.finish(headerAt);
     return p;
 }

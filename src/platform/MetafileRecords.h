@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 // One pass over a metafile's records before the metafile library plays them. It checks
 // that every record lies whole inside the file, and it keeps a device-context stack of
@@ -14,7 +15,7 @@
 //    alignment, text and ground colours, ground mode, fill mode, mix mode and text
 //    spacing set before it are lost until the matching RestoreDC (a text placed on its
 //    base line drops a whole line, out of the picture). Each SaveDC is followed here by
-//    the records that set them again.
+//    the records that set them again, each no longer than the library reads it.
 //  - RestoreDC: the library always goes back one level and stops the whole picture on
 //    one too many. A relative or absolute level becomes as many one-level steps; a
 //    level that was never saved is left out, as Windows ignores it.
@@ -26,11 +27,16 @@ struct Prepared {
     QByteArray bytes;                // the whole metafile as the library is to read it
     std::optional<QPoint> windowOrg; // the first window origin the records set
     std::optional<QSize> windowExt;  // the first window extent (either may be negative)
+    // Where in `bytes` the records that change the clip region have their function.
+    std::vector<qsizetype> clipping;
 };
 
-// Nothing when the data is not a whole metafile: a header shorter than it says, a
-// record that is too short or runs past the end, or more saved levels than any player
-// keeps.
+// Nothing when the data is not a whole metafile (a header shorter than it says, a
+// record that is too short or runs past the end), is longer than 8 MB, or saves more
+// levels than any player keeps. Nothing either when carrying the settings over would make the file more than
+// a few times as long (64 KB more is always allowed): only a file made to do that
+// saves its levels so often with nothing drawn in between. Nor when it changes its clip
+// region more than a couple of thousand times, which the library pays for ever more.
 std::optional<Prepared> prepare(const QByteArray& data);
 
 } // namespace MetafileRecords

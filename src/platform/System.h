@@ -23,6 +23,7 @@ public:
 
     // Opens an http or https address in the browser; other schemes are refused.
     virtual bool openUrl(const QString& url) = 0;
-    // Starts the on-screen keyboard; false when none is installed.
+    // Starts the on-screen keyboard above the program, or shows the one that runs
+    // already; false when none is installed or it cannot be started.
     virtual bool startOnScreenKeyboard() = 0;
 };

@@ -1,6 +1,5 @@
 #include "platform/Text1252.h"
 
-#include <QFile>
 
 namespace {
 // 0x80..0x9F; 0 marks the five positions the code page leaves undefined,
@@ -42,11 +41,4 @@ QByteArray Text1252::encode(const QString& text) {
         out += mapped;
     }
     return out;
-}
-
-bool Text1252::readFile(const QString& path, QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    text = decode(f.readAll());
-    return true;
 }

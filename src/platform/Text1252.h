@@ -8,6 +8,4 @@ namespace Text1252 {
 QString decode(const QByteArray& bytes);
 // Characters outside the code page become "?".
 QByteArray encode(const QString& text);
-// Reads a whole file; false when it cannot be read.
-bool readFile(const QString& path, QString& text);
 } // namespace Text1252

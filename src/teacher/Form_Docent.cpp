@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "teacher/DocentStappen.h"
 #include "teacher/LeerlingBeheer.h"
+#include "teacher/LeerlingTekst.h"
 #include "teacher/Plaklijst.h"
 #include "teacher/Schakelaars.h"
 
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <tuple>
 
 using namespace DocentStappen;
@@ -32,6 +34,14 @@ constexpr quint32 kGeel = 0x0000FFFF;
 const QString kNarrow = QStringLiteral("Arial Narrow");
 // A pasted list longer than this shows a progress bar while it is stored.
 constexpr int kLangeLijst = 300;
+// A pasted entry longer than this is shown cut short, the whole of it kept beside:
+// laying out a line of a million characters takes seconds, and the list shows only
+// the start of a line anyway.
+constexpr qsizetype kToonTekens = 200;
+// The most that one paste takes: a school's whole pupil list fits many times over, and
+// a clipboard full of something else cannot keep the screen busy for minutes.
+constexpr int kMaxPlakRegels = 20000;
+constexpr int kMaxPlakTekens = 2000000;
 
 // Runs one handler's database work; a failing database is told to the teacher and the
 // screen carries on as it was.
@@ -40,7 +50,7 @@ template <typename Fn> bool metMelding(Fn&& werk) {
         werk();
         return true;
     } catch (const StoreError& e) {
-        MsgBox(e.message());
+        showStoreError(e);
         return false;
     }
 }
@@ -501,6 +511,9 @@ void Form_Docent::Text_Klas_Enter() {
             return;
         }
     }
+    // A new class is checked before its first pupil is asked for, so the teacher can
+    // mend it in place; the class of a chosen one comes from the table as it is.
+    if (Settings::get().StapDocent == NieuweKlas && !tekstPast(Text_Klas, true)) return;
     if (!Text_Naam->text().isEmpty()) return;
     Text_Klas->setReadOnly(true);
     Text_Naam->setReadOnly(false);
@@ -516,6 +529,7 @@ void Form_Docent::Text_Naam_Enter() {
         Text_Naam->setFocus();
         return;
     }
+    if (!tekstPast(Text_Klas, true) || !tekstPast(Text_Naam, false)) return;
     if (stap == NieuweKlas) {
         if (ToevoegenGegevens()) ResetInstellingen();
         return;
@@ -530,6 +544,16 @@ void Form_Docent::Text_Naam_Enter() {
         return;
     }
     if (ToevoegenLeerling()) ResetInstellingen();
+}
+
+bool Form_Docent::tekstPast(VbTextBox* box, bool isKlas) {
+    const QString opgeslagen = Plaklijst::zonderVoorloopSpaties(box->text());
+    const LeerlingTekst::Fout fout =
+        isKlas ? LeerlingTekst::klas(opgeslagen) : LeerlingTekst::naam(opgeslagen);
+    if (fout == LeerlingTekst::Fout::Geen) return true;
+    MsgBox(LeerlingTekst::melding(fout, isKlas));
+    box->setFocus();
+    return false;
 }
 
 bool Form_Docent::schrijfNieuweLeerling() {
@@ -593,28 +617,54 @@ void Form_Docent::CMD_ClipBoard_Plakken_Click() {
         return;
     }
     const QString tekst = inhoud->text();
+    if (tekst.size() > kMaxPlakTekens || tekst.count(QLatin1Char('*')) > kMaxPlakRegels) {
+        MsgBox(
+            QStringLiteral("De tekst op het clipboard is te groot: plak hoogstens %1 leerlingen (%2 tekens) "
+                           "tegelijk, bijvoorbeeld klas voor klas.")
+                .arg(kMaxPlakRegels)
+                .arg(kMaxPlakTekens));
+        return;
+    }
     List_ClipBoard->Clear();
     if (!tekst.contains(QLatin1Char('*'))) {
         MsgBox(QStringLiteral("Geen gegevens gevonden..."));
         CMD_List_In_Datatabase->setEnabled(false);
         return;
     }
-    for (const QString& entry : Plaklijst::knip(tekst))
-        List_ClipBoard->AddItem(entry);
+    for (const QString& entry : Plaklijst::knip(tekst)) {
+        if (entry.size() <= kToonTekens) {
+            List_ClipBoard->AddItem(entry);
+            continue;
+        }
+        List_ClipBoard->AddItem(entry.left(kToonTekens) + QChar(0x2026));
+        List_ClipBoard->item(List_ClipBoard->ListCount() - 1)->setData(Qt::UserRole, entry);
+    }
     CMD_List_In_Datatabase->setEnabled(true);
 }
 
+QString Form_Docent::plakRegel(int i) const {
+    const QListWidgetItem* item = List_ClipBoard->item(i);
+    const QVariant heel = item->data(Qt::UserRole);
+    return heel.isValid() ? heel.toString() : item->text();
+}
+
 void Form_Docent::CMD_List_In_Datatabase_Click() {
-    QList<QPair<int, QString>> overgeslagen;
+    QList<Plaklijst::Weigering> geweigerd;
     QList<Plaklijst::Invoer> invoer;
+    QList<int> regelVan; // the list place of each entry in `invoer`
     QList<QPair<QString, QString>> paren;
-    for (int i = 0; i < List_ClipBoard->ListCount(); ++i) {
-        const QString entry = List_ClipBoard->List(i);
-        if (const std::optional<Plaklijst::Invoer> in = Plaklijst::ontleed(entry)) {
-            invoer.append(*in);
-            paren.append({in->klas, in->naam});
+    const int regels = List_ClipBoard->ListCount();
+    for (int i = 0; i < regels; ++i) {
+        const QString entry = plakRegel(i);
+        const std::optional<Plaklijst::Invoer> in = Plaklijst::ontleed(entry);
+        if (!in) {
+            geweigerd.append({i + 1, Plaklijst::Reden::Vorm, entry, {}});
+        } else if (const std::optional<Plaklijst::Reden> reden = Plaklijst::keur(*in)) {
+            geweigerd.append({i + 1, *reden, entry, *in});
         } else {
-            overgeslagen.append({i + 1, entry});
+            invoer.append(*in);
+            regelVan.append(i + 1);
+            paren.append({in->klas, in->naam});
         }
     }
     // The whole list is one operation: stored whole or, when the database refuses, not
@@ -636,14 +686,20 @@ void Form_Docent::CMD_List_In_Datatabase_Click() {
         });
     });
     Progress_ClipBoard->hide();
-    if (opgeslagen)
+    if (opgeslagen) {
         for (qsizetype i = 0; i < invoer.size(); ++i)
             if (!toegevoegd[i])
-                MsgBox(Plaklijst::dubbeleMelding(invoer[i]), MessageBoxes::Buttons::Ok,
-                       MessageBoxes::Icon::Critical);
-    if (!overgeslagen.isEmpty())
-        MsgBox(Plaklijst::overgeslagenMelding(overgeslagen), MessageBoxes::Buttons::Ok,
-               MessageBoxes::Icon::Exclamation);
+                geweigerd.append(
+                    {regelVan[i], Plaklijst::Reden::AlAanwezig, plakRegel(regelVan[i] - 1), invoer[i]});
+        // However many entries were left out, the teacher reads it once and goes on.
+        if (!geweigerd.isEmpty()) {
+            const bool aanwezig = std::any_of(geweigerd.cbegin(), geweigerd.cend(), [](const auto& w) {
+                return w.reden == Plaklijst::Reden::AlAanwezig;
+            });
+            MsgBox(Plaklijst::weigeringenMelding(geweigerd, regels), MessageBoxes::Buttons::Ok,
+                   aanwezig ? MessageBoxes::Icon::Critical : MessageBoxes::Icon::Exclamation);
+        }
+    }
     ResetInstellingen();
 }
 

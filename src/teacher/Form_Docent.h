@@ -60,11 +60,16 @@ private:
     void CMD_Wis_Wachtwoord_Click();
     void CMD_Toon_Wachtwoord_Click();
     bool schrijfNieuweLeerling();
+    // Whether the box's text, as it would be stored, fits table leerlingen; if not the
+    // teacher is told why and the box keeps the text and gets the focus.
+    bool tekstPast(VbTextBox* box, bool isKlas);
 
     // Clipboard panel.
     void CMD_Toevoegen_Klas_ClipBoard_Click();
     void CMD_ClipBoard_Plakken_Click();
     void CMD_List_In_Datatabase_Click();
+    // The whole text of the list's entry i (the list may show it cut short).
+    QString plakRegel(int i) const;
 
     // Information boxes.
     void CMD_AppPath_Click();

@@ -35,8 +35,28 @@ QString zonderNaloopSpaties(const QString& s);
 // "<name> staat al in klas <class>": the pupil is already in the table.
 QString dubbeleMelding(const Invoer& invoer);
 
-// The one message after a store that skipped entries: their place in the list
-// (counted from 1) and their text.
-QString overgeslagenMelding(const QList<QPair<int, QString>>& overgeslagen);
+// Why an entry of the list was not stored.
+enum class Reden {
+    AlAanwezig, // the table has a pupil with exactly this class and name
+    Vorm,       // not class, number, name and "*"
+    Stuurteken, // a control character in the class or the name
+    TeLang,     // a class or name longer than its column
+};
+
+// The class and name as they are stored, or why they cannot be.
+std::optional<Reden> keur(const Invoer& invoer);
+
+struct Weigering {
+    int regel; // the entry's place in the list, counted from 1
+    Reden reden;
+    QString entry;
+    Invoer invoer; // for AlAanwezig
+};
+
+// The one message after a store that left entries out, however many: how many of all
+// the list's entries, then per reason how many and the first few, "en nog N" for the
+// rest. A single pupil already present gets the words the screen has always used for
+// it. Empty when nothing was left out.
+QString weigeringenMelding(const QList<Weigering>& weigeringen, int regels);
 
 } // namespace Plaklijst

@@ -2,12 +2,14 @@
 // volumes, and when and how it slides in and out.
 #include "AimTesting.h"
 #include "TestMain.h"
+#include "aimit/PanelRules.h"
 #include "frame/data/Store.h"
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
 
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 using Aim::Side;
 
@@ -27,6 +29,7 @@ private slots:
     void voices();
     void eighthVoiceSet();
     void slideInAndOut();
+    void aSecondPressStartsTheSlideAgain();
     void leavingWithoutAChapter();
     void okButton();
     void aMoveDuringTheSlideIn();
@@ -232,21 +235,68 @@ void TestAimItPanel::eighthVoiceSet() {
     QCOMPARE(Settings::get().StemIndex, 1);
 }
 
+namespace {
+// The places a window takes on the screen, in pixels, as the window system is told.
+class MoveLog : public QObject {
+public:
+    explicit MoveLog(QWidget* w) : m_w(w) { w->installEventFilter(this); }
+    ~MoveLog() override { m_w->removeEventFilter(this); }
+    QList<int> xs;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_w && e->type() == QEvent::Move) xs << m_w->x();
+        return false;
+    }
+
+private:
+    QWidget* m_w;
+};
+
+// The Lefts of a slide-in on a window 1280 pixels wide: 19200 down to 14640 in steps
+// of 60 twips.
+QList<double> slideInLefts() {
+    QList<double> out;
+    for (int left = 19200; left >= 14640; left -= 60)
+        out << left;
+    return out;
+}
+
+// What a slide-in shows at each of its steps (when it lets events run): the panel's
+// Left, and whether "Menu" stays off meanwhile. `meanwhile` runs after each record.
+struct SlideInWatch {
+    SlideInWatch(AimFixture& f, std::function<void()> meanwhile = {}) : m_f(f) {
+        f.t.fakes.clock->onPump = [this, meanwhile] {
+            lefts << m_f.panel()->Left();
+            menuOffMeanwhile = menuOffMeanwhile && !m_f.game()->CMD_Hoofdmenu->isEnabled();
+            if (meanwhile) meanwhile();
+        };
+    }
+    ~SlideInWatch() { m_f.t.fakes.clock->onPump = nullptr; }
+    QList<double> lefts;
+    bool menuOffMeanwhile = true;
+
+private:
+    AimFixture& m_f;
+};
+} // namespace
+
 void TestAimItPanel::slideInAndOut() {
     AimFixture f;
     Form_AimIt* g = f.open();
     g->resize(1280, 720);
-    bool menuOffMeanwhile = true;
-    int pumps = 0;
-    f.t.fakes.clock->onPump = [&] {
-        ++pumps;
-        menuOffMeanwhile = menuOffMeanwhile && !g->CMD_Hoofdmenu->isEnabled();
-    };
-    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
-    f.t.fakes.clock->onPump = nullptr;
     Form_Settings_AimIt* p = f.panel();
-    QVERIFY(pumps >= 77);
-    QVERIFY(menuOffMeanwhile);
+    // Every step of the slide-in lets events run once, with "Menu" off meanwhile.
+    const qint64 start = f.t.fakes.clock->now;
+    {
+        SlideInWatch in(f);
+        QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+        QCOMPARE(in.lefts.size(), 77);
+        QCOMPARE(in.lefts, slideInLefts());
+        QVERIFY(in.menuOffMeanwhile);
+    }
+    // The steps after the first move the panel 4 pixels each, at the slide's pace.
+    QCOMPARE(f.t.fakes.clock->now - start, qint64(75 * AimPanel::kSlideInPaceMs));
     QVERIFY(g->CMD_Hoofdmenu->isEnabled());
     QVERIFY(p->Visible());
     QCOMPARE(p->Left(), 14640.0);
@@ -254,11 +304,55 @@ void TestAimItPanel::slideInAndOut() {
     QCOMPARE(p->Height(), 10800);
     QCOMPARE(p->x(), 976);
     QCOMPARE(p->Top(), 0.0);
-    // No subject chosen yet: the first move over the play area slides it out.
+
+    // No subject chosen yet: the first move over the play area slides it out, 1 twip a
+    // step from 14640 to 19200 without letting events through; the panel moves a pixel
+    // every 15 steps, up to the window's edge, and is hidden there.
+    MoveLog moves(p);
+    int pumps = 0;
+    f.t.fakes.clock->onPump = [&] {
+        if (p->Visible() && p->x() > 976) ++pumps;
+    };
+    const int sleeps = f.t.fakes.clock->sleeps;
     f.moveOverPlayArea();
+    f.t.fakes.clock->onPump = nullptr;
+    QCOMPARE(pumps, 0);
+    QList<int> pixels;
+    for (int x = 977; x <= 1280; ++x)
+        pixels << x;
+    QCOMPARE(moves.xs, pixels);
+    QCOMPARE(f.t.fakes.clock->sleeps - sleeps, 304);
     QVERIFY(!p->Visible());
     QCOMPARE(p->Left(), 19200.0);
     QVERIFY(f.t.fakes.boxes->shown.isEmpty());
+}
+
+void TestAimItPanel::aSecondPressStartsTheSlideAgain() {
+    AimFixture f;
+    Form_AimIt* g = f.open();
+    g->resize(1280, 720);
+    bool pressed = false;
+    SlideInWatch in(f, [&] {
+        if (pressed || f.panel()->Left() != 17400) return;
+        pressed = true;
+        QVERIFY(g->CMD_Settings->isEnabled());
+        QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    });
+    QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
+    QVERIFY(pressed);
+    // The first slide up to 17400, the whole second one from the window's edge, then
+    // the rest of the first.
+    QList<double> expected;
+    for (double left : slideInLefts())
+        if (left >= 17400) expected << left;
+    expected << slideInLefts();
+    for (double left : slideInLefts())
+        if (left < 17400) expected << left;
+    QCOMPARE(in.lefts, expected);
+    QVERIFY(in.menuOffMeanwhile);
+    QVERIFY(g->CMD_Hoofdmenu->isEnabled());
+    QVERIFY(f.panel()->Visible());
+    QCOMPARE(f.panel()->Left(), 14640.0);
 }
 
 void TestAimItPanel::leavingWithoutAChapter() {

@@ -93,10 +93,6 @@ void TestGeometry::endsOfTheBar() {
     QVERIFY(Aim::aimable(269));
     QVERIFY(!Aim::aimable(89));
     QVERIFY(!Aim::aimable(271));
-    // Before the first step the lines keep their designed ends, at the same height as
-    // the straight aim, so a first chapter already aims both players at box 9.
-    QCOMPARE(Aim::hitBox(Aim::designedEnd(Side::Links).y(), 15), 9);
-    QCOMPARE(Aim::hitBox(Aim::designedEnd(Side::Rechts).y(), 15), 9);
 }
 
 void TestGeometry::fewerBoxes() {

@@ -67,7 +67,6 @@ void TestLayoutTables::linesStartAtThePivots() {
         QCOMPARE(line->kind, Kind::Line);
         const Aim::Pivot p = Aim::pivot(side);
         QCOMPARE(line->line.p1(), QPoint(int(p.x), p.y));
-        QCOMPARE(QPointF(line->line.p2()), Aim::designedEnd(side));
         // The line's end touches the near edge of the column.
         const int edge = side == Aim::Side::Links ? Aim::kBoxLeft : Aim::kBoxLeft + Aim::kBoxWidth - 1;
         QCOMPARE(line->line.p2().x(), edge);

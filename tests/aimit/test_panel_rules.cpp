@@ -1,5 +1,5 @@
-// The settings panel's own rules: the chapters of its subjects, when the panel may be
-// left and where its slides put it.
+// The settings panel's own rules: the chapters of its subjects and when the panel may
+// be left.
 #include "TestMain.h"
 #include "aimit/PanelRules.h"
 
@@ -17,7 +17,6 @@ private slots:
     void leaveRule();
     void oneMessagePerAttempt();
     void okIsAnAttemptEachTime();
-    void slides();
 };
 
 void TestPanelRules::chapterLists_data() {
@@ -77,7 +76,8 @@ void TestPanelRules::oneMessagePerAttempt() {
     QCOMPARE(guard.mouseMove(true, true, ""), Outcome::Nothing);
     // Once a chapter is picked the next move leaves.
     QCOMPARE(guard.mouseMove(true, true, "Tools"), Outcome::Leave);
-    QVERIFY(!guard.warned());
+    // Leaving ends the attempt: the next one warns again at its first move.
+    QCOMPARE(guard.mouseMove(true, true, ""), Outcome::Warn);
 }
 
 void TestPanelRules::okIsAnAttemptEachTime() {
@@ -87,26 +87,6 @@ void TestPanelRules::okIsAnAttemptEachTime() {
     // Straight after OK's message the play area does not repeat it.
     QCOMPARE(guard.mouseMove(true, true, ""), Outcome::Nothing);
     QCOMPARE(guard.ok(true, "Tools"), Outcome::Leave);
-}
-
-void TestPanelRules::slides() {
-    // A window 1280 pixels wide: the panel rests at 14640 twips (pixel 976).
-    QCOMPARE(AimPanel::restingLeft(19200, AimPanel::kPanelWidth), 14640);
-    const QList<int> in = AimPanel::slideInLefts(19200);
-    QCOMPARE(in.size(), 78); // 77 steps, then R once more
-    QCOMPARE(in.first(), 19200);
-    QCOMPARE(in.at(1), 19140);
-    QCOMPARE(in.at(76), 14640);
-    QCOMPARE(in.last(), 14640);
-    const QList<int> out = AimPanel::slideOutLefts(19200);
-    QCOMPARE(out.size(), 4561);
-    QCOMPARE(out.first(), 14640);
-    QCOMPARE(out.at(1), 14641);
-    QCOMPARE(out.last(), 19200);
-    // A distance that is no multiple of the step still ends the slide-in on R.
-    const QList<int> odd = AimPanel::slideInLefts(19200, 4500);
-    QCOMPARE(odd.at(odd.size() - 2), 14700);
-    QCOMPARE(odd.last(), 14670);
 }
 
 OVANTA_TEST_MAIN(TestPanelRules)

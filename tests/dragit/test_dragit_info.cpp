@@ -360,10 +360,15 @@ void TestDragItInfo::closingWithEitherButton() {
     s.writeWordChapter(kKring, {"Lampje.bmp"}, {"Lamp"});
     s.t.writePicture(ContentTree::chapterFile(kKring, "Animatie\\Lamp.BMP"), QSize(8, 8), Qt::blue);
     s.t.writePicture(ContentTree::chapterFile(kKring, "Animatie\\Lampje 02.BMP"));
+    // The item's picture is there: the window takes the board's mouse while it is open.
+    s.t.writePicture(ContentTree::chapterFile(QStringLiteral("Elektro\\Afbeeldingen\\"), "Lampje.BMP"));
     Form_DragIt* w = s.open();
     s.choose(3, QStringLiteral("Symbolen Stroomkring"));
     const QImage own = w->Image_Afbeeldingen(1)->picture().toImage();
     s.click(w->Image_Afbeeldingen(1), Qt::RightButton);
+    QVERIFY(!w->Picture_Main_Holder()->isEnabled());
+    const QImage pressed = w->Image_Afbeeldingen(1)->picture().toImage();
+    QVERIFY(pressed != own);
     s.click(w->findChild<VbButton*>(button));
     QVERIFY(!w->Picture_Show->isVisible());
     QVERIFY(!w->Timer_animatie->isTicking());
@@ -371,10 +376,13 @@ void TestDragItInfo::closingWithEitherButton() {
     QVERIFY(!w->Image_Show->hasPicture());
     QVERIFY(!w->Image_Symbool->hasPicture());
     QVERIFY(w->Picture_Main_Holder()->isEnabled());
-    // The picture pressed to open the window is the board's own again.
-    QCOMPARE(w->Image_Afbeeldingen(1)->picture().toImage(), own);
     // The text stays until the next opening.
     QVERIFY(!w->Text_Info->Text().isEmpty());
+    // The release of the right press found the board disabled: the picture stays
+    // pressed after the window closes, until the next press and release put it back.
+    QCOMPARE(w->Image_Afbeeldingen(1)->picture().toImage(), pressed);
+    s.click(w->Image_Afbeeldingen(1));
+    QCOMPARE(w->Image_Afbeeldingen(1)->picture().toImage(), own);
 }
 
 void TestDragItInfo::openInGameMode() {

@@ -44,6 +44,7 @@ private slots:
     void endOfABoard_data();
     void endOfABoard();
     void noRowSaysNothingWasStored();
+    void refusedStoreSaysWhy();
     void hiddenCaptionsStayHiddenWhileTheBoardIsDisabled();
 };
 
@@ -170,18 +171,27 @@ void TestDragItPlay::nameOnANamedPicture() {
     Form_DragIt* w = s.open();
     s.choose(3, QStringLiteral("Elektronica"));
     QCOMPARE(w->AantalAfbeeldingen, 3);
-    const int first = s.listSlotOf(QStringLiteral("Zelfde"));
-    s.dragTo(w->Text_Lijst_Naam_Afbeelding(first), w->Image_Afbeeldingen(1));
+    QList<int> zelfde;
+    for (int j = 1; j <= 3; ++j)
+        if (w->Text_Lijst_Naam_Afbeelding(j)->Text() == QLatin1String("Zelfde")) zelfde << j;
+    QCOMPARE(zelfde.size(), 2);
+    const int first = zelfde[0], second = zelfde[1];
+    // A right drop of the later box takes the name from the first box that holds it.
+    s.dragTo(w->Text_Lijst_Naam_Afbeelding(second), w->Image_Afbeeldingen(1));
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("1"));
-    // The other "Zelfde" on the picture already named is wrong.
-    const int second = s.listSlotOf(QStringLiteral("Zelfde"));
-    QVERIFY(second != 0 && second != first);
+    QVERIFY(!w->Text_Lijst_Naam_Afbeelding(first)->isVisibleTo(w));
+    QVERIFY(w->Text_Lijst_Naam_Afbeelding(second)->isVisibleTo(w));
+    // The same name on the picture already named is wrong.
     s.dragTo(w->Text_Lijst_Naam_Afbeelding(second), w->Image_Afbeeldingen(1));
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("1"));
     QCOMPARE(w->Label_Fout->Caption(), QStringLiteral("1"));
     QVERIFY(s.boxes().isEmpty());
+    // Right on the other picture: the first box holds the name still, so it is the one
+    // hidden again and the dragged box stays in the column.
     s.dragTo(w->Text_Lijst_Naam_Afbeelding(second), w->Image_Afbeeldingen(2));
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("2"));
+    QVERIFY(w->Text_Lijst_Naam_Afbeelding(second)->isVisibleTo(w));
+    QCOMPARE(w->Text_Naam_Afbeelding(2)->Text(), QStringLiteral("Zelfde"));
 }
 
 void TestDragItPlay::startAndResetGame() {
@@ -255,6 +265,26 @@ void TestDragItPlay::noRowSaysNothingWasStored() {
     s.click(w->CMD_Start_Game);
     playBoard(s, false);
     QCOMPARE(s.boxes(), QStringList{"Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen."});
+    QVERIFY(!isTrue(s.t.pupilField("1A", "Bram Jansen", "Engels_D02")));
+}
+
+void TestDragItPlay::refusedStoreSaysWhy() {
+    DragItScreens s;
+    Form_DragIt* w = s.open();
+    s.choose(4, kWild);
+    s.click(w->CMD_Start_Game);
+    // Another PC holds the file past the wait: the pupil reads why nothing was kept.
+    Store::setBusyTimeoutForTests(20);
+    s.t.sql(QStringLiteral("BEGIN EXCLUSIVE"));
+    playBoard(s, false);
+    s.t.sql(QStringLiteral("ROLLBACK"));
+    Store::setBusyTimeoutForTests(0);
+    const QStringList boxes = s.boxes();
+    QCOMPARE(boxes.size(), 1);
+    const QString lead =
+        QStringLiteral("Goed gedaan Jochie/Meissie! Het resultaat kon niet worden opgeslagen.\r\n\r\n");
+    QVERIFY2(boxes.first().startsWith(lead + QStringLiteral("De database is bezet")),
+             qPrintable(boxes.first()));
     QVERIFY(!isTrue(s.t.pupilField("1A", "Bram Jansen", "Engels_D02")));
 }
 

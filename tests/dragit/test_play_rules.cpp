@@ -200,7 +200,10 @@ void TestPlayRules::lockedDatabaseStoresNothing() {
     Database::open().Close();
     sqlite3_busy_timeout(Store::instance().handle(), 20); // no long wait for the lock
     t.sql(QStringLiteral("BEGIN EXCLUSIVE"));
-    QVERIFY(!storeResult(QStringLiteral("Duits_D03")));
+    QString why;
+    QVERIFY(!storeResult(QStringLiteral("Duits_D03"), &why));
+    QVERIFY2(why.startsWith(QStringLiteral("De database is bezet")), qPrintable(why));
+    QVERIFY(message(End::NotStored, why).endsWith(QStringLiteral("opgeslagen.\r\n\r\n") + why));
     t.sql(QStringLiteral("ROLLBACK"));
     QVERIFY(!isTrue(
         t.pupilField(QStringLiteral("1A"), QStringLiteral("Bram Jansen"), QStringLiteral("Duits_D03"))));

@@ -441,12 +441,18 @@ void TestDrillRules::resultText_data() {
     QTest::addColumn<int>("goed");
     QTest::addColumn<int>("fout");
     QTest::addColumn<bool>("notStored");
+    QTest::addColumn<QString>("why");
     QTest::addColumn<QStringList>("tail");
     const QString rule(31, '-');
-    QTest::newRow("faultless, stored") << 30 << 0 << false << QStringList{"Behaalde score: 51234", rule};
+    QTest::newRow("faultless, stored")
+        << 30 << 0 << false << "" << QStringList{"Behaalde score: 51234", rule};
     QTest::newRow("faultless, not stored")
-        << 25 << 0 << true << QStringList{"Behaalde score: 51234", rule, "Je tijd is niet opgeslagen."};
-    QTest::newRow("one fault") << 24 << 1 << false
+        << 25 << 0 << true << "" << QStringList{"Behaalde score: 51234", rule, "Je tijd is niet opgeslagen."};
+    QTest::newRow("faultless, refused with a reason")
+        << 25 << 0 << true << "De database is bezet.\nProbeer het opnieuw."
+        << QStringList{"Behaalde score: 51234", rule, "Je tijd is niet opgeslagen: De database is bezet.",
+                       "Probeer het opnieuw."};
+    QTest::newRow("one fault") << 24 << 1 << false << ""
                                << QStringList{"Behaalde score: 51234", rule, "Helaas was het niet foutloos.",
                                               "Het resultaat telt dus niet!"};
 }
@@ -455,8 +461,9 @@ void TestDrillRules::resultText() {
     QFETCH(int, goed);
     QFETCH(int, fout);
     QFETCH(bool, notStored);
+    QFETCH(QString, why);
     QFETCH(QStringList, tail);
-    const QString text = DrillTexts::result(Scores{goed, fout, goed + fout}, 51234, notStored);
+    const QString text = DrillTexts::result(Scores{goed, fout, goed + fout}, 51234, notStored, why);
     QVERIFY(text.endsWith('\r') && !text.contains('\n'));
     const QStringList l = text.chopped(1).split('\r');
     const QString rule(31, '-');

@@ -517,21 +517,32 @@ void TestDrillScreen::gameEnd() {
 
 void TestDrillScreen::timeNotStored_data() {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("pupil row deleted") << "no row";
-    QTest::newRow("database missing") << "no database";
-    QTest::newRow("column missing") << "no column";
+    // The line that ends the box: the database's own reason follows when it gave one.
+    QTest::addColumn<QString>("said");
+    QTest::newRow("pupil row deleted") << "no row"
+                                       << "Je tijd is niet opgeslagen.";
+    QTest::newRow("database missing") << "no database"
+                                      << "Je tijd is niet opgeslagen: De database is";
+    QTest::newRow("column missing") << "no column"
+                                    << "Je tijd is niet opgeslagen: De kolom \"Elektro_01\" ontbreekt";
+    QTest::newRow("held by another pc") << "busy"
+                                        << "Je tijd is niet opgeslagen: De database is bezet";
 }
 
 void TestDrillScreen::timeNotStored() {
     QFETCH(QString, cause);
+    QFETCH(QString, said);
     DrillFixture f;
     Form_Drill* d = f.open(2);
     f.startGame(d, 3);
-    if (cause == QLatin1String("no row"))
+    if (cause == QLatin1String("no row")) {
         f.t.sql(QStringLiteral("DELETE FROM leerlingen"));
-    else if (cause == QLatin1String("no database"))
+    } else if (cause == QLatin1String("no database")) {
         QVERIFY(QFile::remove(f.t.databasePath()));
-    else {
+    } else if (cause == QLatin1String("busy")) {
+        Store::setBusyTimeoutForTests(20);
+        f.t.sql(QStringLiteral("BEGIN EXCLUSIVE"));
+    } else {
         // A table without the drill's column (made by hand, or by an older tool).
         f.t.sql(QStringLiteral("ALTER TABLE leerlingen RENAME TO oud"));
         f.t.sql(QStringLiteral("CREATE TABLE leerlingen (klas TEXT, naam TEXT)"));
@@ -540,8 +551,15 @@ void TestDrillScreen::timeNotStored() {
     clearBoxes(f);
     for (int i = 1; i <= 25; ++i)
         f.drop(d, f.rightRow(d));
+    if (cause == QLatin1String("busy")) {
+        f.t.sql(QStringLiteral("ROLLBACK"));
+        Store::setBusyTimeoutForTests(0);
+    }
     QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
-    QVERIFY(f.t.fakes.boxes->shown.first().text.endsWith(QStringLiteral("Je tijd is niet opgeslagen.\r")));
+    const QString text = f.t.fakes.boxes->shown.first().text;
+    const QStringList lines = text.split(QLatin1Char('\r'));
+    QVERIFY2(lines.size() > 8 && lines[7].startsWith(said), qPrintable(text));
+    if (cause == QLatin1String("no row")) QCOMPARE(lines.mid(7), (QStringList{said, QString()}));
     QVERIFY(d->Option_Game[1]->Value());
 }
 

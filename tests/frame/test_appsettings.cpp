@@ -3,7 +3,10 @@
 #include "frame/data/AppSettings.h"
 #include "frame/data/Store.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 
 // Ovt.ini, as a school's administrator writes it in a text editor: every value is the
 // whole text after "=", so a password may hold any character.
@@ -12,6 +15,7 @@ class TestAppSettings : public QObject {
 private slots:
     void valuesAreTakenWhole_data();
     void valuesAreTakenWhole();
+    void noRegularFileKeepsTheDefaults();
     void passwordWithCommaOpensTheDatabase();
 };
 
@@ -61,6 +65,17 @@ void TestAppSettings::valuesAreTakenWhole_data() {
     QTest::addRow("serial ports") << QByteArray("[Board]\nSerialPorts= /dev/ttyS1 , /dev/ttyUSB3,\n")
                                   << defaultPassword << defaultSuffix << false
                                   << QStringList{"/dev/ttyS1", "/dev/ttyUSB3"};
+    // A password must not swallow the lines after it when an editor ends them with CR.
+    QTest::addRow("CR alone ends a line")
+        << QByteArray("[Database]\rPassword=geheim\rNetworkShare=ja\r[Teacher]\rCodeSuffix=X\r") << "geheim"
+        << "X" << true << QStringList{};
+    QTest::addRow("mixed line ends") << QByteArray("[Database]\r\nPassword=a\r\r\n[Teacher]\nCodeSuffix=b")
+                                     << "a"
+                                     << "b" << false << QStringList{};
+    // Only the lines of the first 64 KB: the suffix set beyond them is not read.
+    QTest::addRow("oversized file") << QByteArray("[Database]\nPassword=geheim\n;" + QByteArray(70000, 'x') +
+                                                  "\n[Teacher]\nCodeSuffix=X\n")
+                                    << "geheim" << defaultSuffix << false << QStringList{};
 }
 
 void TestAppSettings::valuesAreTakenWhole() {
@@ -78,8 +93,21 @@ void TestAppSettings::valuesAreTakenWhole() {
     QCOMPARE(s.serialPorts, ports);
 }
 
+void TestAppSettings::noRegularFileKeepsTheDefaults() {
+    TestProgram t;
+    QVERIFY(QDir(t.folder()).mkdir(QStringLiteral("Ovt.ini")));
+    QCOMPARE(AppSettings::load().databasePassword,
+             QString::fromLatin1(AppSettings::kDefaultDatabasePassword));
+    QVERIFY(QDir(t.folder()).rmdir(QStringLiteral("Ovt.ini")));
+    // A pipe in its place would hold the start for ever: nobody writes to it.
+    QCOMPARE(::mkfifo(QFile::encodeName(t.path(QStringLiteral("Ovt.ini"))).constData(), 0600), 0);
+    QCOMPARE(AppSettings::load().teacherCodeSuffix,
+             QString::fromLatin1(AppSettings::kDefaultTeacherCodeSuffix));
+}
+
 void TestAppSettings::passwordWithCommaOpensTheDatabase() {
     TestProgram t;
+    QVERIFY(QDir().mkpath(QFileInfo(t.databasePath()).path()));
     QCOMPARE(Schema::createDatabase(t.databasePath(), QStringLiteral("Sch00l, eigen; wachtwoord"),
                                     QStringLiteral("docent")),
              QString());

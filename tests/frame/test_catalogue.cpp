@@ -210,7 +210,7 @@ void TestCatalogue::chapterLists_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("numbers");
     for (const ListExpectation& e : expectedLists())
-        QTest::addRow("%s subject %d", qPrintable(Catalogue::screenName(e.screen)), e.vak)
+        QTest::addRow("%s subject %d", qPrintable(screenName(e.screen)), e.vak)
             << e.screen << e.vak << e.texts << numbersOf(e);
 }
 
@@ -240,7 +240,7 @@ void TestCatalogue::columns_data() {
         for (int i = 0; i < e.texts.size(); ++i) {
             const Columns* c = columnsOf(e.vak, numbers[i]);
             QVERIFY(c);
-            QTest::addRow("%s %d \"%s\"", qPrintable(Catalogue::screenName(e.screen)), e.vak,
+            QTest::addRow("%s %d \"%s\"", qPrintable(screenName(e.screen)), e.vak,
                           qPrintable(e.texts[i]))
                 << e.screen << e.vak << e.texts[i] << QString(c->time) << QString(c->dragged);
         }

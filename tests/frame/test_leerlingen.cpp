@@ -167,10 +167,11 @@ void TestLeerlingen::timeGoesToTheFirstOfTwoEqualRowsOnly() {
     for (; !rs.eof(); rs.MoveNext())
         if (!rs.Field("Elektro_01").isNull() || !rs.Field("Engels_02").isNull())
             written << rs.Field("Wachtwoord").toString();
-    rs.MoveFirst();
-    QCOMPARE(rs.Field("Elektro_01").toLongLong(), 51200);
-    QCOMPARE(rs.Field("Engels_02").toLongLong(), 61250);
     rs.Close();
+    Recordset first = db.OpenRecordset("leerlingen");
+    QCOMPARE(first.Field("Elektro_01").toLongLong(), 51200);
+    QCOMPARE(first.Field("Engels_02").toLongLong(), 61250);
+    first.Close();
     db.Close();
     QCOMPARE(written, QStringList{"rij1"});
 }

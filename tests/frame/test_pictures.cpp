@@ -1,9 +1,11 @@
 #include "Drawing.h"
+#include "HostilePictures.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/Pictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QTest>
 
@@ -23,6 +25,11 @@ private slots:
     void damagedMetafiles_data();
     void damagedMetafiles();
     void metafileTextStandsOnItsBaseLine();
+    void hostileFiles_data();
+    void hostileFiles();
+    void iconPicksByThePicturesOwnSize_data();
+    void iconPicksByThePicturesOwnSize();
+    void filesLargerThanAnyPictureAreNotRead();
 };
 
 namespace {
@@ -289,6 +296,108 @@ void TestPictures::damagedMetafiles() {
     t.writeFile("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", bytes);
     QVERIFY(Pictures::image("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", QSize(150, 150))
                 .isNull());
+}
+
+// Files made to keep the loader busy for minutes or to take gigabytes, each a few bytes
+// to a few hundred kilobytes: an empty picture, or the picture they honestly hold.
+void TestPictures::hostileFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("size"); // 0 x 0: no picture
+    using namespace HostilePictures;
+    QTest::addRow("metafile: a polygon reaching millions of pixels out")
+        << "Spits.wmf" << spikyPolygon() << QSize(160, 160) << QSize(160, 160);
+    QTest::addRow("metafile: long settings carried over at every save")
+        << "Spits.wmf" << repeatedSaves(72 * 1024) << QSize(160, 160) << QSize(0, 0);
+    QTest::addRow("metafile: 8190 x 8190 at its natural size")
+        << "Groot.wmf" << largeMetafile(8190) << QSize() << QSize(0, 0);
+    QTest::addRow("metafile: 8190 x 8190 at the size asked")
+        << "Groot.wmf" << largeMetafile(8190) << QSize(150, 150) << QSize(150, 150);
+    QTest::addRow("icon: a picture larger than any icon, named 20 times")
+        << "F.ico" << iconOfOnePicture(plainPng(1100), 20) << QSize() << QSize(0, 0);
+    QTest::addRow("icon: a 256 x 256 picture named 20 times")
+        << "F.ico" << iconOfOnePicture(plainPng(256), 20) << QSize() << QSize(256, 256);
+    QTest::addRow("bitmap: a header beyond any size")
+        << "Kat.bmp" << bmpBeyondAnySize() << QSize() << QSize(0, 0);
+    // Its pixels take 7 bytes less than the largest 64-bit number: with their offset, more.
+    QTest::addRow("bitmap: a header just short of any size")
+        << "Kat.bmp" << bmpHeader(0x7FFFFFFE, 1073741825, 32) << QSize() << QSize(0, 0);
+    QTest::addRow("GIF: a pixel on a 5000 x 5000 screen")
+        << "Kat.gif" << gifOnScreen(5000, 5000) << QSize() << QSize(0, 0);
+    QTest::addRow("GIF: a pixel on a 65535 x 40 screen")
+        << "Kat.gif" << gifOnScreen(65535, 40) << QSize() << QSize(0, 0);
+    QTest::addRow("GIF: a pixel on a full HD screen")
+        << "Kat.gif" << gifOnScreen(1920, 1080) << QSize() << QSize(1920, 1080);
+    QTest::addRow("JPEG: progressive")
+        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 0) << QSize() << QSize(64, 48);
+    QTest::addRow("JPEG: its last scan 200 times more")
+        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 200) << QSize() << QSize(0, 0);
+}
+
+void TestPictures::hostileFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, size);
+    TestProgram t;
+    const QString path = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/") + name;
+    t.writeFile(path, bytes);
+    QCOMPARE(Pictures::image(path, asked, Qt::white).size(), size);
+}
+
+// An icon gives its largest picture, and decodes only that one. The sizes are the ones
+// the pictures themselves say wherever the decoder goes by them, not the directory's.
+void TestPictures::iconPicksByThePicturesOwnSize_data() {
+    QTest::addColumn<QByteArray>("ico");
+    QTest::addColumn<QSize>("size");
+    using HostilePictures::icon;
+    const QByteArray png16 = encoded(picture(QSize(16, 16)), "png");
+    const QByteArray png32 = encoded(picture(QSize(32, 32)), "png");
+    const QByteArray png48 = encoded(picture(QSize(48, 48)), "png");
+    QTest::addRow("the directory lists a PNG smaller than it is")
+        << icon({{png48, 16, 16}, {png32, 32, 32}}) << QSize(48, 48);
+    QTest::addRow("the directory lists a PNG larger than it is")
+        << icon({{png16, 0, 0}, {png32, 32, 32}}) << QSize(32, 32);
+    QByteArray damaged = encoded(picture(QSize(64, 64)), "png");
+    for (qsizetype k = 41; k < damaged.size() - 12; ++k) // the coded pixels, from the data's start to its end
+        damaged[k] = char(0xA5);
+    QTest::addRow("the largest picture is damaged")
+        << icon({{png32, 32, 32}, {damaged, 64, 64}}) << QSize(32, 32);
+    // A bitmap picture as an icon holds it: Qt's own, its directory's size set to 0.
+    const QByteArray qtIcon = encoded(picture(QSize(48, 48)), "ico");
+    const QByteArray bitmap = qtIcon.mid(qFromLittleEndian<quint32>(qtIcon.constData() + 18));
+    QTest::addRow("a bitmap listed at 0 has its own size")
+        << icon({{png32, 32, 32}, {bitmap, 0, 0}}) << QSize(48, 48);
+    QTest::addRow("a bitmap listed smaller is decoded at that size")
+        << icon({{png32, 32, 32}, {bitmap, 24, 24}}) << QSize(32, 32);
+    QTest::addRow("a picture larger than any icon is passed over")
+        << icon({{HostilePictures::plainPng(1100), 0, 0}, {png16, 16, 16}}) << QSize(16, 16);
+    QTest::addRow("equal pictures: the first")
+        << icon({{png32, 32, 32}, {encoded(picture(QSize(32, 32)).mirrored(true, true), "png"), 32, 32}})
+        << QSize(32, 32);
+}
+
+void TestPictures::iconPicksByThePicturesOwnSize() {
+    QFETCH(QByteArray, ico);
+    QFETCH(QSize, size);
+    TestProgram t;
+    t.writeFile("Afbeeldingen/Iconen/Vragen/F.ico", ico);
+    const QImage img = Pictures::image("Afbeeldingen/Iconen/Vragen/F.ico");
+    QCOMPARE(img.size(), size);
+    // The picture's own colours, the red one at its top left.
+    QVERIFY2(img.pixelColor(1, 1).red() > 150, qPrintable(img.pixelColor(1, 1).name()));
+}
+
+// A file larger than any picture is not read at all: an empty picture, at once.
+void TestPictures::filesLargerThanAnyPictureAreNotRead() {
+    TestProgram t;
+    const QString name = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Kat.bmp");
+    t.writePicture(name, QSize(8, 8));
+    QCOMPARE(Pictures::image(name).size(), QSize(8, 8));
+    QFile f(t.path(name));
+    QVERIFY(f.resize(65 * 1024 * 1024)); // a hole: nothing is written
+    QVERIFY(Pictures::image(name).isNull());
 }
 
 OVANTA_TEST_MAIN(TestPictures)

@@ -535,6 +535,7 @@ void TestStore::failedOperationLeavesNothingHalfDone() {
 
 void TestStore::schoolsOwnDatabasePassword() {
     TestProgram t;
+    QVERIFY(QDir().mkpath(QFileInfo(t.databasePath()).path()));
     // A school that made its database with its own password names it in Ovt.ini.
     QCOMPARE(Schema::createDatabase(t.databasePath(), "Sch00l-eigen", "docent"), QString());
     t.writeFile("Ovt.ini", "[Database]\nPassword=Sch00l-eigen\n");

@@ -12,6 +12,7 @@
 #include <future>
 #include <sqlite3.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ private slots:
     void readOnlyDatabaseOpensAndRefusesWrites();
     void openFailuresNameTheirCause_data();
     void openFailuresNameTheirCause();
+    void lookingForWritePermissionKeepsTheLocks();
 };
 
 namespace {
@@ -45,6 +47,30 @@ void fillSchool(TestProgram& t) {
     for (int i = 0; i < kPupils; ++i)
         pupils << Schema::Pupil{QStringLiteral("1A"), naam(i), QStringLiteral("geheim"), {}};
     t.addPupils(pupils);
+}
+
+// The POSIX locks that this process holds on the database and the files beside it, as
+// the kernel lists them.
+QStringList ownLocks(const QString& database) {
+    QStringList inodes;
+    for (const char* beside : {"", "-wal", "-shm", "-journal"}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(database + QLatin1String(beside)).constData(), &st) == 0)
+            inodes << QString::number(st.st_ino);
+    }
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read /proc/locks");
+    QStringList out;
+    const QString pid = QString::number(::getpid());
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741825 1073741825"
+        const QStringList cells = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        if (cells.size() < 8 || cells[1] != QLatin1String("POSIX") || cells[4] != pid) continue;
+        if (inodes.contains(cells[5].section(QLatin1Char(':'), 2)))
+            out << cells.mid(3).join(QLatin1Char(' '));
+    }
+    out.sort();
+    return out;
 }
 
 void login(int i) {
@@ -420,6 +446,21 @@ void TestStoreFaults::openFailuresNameTheirCause() {
         QVERIFY2(message.contains(part), qPrintable(message));
     for (const QString& part : notInMessage)
         QVERIFY2(!message.contains(part), qPrintable(message));
+}
+
+void TestStoreFaults::lookingForWritePermissionKeepsTheLocks() {
+    TestProgram t;
+    fillSchool(t);
+    t.closeConnection();
+    Database db = Database::open(Database::Access::Write);
+    const QStringList held = ownLocks(t.databasePath());
+    QVERIFY(!held.isEmpty());
+    // A refused write makes the store look whether the files can be written at all,
+    // while the operation still holds its locks: another program must keep waiting.
+    const StoreError e = Store::instance().failure(SQLITE_READONLY, true);
+    QVERIFY(!e.message().isEmpty());
+    QCOMPARE(ownLocks(t.databasePath()), held);
+    db.Abandon();
 }
 
 OVANTA_TEST_MAIN(TestStoreFaults)

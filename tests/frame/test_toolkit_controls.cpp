@@ -21,8 +21,8 @@ private slots:
     void comboSortedKeepsTheChosenItem();
     void optionSelectedOnlyOnAChange();
     void checkBoxClicksOnCodeChanges();
-    void listBoxSortsWithoutRegardToCase_data();
-    void listBoxSortsWithoutRegardToCase();
+    void listBoxSortsAsADutchReader_data();
+    void listBoxSortsAsADutchReader();
     void listBoxClicks();
     void timerIntervalZeroNeverTicks();
     void timerTicksWhenEnabled();
@@ -188,17 +188,17 @@ void TestToolkitControls::checkBoxClicksOnCodeChanges() {
     QCOMPARE(box->Value(), 1);
 }
 
-void TestToolkitControls::listBoxSortsWithoutRegardToCase_data() {
+void TestToolkitControls::listBoxSortsAsADutchReader_data() {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("listed");
     QTest::addRow("classes") << QStringList{"2b", "1A", "10C", "1a", "2A"}
                              << QStringList{"10C", "1A", "1a", "2A", "2b"};
     QTest::addRow("names") << QStringList{"de Vries", "Bakker", "anna", "Zoë", "Ömer"}
-                           << QStringList{"anna", "Bakker", "de Vries", "Zoë", "Ömer"};
+                           << QStringList{"anna", "Bakker", "de Vries", "Ömer", "Zoë"};
     QTest::addRow("equal names kept") << QStringList{"Jan", "Jan", "jan"} << QStringList{"Jan", "Jan", "jan"};
 }
 
-void TestToolkitControls::listBoxSortsWithoutRegardToCase() {
+void TestToolkitControls::listBoxSortsAsADutchReader() {
     QFETCH(QStringList, added);
     QFETCH(QStringList, listed);
     QWidget w;

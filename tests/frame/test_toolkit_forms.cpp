@@ -26,6 +26,7 @@ private slots:
     void switchingBetweenOwnWindowsActivates();
     void noActivationAfterAMessageBox();
     void noActivationWhenComingBackFromOutside();
+    void minimisedWindowsComeBack();
 };
 
 namespace {
@@ -294,6 +295,31 @@ void TestToolkitForms::noActivationWhenComingBackFromOutside() {
     pumpEvents();
     QCOMPARE(teacher->activations, 1);
     QCOMPARE(Forms::active(), teacher);
+}
+
+void TestToolkitForms::minimisedWindowsComeBack() {
+    // Minimised, the full screen and the dialog would leave nothing to click; the window
+    // manager may offer it anyway. Each comes back as it was.
+    TestProgram t;
+    Probe* home = showWithFocus("Form_Login");
+    QVERIFY(home);
+    define("Form_Speelbaar", Form::Kind::Dialog);
+    Probe* dialog = probe("Form_Speelbaar");
+    dialog->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    dialog->showMinimized();
+    QTRY_COMPARE(dialog->windowState(), Qt::WindowNoState);
+    QVERIFY(dialog->isVisible());
+    Stage::instance().showMinimized();
+    QTRY_COMPARE(Stage::instance().windowState(), Qt::WindowFullScreen);
+    QVERIFY(Stage::instance().isVisible());
+
+    // Hidden by the program while minimised: it stays hidden.
+    dialog->showMinimized();
+    dialog->Hide();
+    pumpEvents();
+    QVERIFY(!dialog->isVisible());
 }
 
 OVANTA_TEST_MAIN(TestToolkitForms)

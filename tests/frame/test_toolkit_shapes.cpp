@@ -11,7 +11,7 @@ class TestToolkitShapes : public QObject {
 private slots:
     void shapesCoverTheirFigure_data();
     void shapesCoverTheirFigure();
-    void shapeEdgeAndBack();
+    void shapeEdgeAndFill();
     void lineRunsBetweenItsEnds_data();
     void lineRunsBetweenItsEnds();
     void lineFollowsItsEnds();
@@ -79,14 +79,11 @@ void TestToolkitShapes::shapesCoverTheirFigure() {
         QVERIFY2(img.pixelColor(p) == kGround, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
 }
 
-// An opaque back with a transparent fill shows the back colour; the edge lies inside
-// the box, as wide as told.
-void TestToolkitShapes::shapeEdgeAndBack() {
+// The fill shows inside the edge; the edge lies inside the box, as wide as told.
+void TestToolkitShapes::shapeEdgeAndFill() {
     QWidget window;
     VbPicture* holder = ground(window);
-    auto* shape = new VbShape(holder, "Shape4", QRect(20, 20, 100, 60), 0);
-    shape->setFillTransparent();
-    shape->setBackColor(0xE0E0E0);
+    auto* shape = new VbShape(holder, "Shape4", QRect(20, 20, 100, 60), 0xE0E0E0);
     shape->setBorderColor(0xFFC0C0);
     shape->setBorderWidth(3);
     QImage img = grabOf(holder);
@@ -96,11 +93,11 @@ void TestToolkitShapes::shapeEdgeAndBack() {
                  qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
     QCOMPARE(img.pixelColor(23, 50), QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(img.pixelColor(19, 50), kGround);
-    // Both see-through: only the edge is left.
-    shape->setBackTransparent();
+    // Without its edge the fill reaches the box's own border.
+    shape->setBorderTransparent();
     img = grabOf(holder);
-    QCOMPARE(img.pixelColor(70, 50), kGround);
-    QCOMPARE(img.pixelColor(21, 50), QColor(0xC0, 0xC0, 0xFF));
+    QCOMPARE(img.pixelColor(20, 50), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(img.pixelColor(19, 50), kGround);
 }
 
 void TestToolkitShapes::lineRunsBetweenItsEnds_data() {

@@ -114,6 +114,10 @@ void TestWordList::recordsForItems_data() {
     QTest::addRow("two per item, last one short")
         << QByteArray("aap,Aap\r\nnoot") << 3 << 2 << Records{{"aap", "Aap"}, {"noot", ""}, {"", ""}};
     QTest::addRow("no items") << QByteArray("a,b") << 0 << 1 << Records{};
+    // No word list is a megabyte long: a file that is ends at its last line within it.
+    QTest::addRow("larger than any word list")
+        << QByteArray("leeuw\r\ntijger\r\n" + QByteArray(2 * 1024 * 1024, 'x') + "\r\nolifant\r\n") << 3 << 1
+        << oneField({"leeuw", "tijger", ""});
 }
 
 void TestWordList::recordsForItems() {

@@ -33,12 +33,29 @@ private slots:
         QCOMPARE(lines.size(), 13); // every line ends with a carriage return
     }
 
+    // The rules box, line by line; a carriage return ends every line but the last.
     void rulesBoxLines() {
-        const QStringList lines = GotItTexts::rules().split(QLatin1Char('\r'));
-        QCOMPARE(lines.size(), 16);
-        QCOMPARE(lines[1], QStringLiteral("Dat doe je onder 'Instellingen' rechtsonder op het scherm."));
-        QCOMPARE(lines[3], QString(62, QLatin1Char('-')));
-        QCOMPARE(lines.last(), QStringLiteral("Het raken van een bom betekent het einde van de game."));
+        const QStringList lines = {
+            "Voordat je kunt gamen moet je het gewenste Vakgebied en Hoofdstuk inschakelen.",
+            "Dat doe je onder Ínstellingen' rechtsonder op het scherm.",
+            "",
+            "--------------------------------------------------------------",
+            "",
+            "Tot je op Start Game klikt kun je oefenen/spelen met de grootheden.",
+            "",
+            "Klik je op 'Start Game' dan wordt de snelheid op 1 gezet en",
+            "verschijnt rechts bovenaan een grootheid op het scherm.",
+            "",
+            "Het is de bedoeling alleen het gevraagde 'onderdeel' te boxen.",
+            "",
+            "- Bij elke 25 goede grootheden wordt de snelheid met 1 vergroot.",
+            "- Bij een verkeerde grootheid verschijnt er een (extra) bom op het veld.",
+            "",
+            "Het raken van een bom betekent het einde van de game.",
+        };
+        QCOMPARE(lines[3].size(), 62);
+        QCOMPARE(GotItTexts::rules(), lines.join(QLatin1Char('\r')));
+        QCOMPARE(GotItTexts::rulesTitle(), QStringLiteral("Spelregels"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "halloffame/FameRanking.h"
 
+#include <QHash>
 #include <QTest>
 
 using Fame::Kind;
@@ -215,7 +216,14 @@ void TestFameRules::orderPerSubject_data() {
 void TestFameRules::orderPerSubject() {
     QFETCH(QString, subject);
     QFETCH(QString, word);
-    QCOMPARE(Fame::orderWord(Fame::orderOf(subject)), word);
+    // The order word by its meaning: which end of the times gives place 1.
+    const QHash<QString, Fame::Order> meaning = {
+        {QStringLiteral("Normaal"), Fame::Order::Normal},
+        {QStringLiteral("Omgekeerd"), Fame::Order::Reversed},
+        {QString(), Fame::Order::None},
+    };
+    QVERIFY(meaning.contains(word));
+    QCOMPARE(Fame::orderOf(subject), meaning.value(word));
 }
 
 void TestFameRules::timeLine_data() {

@@ -43,14 +43,16 @@ bool TestFameScreen::placesEmpty(Form_HaOfFa* w) {
 void TestFameScreen::createdByTheClassList() {
     FameFixture f;
     QVERIFY(!Forms::existing(QStringLiteral("Form_HaOfFa")));
-    f.listClasses({QStringLiteral("2B"), QStringLiteral("1A"), QStringLiteral("2B")});
+    f.listClasses({QStringLiteral("2B"), QStringLiteral("havo 4"), QStringLiteral("École 1"),
+                   QStringLiteral("1A"), QStringLiteral("2B")});
     Form_HaOfFa* w = f.fame();
     // Loaded (its subjects are there) but not shown, and no sound yet.
     QCOMPARE(w->Combo_Vak->count(), 10);
     QVERIFY(!w->isVisible());
     QCOMPARE(f.played(QStringLiteral("Looking Out For Nr. 1.wav")), 0);
-    // Sorted, each class once, "Alle klassen" chosen.
-    QCOMPARE(FameFixture::items(w->Combo_Klas()), (QStringList{"1A", "2B", "Alle klassen"}));
+    // Sorted as a Dutch reader looks them up, each class once, "Alle klassen" chosen.
+    QCOMPARE(FameFixture::items(w->Combo_Klas()),
+             (QStringList{"1A", "2B", "Alle klassen", "École 1", "havo 4"}));
     QCOMPARE(w->Combo_Klas()->Text(), QStringLiteral("Alle klassen"));
 }
 

@@ -30,6 +30,8 @@ private slots:
     void probe_data();
     void probe();
     void probeDoesNotRunWhenSwitchedOff();
+    void chatteringDeviceIsHeardNoFurther_data();
+    void chatteringDeviceIsHeardNoFurther();
     void frames_data();
     void frames();
     void boardReadsEveryMessageWhole_data();
@@ -85,6 +87,31 @@ void TestArduino::probe() {
     }
     // Each opened port waited 2 s before and 1 s after the probe.
     QCOMPARE(serial.waitedMs, qint64(serial.opened.size()) * 3000);
+}
+
+void TestArduino::chatteringDeviceIsHeardNoFurther_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("found");
+    QTest::addRow("the board, then endless noise") << QByteArray("OVA ready\r\n") << 1;
+    QTest::addRow("endless noise alone") << QByteArray() << 0;
+}
+
+void TestArduino::chatteringDeviceIsHeardNoFurther() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, found);
+    LoginFixture f;
+    f.t.setData("Zoek Arduino", -1);
+    FakeSerial& serial = *f.t.fakes.serial;
+    serial.order = {"a"};
+    FakeSerial::Port p;
+    p.respond = ::answer(answer);
+    p.endless = QByteArray(100, 'x');
+    serial.ports.insert("a", p);
+    f.start();
+    QCOMPARE(Settings::get().ArduinoPoort, found);
+    QVERIFY2(serial.bytesRead < 2 * ArduinoLink::kLongestAnswer,
+             qPrintable(QString::number(serial.bytesRead)));
+    QCOMPARE(serial.closed, found ? QStringList{} : QStringList{"a"});
 }
 
 void TestArduino::probeDoesNotRunWhenSwitchedOff() {

@@ -57,6 +57,7 @@ class TestLogin : public QObject {
     Q_OBJECT
 private slots:
     void classListShowsEachClassOnceAndFillsHallOfFame();
+    void classesAndNamesInTheOrderOfADutchReader();
     void stagesFromClassToPassword_data();
     void stagesFromClassToPassword();
     void firstLoginStoresPasswordWithDateAndTime();
@@ -94,6 +95,24 @@ void TestLogin::classListShowsEachClassOnceAndFillsHallOfFame() {
     auto* fame = qobject_cast<StubHallOfFame*>(Forms::existing("Form_HaOfFa"));
     QCOMPARE(fame->items(), (QStringList{"1A", "1a", "1A ", "2B", "Alle klassen"}));
     QCOMPARE(fame->Combo_Klas()->Text(), QString("Alle klassen"));
+}
+
+void TestLogin::classesAndNamesInTheOrderOfADutchReader() {
+    LoginFixture f;
+    for (const char* naam :
+         {"Zoë Bakker", "Pieter Smit", "Ömer Kaya", "nina Jansen", "Dekker, Tim", "de Vries, Sanne"})
+        f.t.addPupil(QStringLiteral("havo 4"), QString::fromUtf8(naam));
+    for (const char* klas : {"vwo 5", "École 1", "2B"})
+        f.t.addPupil(QString::fromUtf8(klas), QStringLiteral("Anna Smit"));
+    f.start();
+    auto* list = home()->List_Naam_Klas;
+    QCOMPARE(listItems(list), (QStringList{"2B", "École 1", "havo 4", "vwo 5"}));
+    auto* fame = qobject_cast<StubHallOfFame*>(Forms::existing("Form_HaOfFa"));
+    QCOMPARE(fame->items(), (QStringList{"2B", "Alle klassen", "École 1", "havo 4", "vwo 5"}));
+    list->setCurrentRow(2);
+    QCOMPARE(Settings::get().StapLogin, 2);
+    QCOMPARE(listItems(list), (QStringList{"de Vries, Sanne", "Dekker, Tim", "nina Jansen", "Ömer Kaya",
+                                           "Pieter Smit", "Zoë Bakker"}));
 }
 
 void TestLogin::stagesFromClassToPassword_data() {

@@ -63,6 +63,7 @@ private slots:
     void wrongCodeEndsAfterRestoringDisplay();
     void noTeacherCodeLetsNobodyIn();
     void readOnlyDatabaseIsSaidOnceAtStart();
+    void damagedDatabaseIsToldOnce();
     void cancelEscapeAndCloseEndTheProgram_data();
     void cancelEscapeAndCloseEndTheProgram();
     void mouseAndTouchLabels_data();
@@ -209,6 +210,24 @@ void TestStartup::readOnlyDatabaseIsSaidOnceAtStart() {
     const QStringList texts = f.boxTexts();
     QCOMPARE(texts.filter("De resultaten kunnen niet worden opgeslagen").size(), 1);
     QVERIFY2(texts.first().contains(QDir::toNativeSeparators(f.t.databasePath())), qPrintable(texts.first()));
+}
+
+void TestStartup::damagedDatabaseIsToldOnce() {
+    LoginFixture f;
+    QList<Schema::Pupil> pupils;
+    for (int i = 0; i < 60; ++i)
+        pupils << Schema::Pupil{QStringLiteral("1A"), QStringLiteral("Leerling %1").arg(i), QVariant(), {}};
+    f.t.addPupils(pupils);
+    f.t.damageLastPage();
+    f.start();
+    // The home screen's reads all fail on the damaged page; the pupil reads it once and
+    // the lists stay empty.
+    QVERIFY(home()->isVisible());
+    QCOMPARE(f.boxTexts().filter(QStringLiteral("De database is beschadigd.")).size(), 1);
+    QCOMPARE(home()->List_Naam_Klas->ListCount(), 0);
+    // A later read of the same file stays quiet too.
+    home()->Inlezen_Klassen();
+    QCOMPARE(f.boxTexts().filter(QStringLiteral("De database is beschadigd.")).size(), 1);
 }
 
 void TestStartup::cancelEscapeAndCloseEndTheProgram_data() {

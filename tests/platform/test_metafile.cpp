@@ -1,9 +1,14 @@
+#include "HostilePictures.h"
 #include "TestMain.h"
 #include "platform/Metafile.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPainter>
 #include <QTest>
 #include <QtEndian>
+
+using namespace HostilePictures;
 
 // Drawing metafiles through the library: whatever the bytes, a picture of the size asked
 // or an empty one, never a crash or a picture of another size.
@@ -14,6 +19,13 @@ private slots:
     void everyDamagedByteGivesAPictureOrNone();
     void sizesNoPictureCanHave_data();
     void sizesNoPictureCanHave();
+    void naturalSizeWithinTheImageLimit();
+    void figuresFarBeyondThePictureLookAsWhole_data();
+    void figuresFarBeyondThePictureLookAsWhole();
+    void polygonMillionsOfPixelsAcross();
+    void picturesThatCostTooMuch_data();
+    void picturesThatCostTooMuch();
+    void lettersFarLargerThanThePictureAreLeftOut();
 };
 
 namespace {
@@ -22,6 +34,50 @@ QByteArray fixture(const QString& name) {
                            "/wmf-libreoffice/Afbeeldingen/DirectX/Elektro/Symbolen Installatie/") +
             name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 160 x 160 window that a picture of 160 x 160 shows a unit to the pixel.
+QByteArray pixelMetafile(const QList<Record>& records) {
+    return HostilePictures::metafile(HostilePictures::window(QRect(0, 0, 160, 160)) + records,
+                                     QRect(0, 0, 160, 160), 96);
+}
+
+Record pointsRecord(quint16 function, const QPolygon& points) {
+    Record r{function, {qint16(points.size())}};
+    for (const QPoint& p : points)
+        r.params << qint16(p.x()) << qint16(p.y());
+    return r;
+}
+
+// A box record (rectangle, ellipse): bottom, right, top, left.
+Record boxRecord(quint16 function, const QRect& r) {
+    return {function, {qint16(r.bottom() + 1), qint16(r.right() + 1), qint16(r.top()), qint16(r.left())}};
+}
+
+// The largest difference of one colour channel between two pictures.
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max(
+                {most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+Record textOut(const QByteArray& text, QPoint at) {
+    Record r{kTextOut, {qint16(text.size())}};
+    for (qsizetype k = 0; k < text.size(); k += 2)
+        r.params << qint16(quint8(text[k]) | (k + 1 < text.size() ? quint8(text[k + 1]) << 8 : 0));
+    r.params << qint16(at.y()) << qint16(at.x());
+    return r;
+}
+
+// Arial, `height` units high, selected (it takes the object table's first free `slot`).
+QList<Record> font(int height, int slot) {
+    return {{kCreateFont, {qint16(-height), 0, 0, 0, 400, 0, 0, 0, 0, 0x7241, 0x6169, 0x006C}},
+            {kSelectObject, {qint16(slot)}}};
 }
 } // namespace
 
@@ -81,6 +137,172 @@ void TestMetafile::sizesNoPictureCanHave_data() {
 void TestMetafile::sizesNoPictureCanHave() {
     QFETCH(QSize, size);
     QVERIFY(Metafile::render(fixture("Diode.wmf"), size, Qt::white).isNull());
+}
+
+// At its natural size a metafile is as large as its header says: no larger than the
+// memory that Qt's readers allow any other picture.
+void TestMetafile::naturalSizeWithinTheImageLimit() {
+    const int limit = QImageReader::allocationLimit();
+    QCOMPARE(Metafile::render(HostilePictures::largeMetafile(600), QSize(), Qt::white).size(),
+             QSize(600, 600));
+    // 8190 x 8190 pixels of four bytes: 256 MB, twice the limit.
+    QVERIFY(Metafile::render(HostilePictures::largeMetafile(8190), QSize(), Qt::white).isNull());
+    // The limit is Qt's, wherever the program sets it: 600 x 600 takes 1.4 MB.
+    QImageReader::setAllocationLimit(1);
+    const QImage limited = Metafile::render(HostilePictures::largeMetafile(600), QSize(), Qt::white);
+    QImageReader::setAllocationLimit(limit);
+    QVERIFY(limited.isNull());
+}
+
+// A figure that reaches far beyond the picture is cut before it is drawn; what shows of
+// it is what the whole figure shows. The coordinates here (3000 pixels out) are still
+// small enough for the painter to draw the figure whole, as the reference. (A pen of one
+// pixel is drawn by a way of the painter's own that cuts long lines less exactly.)
+void TestMetafile::figuresFarBeyondThePictureLookAsWhole_data() {
+    QTest::addColumn<int>("function");
+    QTest::addColumn<QPolygon>("points"); // the corners, or a box's two
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("penStyle"); // 0 solid, 1 dashed
+    QTest::addColumn<bool>("winding"); // the fill rule: else alternate
+    QTest::addRow("polygon") << int(kPolygon) << QPolygon({{-3000, 80}, {80, -3000}, {3000, 3000}}) << 3 << 0
+                             << false;
+    QTest::addRow("polygon round the picture")
+        << int(kPolygon) << QPolygon({{-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}, {80, 70}})
+        << 2 << 0 << false;
+    // Round the whole picture, then round its upper part once more: twice round that part.
+    const QPolygon twice({{-3000, -3000},
+                          {3000, -3000},
+                          {3000, 3000},
+                          {-3000, 3000},
+                          {-3000, -3000},
+                          {3000, -3000},
+                          {3000, 90},
+                          {-3000, 90}});
+    QTest::addRow("twice round, alternate") << int(kPolygon) << twice << 2 << 0 << false;
+    QTest::addRow("twice round, winding") << int(kPolygon) << twice << 2 << 0 << true;
+    QTest::addRow("dashed line in and out")
+        << int(kPolyline) << QPolygon({{-3000, 20}, {150, 40}, {10, 150}, {3000, -2000}, {-3000, 90}}) << 2
+        << 1 << false;
+    QTest::addRow("wide line") << int(kPolyline)
+                               << QPolygon({{-3000, 20}, {150, 40}, {10, 150}, {3000, -2000}}) << 30 << 0
+                               << false;
+    QTest::addRow("ellipse") << int(kEllipse) << QPolygon({{-3000, -3000}, {100, 120}}) << 4 << 0 << false;
+    QTest::addRow("rectangle") << int(kRectangle) << QPolygon({{-3000, 40}, {120, 3000}}) << 4 << 0 << false;
+}
+
+void TestMetafile::figuresFarBeyondThePictureLookAsWhole() {
+    QFETCH(int, function);
+    QFETCH(QPolygon, points);
+    QFETCH(int, penWidth);
+    QFETCH(int, penStyle);
+    QFETCH(bool, winding);
+    QList<Record> records = HostilePictures::penAndBrush(penWidth, qRgb(0, 0, 0), qRgb(200, 0, 0), penStyle);
+    if (winding) records << Record{kSetPolyFillMode, {2}};
+    const bool box = function == kEllipse || function == kRectangle;
+    const QRect r(points[0], points[1] - QPoint(1, 1));
+    records << (box ? boxRecord(quint16(function), r) : pointsRecord(quint16(function), points));
+    const QImage got = Metafile::render(pixelMetafile(records), QSize(160, 160), Qt::white);
+    QCOMPARE(got.size(), QSize(160, 160));
+
+    QImage whole(160, 160, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    QPainter p(&whole);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, penWidth, penStyle ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(200, 0, 0));
+    if (function == kPolygon)
+        p.drawPolygon(QPolygonF(points), winding ? Qt::WindingFill : Qt::OddEvenFill);
+    else if (function == kPolyline)
+        p.drawPolyline(QPolygonF(points));
+    else if (function == kEllipse)
+        p.drawEllipse(QRectF(points[0], points[1]));
+    else
+        p.drawRect(QRectF(points[0], points[1]));
+    p.end();
+    QVERIFY2(largestDifference(got, whole) <= 8, qPrintable(QString::number(largestDifference(got, whole))));
+}
+
+// A polygon of a 1 x 1 window whose corners lie 20000 units out draws its edges across
+// millions of pixels: the part in the picture shows, the fill below the diagonal (its
+// four corners go round an odd number of times).
+void TestMetafile::polygonMillionsOfPixelsAcross() {
+    for (const int points : {4, 36, 404}) {
+        const QImage img =
+            Metafile::render(HostilePictures::spikyPolygon(points), QSize(160, 160), Qt::white);
+        QCOMPARE(img.size(), QSize(160, 160));
+        QCOMPARE(img.pixelColor(20, 140), QColor(200, 0, 0));
+        QCOMPARE(img.pixelColor(140, 20), QColor(Qt::white));
+        QCOMPARE(img.pixelColor(5, 150), QColor(200, 0, 0));
+    }
+}
+
+// Drawings that would keep the painter (or the library) busy far longer than any
+// picture of their size needs give no picture; the same kinds in a number a drawing
+// has are drawn.
+void TestMetafile::picturesThatCostTooMuch_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("drawn");
+    QTest::addRow("a polygon whose edges cross in every row")
+        << HostilePictures::crisscrossPolygon(1000) << false;
+    QTest::addRow("a polygon of a few crossing edges") << HostilePictures::crisscrossPolygon(30) << true;
+    const QList<Record> paint = HostilePictures::penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0));
+    const Record full = boxRecord(kRectangle, QRect(0, 0, 160, 160));
+    QTest::addRow("thousands of rectangles the size of the picture")
+        << pixelMetafile(paint + QList<Record>(3000, full)) << false;
+    QTest::addRow("a few rectangles the size of the picture")
+        << pixelMetafile(paint + QList<Record>(10, full)) << true;
+    QTest::addRow("thousands of wide lines across the picture")
+        << pixelMetafile(
+               HostilePictures::penAndBrush(40, qRgb(0, 0, 0), qRgb(200, 0, 0)) +
+               QList<Record>(2000, pointsRecord(kPolyline, QPolygon({{0, 0}, {160, 160}, {0, 160}}))))
+        << false;
+    // A clip region cut into a ragged one, which every SaveDC copies.
+    QList<Record> ragged = paint;
+    ragged << Record{kIntersectClipRect, {160, 160, 0, 0}};
+    for (int k = 0; k < 1000; ++k)
+        ragged << Record{
+            kExcludeClipRect,
+            {qint16(k * 37 % 157 + 2), qint16(k * 53 % 157 + 2), qint16(k * 37 % 157), qint16(k * 53 % 157)}};
+    for (int k = 0; k < 2000; ++k)
+        ragged << Record{kSaveDc, {}} << Record{kRestoreDc, {-1}};
+    QTest::addRow("a ragged clip region saved over and over") << pixelMetafile(ragged) << false;
+    QList<Record> cut = paint;
+    cut << Record{kIntersectClipRect, {150, 150, 10, 10}} << Record{kExcludeClipRect, {60, 60, 40, 40}}
+        << full;
+    QTest::addRow("a clip region with a hole") << pixelMetafile(cut) << true;
+    QTest::addRow("tens of thousands of texts")
+        << pixelMetafile(font(12, 0) + QList<Record>(40000, textOut("Ab", QPoint(20, 80)))) << false;
+}
+
+void TestMetafile::picturesThatCostTooMuch() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, drawn);
+    const QImage img = Metafile::render(file, QSize(160, 160), Qt::white);
+    QCOMPARE(!img.isNull(), drawn);
+}
+
+// A letter many times larger than the picture is drawn, if at all, as an outline
+// millions of pixels long. It is left out; the rest of the picture is drawn.
+void TestMetafile::lettersFarLargerThanThePictureAreLeftOut() {
+    const auto blackIn = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) < 64 ? 1 : 0;
+        return n;
+    };
+    const QImage normal =
+        Metafile::render(pixelMetafile(font(100, 0) + QList<Record>{textOut("W", QPoint(10, 20))}),
+                         QSize(160, 160), Qt::white);
+    QVERIFY(blackIn(normal) > 500);
+    const QImage left = Metafile::render(
+        pixelMetafile(
+            HostilePictures::penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0)) + font(30000, 2) +
+            QList<Record>{textOut("W", QPoint(10, 20)), boxRecord(kRectangle, QRect(40, 40, 20, 20))}),
+        QSize(160, 160), Qt::white);
+    QCOMPARE(left.size(), QSize(160, 160));
+    QCOMPARE(left.pixelColor(50, 50), QColor(200, 0, 0));
+    QCOMPARE(left.pixelColor(120, 120), QColor(Qt::white));
 }
 
 OVANTA_TEST_MAIN(TestMetafile)

@@ -1,3 +1,4 @@
+#include "HostilePictures.h"
 #include "TestMain.h"
 #include "platform/MetafileRecords.h"
 
@@ -15,13 +16,15 @@ private slots:
     void refused_data();
     void refused();
     void firstWindowOfTheFile();
+    void clipChangesAreMarked();
 };
 
 namespace {
 const QMap<QString, quint16> kFunctions = {{"save", 0x001E},       {"restore", 0x0127}, {"align", 0x012E},
                                            {"textcolour", 0x0209}, {"bkmode", 0x0102},  {"polyfill", 0x0106},
                                            {"line", 0x0213},       {"org", 0x020B},     {"ext", 0x020C},
-                                           {"pen", 0x02FA},        {"select", 0x012D}};
+                                           {"pen", 0x02FA},        {"select", 0x012D},  {"exclude", 0x0415},
+                                           {"intersect", 0x0416}};
 
 void put16(QByteArray& out, quint16 w) {
     out += char(w & 0xFF);
@@ -112,6 +115,18 @@ void TestMetafileRecords::records_data() {
         << "save, restore -1, save, restore -1";
     QTest::addRow("a file without its end record gets one") << "line 1 1"
                                                             << "line 1 1";
+    // The library reads two words of a setting; a longer record passes once as it is.
+    QTest::addRow("a long setting is carried over as long as it is read")
+        << "align 24 7 7 7 7 7, save, restore -1"
+        << "align 24 7 7 7 7 7, save, align 24 7, restore -1";
+    QTest::addRow("drawings with their settings carried over at every save")
+        << QStringList(200, QStringLiteral("save, textcolour 9 0, line 1 1, line 2 2, restore -1"))
+               .join(QStringLiteral(", "))
+               .prepend(QStringLiteral("align 24, bkmode 1, polyfill 2, "))
+        << QStringList(200, QStringLiteral("save, align 24, bkmode 1, polyfill 2, textcolour 9 0, line 1 1, "
+                                           "line 2 2, restore -1"))
+               .join(QStringLiteral(", "))
+               .prepend(QStringLiteral("align 24, bkmode 1, polyfill 2, "));
 }
 
 void TestMetafileRecords::records() {
@@ -140,6 +155,17 @@ void TestMetafileRecords::refused_data() {
     QTest::addRow("a placeable header without units per inch") << noInch;
     QStringList deep(1025, QStringLiteral("save"));
     QTest::addRow("saved deeper than any player keeps") << metafile(deep.join(QLatin1Char(',')));
+    // Eight long settings, then only saves and restores: every save would repeat them.
+    QTest::addRow("settings carried over until the file is many times longer")
+        << HostilePictures::repeatedSaves(72 * 1024);
+    QTest::addRow("short settings carried over until the file is many times longer")
+        << HostilePictures::repeatedSaves(228 * 1024, 2);
+    QStringList clips(2049, QStringLiteral("exclude 5 5 1 1"));
+    QTest::addRow("the clip region changed more often than the library can afford")
+        << metafile(clips.join(QLatin1Char(',')));
+    // One comment (an escape) of 8 MB.
+    QTest::addRow("longer than any symbol")
+        << HostilePictures::metafile({{HostilePictures::kEscape, QList<qint16>(4 * 1024 * 1024, 0)}});
 }
 
 void TestMetafileRecords::refused() {
@@ -155,6 +181,19 @@ void TestMetafileRecords::firstWindowOfTheFile() {
     QCOMPARE(p->windowExt, std::optional<QSize>(QSize(200, -300)));
     const auto none = MetafileRecords::prepare(metafile("line 1 1"));
     QVERIFY(none && !none->windowOrg && !none->windowExt);
+}
+
+// The player reads the records that change the clip region as others while it scans the
+// picture: it finds them where the pass says, in the prepared file.
+void TestMetafileRecords::clipChangesAreMarked() {
+    QStringList clips(2048, QStringLiteral("exclude 5 5 1 1"));
+    clips[7] = QStringLiteral("intersect 9 9 0 0");
+    const auto p = MetafileRecords::prepare(metafile("align 24, save, " + clips.join(QLatin1Char(','))));
+    QVERIFY(p);
+    QCOMPARE(p->clipping.size(), std::size_t(2048));
+    for (std::size_t k = 0; k < p->clipping.size(); ++k)
+        QCOMPARE(qFromLittleEndian<quint16>(p->bytes.constData() + p->clipping[k]), k == 7 ? 0x0416 : 0x0415);
+    QVERIFY(MetafileRecords::prepare(metafile("line 1 1"))->clipping.empty());
 }
 
 OVANTA_TEST_MAIN(TestMetafileRecords)

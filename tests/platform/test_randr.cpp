@@ -7,19 +7,16 @@
 // helper ("--randr-helper") on that display.
 #include "platform/real/RandrDisplayModes.h"
 
+#include "XServer.h"
 #include "frame/services/Resolutie.h"
 #include "frame/state/Settings.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 // Runs inside the helper process. Prints one line per step; exit code 0 on success.
@@ -108,10 +105,6 @@ public:
     }
 };
 
-bool displayInUse(int n) {
-    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n));
-}
 } // namespace
 
 class TestRandr : public QObject {
@@ -200,44 +193,17 @@ void TestRandr::startRuleOnTwoMonitors() {
 }
 
 void TestRandr::switchesAndRestoresOnARealServer() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) QSKIP("Xvfb is not installed");
-
-    // A free display number; another test may take the same one at the same moment,
-    // so a server that will not start is tried again on the next number.
-    QProcess server;
-    int display = 90 + int(::getpid() % 50);
-    for (int attempt = 0; attempt < 10; ++attempt, ++display) {
-        while (displayInUse(display))
-            ++display;
-        server.setProgram(xvfb);
-        server.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start();
-        QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running, 10000);
-        if (server.state() == QProcess::Running) break;
-        server.waitForFinished(1000);
-    }
-    QVERIFY2(server.state() == QProcess::Running, server.readAll().constData());
+    if (TestXServer::xvfb().isEmpty()) QSKIP("Xvfb is not installed");
+    TestXServer server;
+    const QString error = server.start(QSize(1920, 1080));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("XAUTHORITY"));
-    helper.setProcessEnvironment(env);
+    helper.setProcessEnvironment(server.environment());
     helper.setProcessChannelMode(QProcess::MergedChannels);
     helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--randr-helper")});
     const bool finished = helper.waitForFinished(30000);
     const QByteArray output = helper.readAll();
-
-    server.terminate();
-    if (!server.waitForFinished(5000)) server.kill();
 
     QVERIFY2(finished, output.constData());
     QVERIFY2(helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0, output.constData());

@@ -292,3 +292,19 @@ QByteArray TestProgram::damageLastPage() {
     f.close();
     return databaseBytes();
 }
+
+QString screenName(Catalogue::Screen screen) {
+    switch (screen) {
+    case Catalogue::Screen::Login:
+        return QStringLiteral("Login");
+    case Catalogue::Screen::GotIt:
+        return QStringLiteral("GotIt");
+    case Catalogue::Screen::DragIt:
+        return QStringLiteral("DragIt");
+    case Catalogue::Screen::AimIt:
+        return QStringLiteral("AimIt");
+    case Catalogue::Screen::HallOfFame:
+        return QStringLiteral("HallOfFame");
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Schema.h"
+#include "frame/catalogue/Catalogue.h"
 #include "platform/fakes/Fakes.h"
 
 #include <QColor>
@@ -54,6 +55,9 @@ private:
     QTemporaryDir m_dir;
     sqlite3* m_db = nullptr;
 };
+
+// A screen's name for the rows of a test table.
+QString screenName(Catalogue::Screen screen);
 
 // Fires the single-shot and zero-time work queued by the screens.
 void pumpEvents(int times = 3);

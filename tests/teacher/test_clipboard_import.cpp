@@ -5,6 +5,7 @@
 #include "frame/state/Settings.h"
 #include "support/DocentTest.h"
 #include "support/TeacherForms.h"
+#include "teacher/Plaklijst.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -61,10 +62,14 @@ private slots:
     void paste_data();
     void paste();
     void storeIntoAnEmptyTable();
-    void duplicatesAreReportedOneByOne();
+    void oneDuplicateInThePanelsOwnWords();
+    void duplicatesAreReportedInOneMessage();
     void secondStoreAddsNothing();
     void linuxLineEndsNeverReachTheClass();
     void badEntriesAreNamedAndTheRestStored();
+    void refusedTextsAreNamedAndTheRestStored_data();
+    void refusedTextsAreNamedAndTheRestStored();
+    void everyReasonHasItsExamples();
     void leadingBlanksComparedWithThemStoredWithout();
     void clearAndClose();
     void largeListIsStoredOnceWithProgress();
@@ -98,6 +103,14 @@ void TestClipboardImport::paste_data() {
     // paste before left, and the button its state.
     QTest::addRow("no text") << QString() << "Er staat geen tekst op het clipboard."
                              << QStringList{"3A\t9\tOud"} << true;
+    // Far more than a school's list: refused as a whole, the list before it kept.
+    const QString teGroot =
+        QStringLiteral("De tekst op het clipboard is te groot: plak hoogstens 20000 "
+                       "leerlingen (2000000 tekens) tegelijk, bijvoorbeeld klas voor klas.");
+    QTest::addRow("too many rows") << QStringLiteral("2B\t1\tAnna\t*\r\n").repeated(20001) << teGroot
+                                   << QStringList{"3A\t9\tOud"} << true;
+    QTest::addRow("too many characters") << "2B\t1\t" + QString(2000000, QLatin1Char('a')) + "\t*" << teGroot
+                                         << QStringList{"3A\t9\tOud"} << true;
 }
 
 void TestClipboardImport::paste() {
@@ -138,24 +151,40 @@ void TestClipboardImport::storeIntoAnEmptyTable() {
     QVERIFY(p.opnemen->isEnabled());
 }
 
-void TestClipboardImport::duplicatesAreReportedOneByOne() {
+void TestClipboardImport::oneDuplicateInThePanelsOwnWords() {
     TestProgram t;
     t.createDatabase();
     t.addPupil(QStringLiteral("2B"), QStringLiteral("Anna Smit"));
     Panel p = openPanel(t);
-    ::paste(p, QStringLiteral("2B\t1\tAnna Smit  \t*\r\n2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\n"
-                              "3A\t3\tBram Jansen\t*\r\n"));
-    click(p.opnemen);
     // "Anna Smit  " with trailing blanks is another name: it is stored, and named
     // without its blanks only when it is a duplicate.
-    QCOMPARE(t.fakes.boxes->texts(),
-             (QStringList{"Anna Smit staat al in klas 2B", "Bram Jansen staat al in klas 3A"}));
-    for (const auto& box : t.fakes.boxes->shown) {
-        QCOMPARE(box.icon, MessageBoxes::Icon::Critical);
-        QCOMPARE(box.title, QStringLiteral("Ovt"));
-    }
+    ::paste(p, QStringLiteral("2B\t1\tAnna Smit  \t*\r\n2B\t1\tAnna Smit  \t*\r\n3A\t2\tBram Jansen\t*\r\n"));
+    click(p.opnemen);
+    QCOMPARE(t.fakes.boxes->texts(), QStringList{"Anna Smit staat al in klas 2B"});
+    QCOMPARE(t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(t.fakes.boxes->shown.first().title, QStringLiteral("Ovt"));
     QCOMPARE(pupilRows(t),
              (QStringList{"2B|Anna Smit|<null>", "2B|Anna Smit  |<null>", "3A|Bram Jansen|<null>"}));
+}
+
+void TestClipboardImport::duplicatesAreReportedInOneMessage() {
+    TestProgram t;
+    t.createDatabase();
+    t.addPupil(QStringLiteral("2B"), QStringLiteral("Anna Smit"));
+    Panel p = openPanel(t);
+    ::paste(p, QStringLiteral("2B\t1\tAnna Smit\t*\r\n3A\t2\tBram Jansen\t*\r\n3A\t3\tBram Jansen\t*\r\n"
+                              "3A\t4\tKees Bos\t*\r\n"));
+    click(p.opnemen);
+    QCOMPARE(t.fakes.boxes->shown.size(), 1);
+    const auto& box = t.fakes.boxes->shown.first();
+    QCOMPARE(box.icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ovt"));
+    QCOMPARE(box.text, QStringLiteral("2 van de 4 regels zijn niet opgenomen, de andere wel.\r\r"
+                                      "2 leerlingen staan al in de database:\r"
+                                      "Anna Smit staat al in klas 2B\r"
+                                      "Bram Jansen staat al in klas 3A"));
+    QCOMPARE(pupilRows(t),
+             (QStringList{"2B|Anna Smit|<null>", "3A|Bram Jansen|<null>", "3A|Kees Bos|<null>"}));
 }
 
 void TestClipboardImport::secondStoreAddsNothing() {
@@ -167,9 +196,12 @@ void TestClipboardImport::secondStoreAddsNothing() {
     t.fakes.boxes->clear();
     click(p.opnemen);
     QCOMPARE(pupilRows(t), first);
-    QCOMPARE(t.fakes.boxes->texts(),
-             (QStringList{"Anna Smit staat al in klas 2B", "Bram Jansen staat al in klas 2B",
-                          "Kees Bos staat al in klas 3A", "Lotte de Wit staat al in klas 3A"}));
+    QCOMPARE(t.fakes.boxes->texts(), QStringList{"Geen van de 4 regels is opgenomen.\r\r"
+                                                 "4 leerlingen staan al in de database:\r"
+                                                 "Anna Smit staat al in klas 2B\r"
+                                                 "Bram Jansen staat al in klas 2B\r"
+                                                 "Kees Bos staat al in klas 3A\r"
+                                                 "Lotte de Wit staat al in klas 3A"});
 }
 
 void TestClipboardImport::linuxLineEndsNeverReachTheClass() {
@@ -193,13 +225,119 @@ void TestClipboardImport::badEntriesAreNamedAndTheRestStored() {
     QCOMPARE(t.fakes.boxes->shown.size(), 1);
     const auto& box = t.fakes.boxes->shown.first();
     QCOMPARE(box.icon, MessageBoxes::Icon::Exclamation);
-    QVERIFY2(box.text.contains(QStringLiteral("Regel 2: 2B Bram")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(QStringLiteral("Regel 3: (lege regel)")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(QStringLiteral("Regel 5: 4C | 1 | Sanne Vos 4C | 2 | Tim Kok")),
-             qPrintable(box.text));
-    QVERIFY(!box.text.contains(QStringLiteral("Regel 1:")));
-    QVERIFY(!box.text.contains(QStringLiteral("Regel 4:")));
+    QCOMPARE(box.text,
+             QStringLiteral("3 van de 5 regels zijn niet opgenomen, de andere wel.\r\r"
+                            "3 regels hebben niet het format klas, leerling nummer, leerling naam en *:\r"
+                            "Regel 2: 2B Bram\r"
+                            "Regel 3: (lege regel)\r"
+                            "Regel 5: 4C | 1 | Sanne Vos 4C | 2 | Tim Kok"));
     QCOMPARE(Settings::get().StapDocent, 1);
+}
+
+void TestClipboardImport::refusedTextsAreNamedAndTheRestStored_data() {
+    QTest::addColumn<QString>("klas");
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<QString>("reason"); // empty: stored
+    QTest::addColumn<QString>("shown");  // how the row reads in the message
+    const QString stuur =
+        QStringLiteral("een stuurteken (zoals een tab of een regeleinde) in de klas of de naam");
+    const QString lang = QStringLiteral("een klas of naam langer dan 50 tekens");
+    const QString vijftig = QString(50, QLatin1Char('n'));
+    QTest::addRow("NUL in the name") << "2B" << QStringLiteral("Anna%1Smit").arg(QChar(0)) << stuur
+                                     << "2B | 1 | Anna?Smit";
+    QTest::addRow("escape in the class")
+        << QStringLiteral("2%1B").arg(QChar(0x1B)) << "Anna Smit" << stuur << "2?B | 1 | Anna Smit";
+    QTest::addRow("TAB of a fifth cell") << "2B"
+                                         << "Anna\tSmit" << stuur << "2B | 1 | Anna | Smit";
+    QTest::addRow("DEL") << "2B" << QStringLiteral("Anna%1").arg(QChar(0x7F)) << stuur << "2B | 1 | Anna?";
+    QTest::addRow("line separator") << "2B" << QStringLiteral("Anna%1Smit").arg(QChar(0x2028)) << stuur
+                                    << "2B | 1 | Anna?Smit";
+    QTest::addRow("direction override")
+        << "2B" << QStringLiteral("%1timS annA").arg(QChar(0x202E)) << stuur << "2B | 1 | ?timS annA";
+    QTest::addRow("half a surrogate pair")
+        << "2B" << QStringLiteral("Anna%1").arg(QChar(0xD83D)) << stuur << "2B | 1 | Anna?";
+    QTest::addRow("name of 51") << "2B" << vijftig + "n" << lang << "2B | 1 | " + vijftig + "n";
+    QTest::addRow("class of 51") << QString(51, QLatin1Char('k')) << "Anna Smit" << lang
+                                 << (QString(51, QLatin1Char('k')) + " | 1 | Anna Smit").left(60) + "…";
+    QTest::addRow("name of a million") << "2B" << QString(1000000, QLatin1Char('x')) << lang
+                                       << "2B | 1 | " + QString(51, QLatin1Char('x')) + "…";
+    // Leading blanks are not stored, so they do not count.
+    QTest::addRow("name of 50 after blanks") << "2B"
+                                             << "   " + vijftig << ""
+                                             << "";
+    QTest::addRow("class of 50") << QString(50, QLatin1Char('k')) << "Anna Smit"
+                                 << ""
+                                 << "";
+    // A letter outside the basic plane is one character, however it is stored.
+    QTest::addRow("name of 50 with emoji")
+        << "2B" << QString(45, QLatin1Char('n')) + QStringLiteral("\U0001F600").repeated(5) << ""
+        << "";
+    QTest::addRow("accents and blanks") << "2B"
+                                        << "Zoë van 't Hoff-Öztürk"
+                                        << ""
+                                        << "";
+}
+
+void TestClipboardImport::refusedTextsAreNamedAndTheRestStored() {
+    QFETCH(QString, klas);
+    QFETCH(QString, naam);
+    QFETCH(QString, reason);
+    QFETCH(QString, shown);
+    TestProgram t;
+    Panel p = openPanel(t);
+    ::paste(
+        p,
+        QStringLiteral("1A\t1\tKees Bos\t*\r\n%1\t1\t%2\t*\r\n3C\t1\tLotte de Wit\t*\r\n").arg(klas, naam));
+    click(p.opnemen);
+    if (reason.isEmpty()) {
+        QVERIFY(t.fakes.boxes->shown.isEmpty());
+        QCOMPARE(pupilRows(t).size(), 3);
+        QCOMPARE(t.pupilField(Plaklijst::zonderVoorloopSpaties(klas), Plaklijst::zonderVoorloopSpaties(naam),
+                              QStringLiteral("klas")),
+                 QVariant(Plaklijst::zonderVoorloopSpaties(klas)));
+        return;
+    }
+    QCOMPARE(pupilRows(t), (QStringList{"1A|Kees Bos|<null>", "3C|Lotte de Wit|<null>"}));
+    QCOMPARE(t.fakes.boxes->texts(),
+             QStringList{QStringLiteral("1 van de 3 regels is niet opgenomen, de andere wel.\r\r"
+                                        "1 regel heeft %1:\rRegel 2: %2")
+                             .arg(reason, shown)});
+}
+
+void TestClipboardImport::everyReasonHasItsExamples() {
+    TestProgram t;
+    t.createDatabase();
+    QString text;
+    for (int i = 0; i < 30; ++i) {
+        const QString naam = QStringLiteral("Leerling %1").arg(i, 2, 10, QLatin1Char('0'));
+        t.addPupil(QStringLiteral("1A"), naam);
+        text += QStringLiteral("1A\t%1\t%2\t*\r\n").arg(i).arg(naam);
+    }
+    text += QStringLiteral("geen cellen\t*\r\n2B\t1\tAnna%1\t*\r\n2B\t2\tBram Jansen\t*\r\n").arg(QChar(0));
+    Panel p = openPanel(t);
+    ::paste(p, text);
+    click(p.opnemen);
+    // Thirty pupils already present hide neither the row with the wrong format nor the
+    // one with a control character; the box stays within ten examples.
+    QCOMPARE(t.fakes.boxes->texts(),
+             QStringList{"32 van de 33 regels zijn niet opgenomen, de andere wel.\r\r"
+                         "30 leerlingen staan al in de database:\r"
+                         "Leerling 00 staat al in klas 1A\r"
+                         "Leerling 01 staat al in klas 1A\r"
+                         "Leerling 02 staat al in klas 1A\r"
+                         "Leerling 03 staat al in klas 1A\r"
+                         "Leerling 04 staat al in klas 1A\r"
+                         "Leerling 05 staat al in klas 1A\r"
+                         "Leerling 06 staat al in klas 1A\r"
+                         "Leerling 07 staat al in klas 1A\r"
+                         "en nog 22\r\r"
+                         "1 regel heeft niet het format klas, leerling nummer, leerling naam en *:\r"
+                         "Regel 31: geen cellen\r\r"
+                         "1 regel heeft een stuurteken (zoals een tab of een regeleinde) in de "
+                         "klas of de naam:\r"
+                         "Regel 32: 2B | 1 | Anna?"});
+    QCOMPARE(t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(t.pupilCount(), 31);
 }
 
 void TestClipboardImport::leadingBlanksComparedWithThemStoredWithout() {
@@ -260,12 +398,19 @@ void TestClipboardImport::largeListIsStoredOnceWithProgress() {
     QCOMPARE(highest, kRows);
     QVERIFY(!progress->isVisible());
 
-    // The same list again adds nothing: every entry is reported.
+    // The same list again adds nothing, and says so once: how many, the first ten.
     t.fakes.boxes->clear();
     click(p.opnemen);
     QCOMPARE(t.pupilCount(), kRows);
-    QCOMPARE(t.fakes.boxes->shown.size(), kRows);
-    QCOMPARE(t.fakes.boxes->shown.last().text, QStringLiteral("Leerling 09999 staat al in klas K39"));
+    QCOMPARE(t.fakes.boxes->shown.size(), 1);
+    QStringList lines = {QStringLiteral("Geen van de 10000 regels is opgenomen."), QString(),
+                         QStringLiteral("10000 leerlingen staan al in de database:")};
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("Leerling %1 staat al in klas K%2").arg(i, 5, 10, QLatin1Char('0')).arg(i);
+    lines << QStringLiteral("en nog 9990");
+    QCOMPARE(t.fakes.boxes->shown.first().text, lines.join(QLatin1Char('\r')));
+    QCOMPARE(t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(Settings::get().StapDocent, 1);
 }
 
 void TestClipboardImport::listIsStoredWholeOrNotAtAll() {
@@ -296,13 +441,14 @@ void TestClipboardImport::damagedDatabaseStoresNothing() {
     QVERIFY(!t.fakes.boxes->texts().isEmpty());
     QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
              qPrintable(t.fakes.boxes->texts().first()));
-    t.fakes.boxes->clear();
+    QCOMPARE(t.fakes.boxes->texts().filter("De database is beschadigd.").size(), 1);
+    // Told once a run: storing the list and closing the window read and write the same
+    // damaged file without a box each time.
     Panel p = openPanel(f);
     ::paste(p, kRows);
     click(p.opnemen);
-    QVERIFY(!t.fakes.boxes->texts().isEmpty());
-    QVERIFY2(t.fakes.boxes->texts().first().startsWith("De database is beschadigd."),
-             qPrintable(t.fakes.boxes->texts().first()));
+    click(control<QAbstractButton>(f, "CMD_Sluiten"));
+    QCOMPARE(t.fakes.boxes->texts().filter("De database is beschadigd.").size(), 1);
     Store::instance().close();
     QCOMPARE(t.databaseBytes(), damaged);
 }

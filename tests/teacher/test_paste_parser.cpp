@@ -12,6 +12,10 @@ private slots:
     void ontleed_data();
     void ontleed();
     void messages();
+    void keur_data();
+    void keur();
+    void refusedEntryOnOneShortLine_data();
+    void refusedEntryOnOneShortLine();
 };
 
 void TestPasteParser::knip_data() {
@@ -95,19 +99,73 @@ void TestPasteParser::messages() {
     QCOMPARE(Plaklijst::zonderVoorloopSpaties(QStringLiteral("  \tAnna ")), QStringLiteral("\tAnna "));
     QCOMPARE(Plaklijst::zonderNaloopSpaties(QStringLiteral(" Anna \t  ")), QStringLiteral(" Anna \t"));
 
-    const QString m = Plaklijst::overgeslagenMelding({{2, QStringLiteral("2B\tAnna")}, {5, QString()}});
-    QVERIFY(m.contains(QStringLiteral("Regel 2: 2B | Anna")));
-    QVERIFY(m.contains(QStringLiteral("Regel 5: (lege regel)")));
-    QVERIFY(!m.contains(QLatin1Char('\t')));
-    QVERIFY(!m.contains(QLatin1Char('\n')));
+    // A single row that is not a duplicate still gets the whole form.
+    const QString een =
+        Plaklijst::weigeringenMelding({{1, Plaklijst::Reden::Vorm, QStringLiteral("2B"), {}}}, 1);
+    QCOMPARE(een, QStringLiteral("De regel is niet opgenomen.\r\r"
+                                 "1 regel heeft niet het format klas, leerling nummer, leerling naam en *:\r"
+                                 "Regel 1: 2B"));
+    QVERIFY(Plaklijst::weigeringenMelding({}, 5).isEmpty());
+}
 
-    QList<QPair<int, QString>> veel;
-    for (int i = 1; i <= 25; ++i)
-        veel.append({i, QStringLiteral("x")});
-    const QString lang = Plaklijst::overgeslagenMelding(veel);
-    QVERIFY(lang.contains(QStringLiteral("Regel 20: x")));
-    QVERIFY(!lang.contains(QStringLiteral("Regel 21: x")));
-    QVERIFY(lang.contains(QStringLiteral("nog 5 regels")));
+void TestPasteParser::keur_data() {
+    QTest::addColumn<QString>("klas");
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<int>("reden"); // -1: stored
+    const int geen = -1, stuur = int(Plaklijst::Reden::Stuurteken), lang = int(Plaklijst::Reden::TeLang);
+    QTest::addRow("plain") << "2B"
+                           << "Anna Smit" << geen;
+    QTest::addRow("empty name") << "2B"
+                                << "" << geen;
+    QTest::addRow("CR in the class") << "2\rB"
+                                     << "Anna" << stuur;
+    QTest::addRow("C1 control") << "2B" << QStringLiteral("Anna%1").arg(QChar(0x85)) << stuur;
+    QTest::addRow("paragraph separator") << "2B" << QStringLiteral("Anna%1").arg(QChar(0x2029)) << stuur;
+    QTest::addRow("direction isolate") << "2B" << QStringLiteral("%1Anna").arg(QChar(0x2067)) << stuur;
+    QTest::addRow("noncharacter") << "2B" << QStringLiteral("Anna%1").arg(QChar(0xFFFE)) << stuur;
+    QTest::addRow("lone low surrogate") << "2B" << QStringLiteral("%1Anna").arg(QChar(0xDE00)) << stuur;
+    QTest::addRow("control beats length")
+        << QString(80, QLatin1Char('k')) << QStringLiteral("A%1").arg(QChar(1)) << stuur;
+    QTest::addRow("class of 50 after blanks") << "  " + QString(50, QLatin1Char('k')) << "Anna" << geen;
+    QTest::addRow("class of 51") << QString(51, QLatin1Char('k')) << "Anna" << lang;
+    QTest::addRow("name of 51") << "2B" << QString(51, QLatin1Char('n')) << lang;
+    QTest::addRow("soft hyphen and joiner stay")
+        << "2B" << QStringLiteral("Anna%1Lena%2").arg(QChar(0x00AD), QChar(0x200D)) << geen;
+}
+
+void TestPasteParser::keur() {
+    QFETCH(QString, klas);
+    QFETCH(QString, naam);
+    QFETCH(int, reden);
+    const std::optional<Plaklijst::Reden> r = Plaklijst::keur({klas, QStringLiteral("1"), naam});
+    QCOMPARE(r ? int(*r) : -1, reden);
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("line separator") << QString("1A\u2028Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("paragraph separator") << QString("1A\u2029Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("next line") << QString("1A\u0085Anna") << "Regel 1: 1A?Anna";
+    QTest::addRow("vertical tab and form feed") << QString("1A\vAn\fna") << "Regel 1: 1A?An?na";
+    QTest::addRow("CR LF as one blank") << QString("1A\r\nAnna") << "Regel 1: 1A Anna";
+    QTest::addRow("a whole sheet without its stars")
+        << QString(5000, QLatin1Char('x')) << "Regel 1: " + QString(60, QLatin1Char('x')) + QChar(0x2026);
+    QTest::addRow("never half a character")
+        << QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "yz"
+        << "Regel 1: " + QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x2026);
+}
+
+void TestPasteParser::refusedEntryOnOneShortLine() {
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    const QString m = Plaklijst::weigeringenMelding({{1, Plaklijst::Reden::Vorm, entry, {}}}, 1);
+    const QStringList lines = m.split(QLatin1Char('\r'));
+    QCOMPARE(lines.last(), shown);
+    // The message box breaks lines at CR only: everything else stays on the entry's line.
+    for (const QChar c : {QChar('\n'), QChar('\v'), QChar('\f'), QChar(0x85), QChar(QChar::LineSeparator),
+                          QChar(QChar::ParagraphSeparator)})
+        QVERIFY(!m.contains(c));
 }
 
 OVANTA_TEST_MAIN(TestPasteParser)

@@ -6,9 +6,20 @@
 #include "support/TeacherForms.h"
 #include "teacher/LeerlingBeheer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace DocentTest;
+
+namespace {
+// Puts the text into the box as the teacher pastes it: the clipboard, then Ctrl+V.
+void pasteInto(VbTextBox* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+} // namespace
 
 class TestPupils : public QObject {
     Q_OBJECT
@@ -17,6 +28,8 @@ private slots:
     void addClass_data();
     void addClass();
     void emptyClassBoxIgnoresEnter();
+    void textTheTableCannotHoldIsRefused_data();
+    void textTheTableCannotHoldIsRefused();
     void addPupil_data();
     void addPupil();
     void newRowHoldsTheSchoolTexts();
@@ -119,6 +132,61 @@ void TestPupils::emptyClassBoxIgnoresEnter() {
     QVERIFY(control<VbTextBox>(f, "Text_Naam")->isReadOnly());
 }
 
+void TestPupils::textTheTableCannotHoldIsRefused_data() {
+    QTest::addColumn<bool>("inClass"); // the refused text goes into the class box, else the name box
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: stored
+    const QString stuur = QStringLiteral(" mag geen stuurteken (zoals een tab of een regeleinde) bevatten.");
+    QTest::addRow("TAB in the class") << true << "2\tB"
+                                      << "De klas" + stuur;
+    QTest::addRow("class of 51") << true << QString(51, QLatin1Char('k'))
+                                 << "De klas mag hoogstens 50 tekens lang zijn.";
+    QTest::addRow("class of 50 after a blank") << true << " " + QString(50, QLatin1Char('k')) << "";
+    QTest::addRow("NUL in the name") << false << QStringLiteral("Anna%1Smit").arg(QChar(0))
+                                     << "De naam" + stuur;
+    QTest::addRow("line end in the name") << false << "Anna\r\nSmit"
+                                          << "De naam" + stuur;
+    QTest::addRow("name of 51") << false << QString(51, QLatin1Char('n'))
+                                << "De naam mag hoogstens 50 tekens lang zijn.";
+    QTest::addRow("name of a million")
+        << false << QString(1000000, QLatin1Char('n')) << "De naam mag hoogstens 50 tekens lang zijn.";
+    QTest::addRow("name of 50") << false << QString(50, QLatin1Char('n')) << "";
+}
+
+void TestPupils::textTheTableCannotHoldIsRefused() {
+    QFETCH(bool, inClass);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TestProgram t;
+    Form* f = open(t);
+    click(control<QAbstractButton>(f, "CMD_Toevoegen_Klas"));
+    auto* klasBox = control<VbTextBox>(f, "Text_Klas");
+    auto* naamBox = control<VbTextBox>(f, "Text_Naam");
+    VbTextBox* box = inClass ? klasBox : naamBox;
+    if (inClass) {
+        pasteInto(klasBox, text);
+        enter(klasBox);
+    } else {
+        typeAndEnter(klasBox, QStringLiteral("2B"));
+        pasteInto(naamBox, text);
+        enter(naamBox);
+    }
+    if (message.isEmpty()) {
+        if (inClass) typeAndEnter(naamBox, QStringLiteral("Anna Smit"));
+        QVERIFY(t.fakes.boxes->shown.isEmpty());
+        QCOMPARE(t.pupilCount(), 1);
+        return;
+    }
+    QCOMPARE(t.fakes.boxes->texts(), QStringList{message});
+    // Nothing stored; the box keeps what was pasted, for the teacher to mend.
+    QCOMPARE(t.pupilCount(), 0);
+    QCOMPARE(Settings::get().StapDocent, 10);
+    QVERIFY(!box->text().isEmpty());
+    QVERIFY(!box->isReadOnly());
+    QVERIFY(box->hasFocus());
+    if (inClass) QVERIFY(naamBox->isReadOnly());
+}
+
 void TestPupils::addPupil_data() {
     QTest::addColumn<QString>("naam");
     QTest::addColumn<QString>("message");
@@ -136,6 +204,8 @@ void TestPupils::addPupil_data() {
                                   << "" << false << (start + QStringList{"2B|anna smit|<null>"});
     QTest::addRow("too short") << "Bram"
                                << "Minstens 5 tekens voor een naam!" << false << start;
+    QTest::addRow("too long") << QString(51, QLatin1Char('n')) << "De naam mag hoogstens 50 tekens lang zijn."
+                              << false << start;
 }
 
 void TestPupils::addPupil() {

@@ -29,7 +29,7 @@ QByteArray readAll(const QString& relative) {
 }
 
 QString useName(const Catalogue::FolderUse& u) {
-    return QStringLiteral("%1 %2 \"%3\"").arg(Catalogue::screenName(u.screen)).arg(u.vakIndex).arg(u.text);
+    return QStringLiteral("%1 %2 \"%3\"").arg(screenName(u.screen)).arg(u.vakIndex).arg(u.text);
 }
 
 QStringList allFiles(const QString& root) {

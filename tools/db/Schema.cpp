@@ -1,9 +1,11 @@
 #include "Schema.h"
 
 #include "frame/catalogue/Catalogue.h"
+#include "frame/data/Store.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -24,22 +26,77 @@ QString execAll(sqlite3* db, const QStringList& statements) {
     return {};
 }
 
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Why there is no database file to open at the path, found without opening anything;
+// empty when a file is there.
+QString whyNoFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(shown(info.absolutePath()));
+    if (info.isDir()) return QStringLiteral("%1 is a folder, not a database file").arg(shown(path));
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist; make a new database with: ovanta-db create \"%1\"")
+            .arg(shown(path));
+    if (!info.isFile()) return QStringLiteral("%1 is not a database file").arg(shown(path));
+    return {};
+}
+
+// Why SQLite could not open or read the file: its own words and the system's.
+QString openError(const QString& path, sqlite3* db) {
+    if (!db) return QStringLiteral("cannot open %1: out of memory").arg(shown(path));
+    QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    if (const int e = sqlite3_system_errno(db))
+        why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(strerror(e)));
+    return QStringLiteral("cannot open %1: %2").arg(shown(path), why);
+}
+
+// Whether the whole file reads back as it was written, the check the program makes
+// before it first writes: a damaged file is never written on top of.
+QString checkIntact(sqlite3* db, const QString& path) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    const bool sound =
+        rc == SQLITE_ROW && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    QString err;
+    if (rc == SQLITE_ROW || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ||
+        rc == SQLITE_IOERR_SHORT_READ) {
+        if (!sound) err = Store::damagedMessage(path);
+    } else {
+        err = openError(path, db);
+    }
+    sqlite3_finalize(st);
+    return err;
+}
+
+// Opens a file, new or (when `create` is false) existing and whole, with its key.
 QString openKeyed(const QString& path, const QString& password, bool create, sqlite3** out) {
+    *out = nullptr;
+    if (!create)
+        if (QString e = whyNoFile(path); !e.isEmpty()) return e;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr) != SQLITE_OK) {
-        const QString e = *out ? QString::fromUtf8(sqlite3_errmsg(*out)) : QStringLiteral("cannot open");
+        const QString e = openError(path, *out);
         sqlite3_close(*out);
         *out = nullptr;
         return e;
     }
+    sqlite3_extended_result_codes(*out, 1);
     const QByteArray key = password.toUtf8();
     sqlite3_key(*out, key.constData(), int(key.size()));
-    if (sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    QString e;
+    if (sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        e = QStringLiteral("%1: wrong database password or damaged file").arg(shown(path));
+    else if (!create)
+        e = checkIntact(*out, path);
+    if (!e.isEmpty()) {
         sqlite3_close(*out);
         *out = nullptr;
-        return QStringLiteral("wrong database password or damaged file");
     }
-    return {};
+    return e;
 }
 } // namespace
 
@@ -84,8 +141,14 @@ QString Schema::createDatabase(const QString& path, const QString& databasePassw
                                const QString& teacherPassword) {
     if (databasePassword.isEmpty())
         return QStringLiteral("an empty database password leaves the file unencrypted");
-    if (QFileInfo::exists(path)) return QStringLiteral("%1 already exists; it is not overwritten").arg(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(path))
+        return QStringLiteral("%1 already exists; it is not overwritten").arg(shown(path));
+    // As the program, the tool makes no folder of its own: a path with a typing error
+    // would otherwise leave a database where nobody looks for it.
+    if (const QString folder = QFileInfo(path).absolutePath(); !QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 does not exist; nothing was made. Make the folder first, "
+                              "or check the path")
+            .arg(shown(folder));
     sqlite3* db = nullptr;
     if (QString e = openKeyed(path, databasePassword, true, &db); !e.isEmpty()) return e;
 
@@ -237,7 +300,7 @@ QString Schema::addSamplePupils(const QString& path, const QString& databasePass
     if (err.isEmpty() && pupils > 0)
         err = QStringLiteral("%1 already holds %2 pupils; the sample pupils are only added to a database "
                              "without pupils")
-                  .arg(path)
+                  .arg(shown(path))
                   .arg(pupils);
     if (err.isEmpty()) err = addPupils(db, samplePupils());
     sqlite3_close(db);
@@ -250,7 +313,7 @@ QString Schema::setTeacherPassword(const QString& path, const QString& databaseP
     if (QString e = openKeyed(path, databasePassword, false, &db); !e.isEmpty()) return e;
     QString err;
     if (count(db, "SELECT count(*) FROM \"Data\"", err) == 0)
-        err = QStringLiteral("%1 has no settings row in table Data").arg(path);
+        err = QStringLiteral("%1 has no settings row in table Data").arg(shown(path));
     sqlite3_stmt* st = nullptr;
     if (err.isEmpty() &&
         sqlite3_prepare_v2(

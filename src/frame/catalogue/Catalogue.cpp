@@ -202,22 +202,6 @@ Chapter makeChapter(Screen s, const Row& r) {
 
 } // namespace
 
-QString screenName(Screen screen) {
-    switch (screen) {
-    case Screen::Login:
-        return QStringLiteral("Login");
-    case Screen::GotIt:
-        return QStringLiteral("GotIt");
-    case Screen::DragIt:
-        return QStringLiteral("DragIt");
-    case Screen::AimIt:
-        return QStringLiteral("AimIt");
-    case Screen::HallOfFame:
-        return QStringLiteral("HallOfFame");
-    }
-    return {};
-}
-
 const QList<Subject>& subjects() {
     static const QList<Subject> all = [] {
         QList<Subject> out;

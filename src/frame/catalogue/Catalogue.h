@@ -36,9 +36,6 @@ enum class Screen {
 inline constexpr Screen kScreens[] = {Screen::Login, Screen::GotIt, Screen::DragIt, Screen::AimIt,
                                       Screen::HallOfFame};
 
-// The screen's name, for messages and test output.
-QString screenName(Screen screen);
-
 struct Subject {
     int index = 0;      // VakIndex 1..11
     QString name;       // BepaalVakNaam

@@ -3,10 +3,12 @@
 #include "frame/catalogue/ContentTree.h"
 #include "platform/Platform.h"
 #include "platform/Text1252.h"
-
-#include <QFile>
+#include "platform/TextFile.h"
 
 namespace {
+// A chapter's word list is a few kilobytes; a larger file is not one of ours.
+constexpr qint64 kWordListLimit = 1024 * 1024;
+
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
@@ -23,9 +25,8 @@ QString TextFields::decode(const QByteArray& bytes) {
 }
 
 TextFields TextFields::fromFile(const QString& path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return TextFields();
-    return TextFields(decode(f.readAll()));
+    const std::optional<QByteArray> bytes = TextFile::readHead(path, kWordListLimit);
+    return bytes ? TextFields(decode(*bytes)) : TextFields();
 }
 
 bool TextFields::atLineEnd() const {

@@ -14,7 +14,8 @@
 class TextFields {
 public:
     explicit TextFields(QString text = {});
-    // A missing or unreadable file gives no fields at all.
+    // A missing or unreadable file gives no fields at all; of a file larger than any
+    // word list only the lines of its first megabyte are read.
     static TextFields fromFile(const QString& path);
     static QString decode(const QByteArray& bytes);
 

@@ -2,15 +2,17 @@
 
 #include "platform/Platform.h"
 #include "platform/Text1252.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <optional>
 
 namespace {
+// A few settings take a few lines; a larger file is not one an administrator wrote.
+constexpr qint64 kIniLimit = 64 * 1024;
+
 std::optional<AppSettings>& cached() {
     static std::optional<AppSettings> s;
     return s;
@@ -38,7 +40,10 @@ QString decodeIni(const QByteArray& bytes) {
 QHash<QString, QString> AppSettings::parseIni(const QString& text) {
     QHash<QString, QString> values;
     QString section;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    // Line ends as any editor writes them: CR LF, LF, or CR alone (an old Mac editor).
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QString line : lines.split(QLatin1Char('\n'))) {
         if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
         const QString t = line.trimmed();
         // Only a whole line can be a comment.
@@ -58,11 +63,10 @@ QHash<QString, QString> AppSettings::parseIni(const QString& text) {
 
 AppSettings AppSettings::load() {
     AppSettings s;
-    const QString path = Platform::content().resolve(QStringLiteral("Ovt.ini"));
-    if (path.isEmpty() || !QFileInfo::exists(path)) return s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return s;
-    const QHash<QString, QString> ini = parseIni(decodeIni(f.readAll()));
+    const std::optional<QByteArray> bytes =
+        TextFile::readHead(Platform::content().resolve(QStringLiteral("Ovt.ini")), kIniLimit);
+    if (!bytes) return s;
+    const QHash<QString, QString> ini = parseIni(decodeIni(*bytes));
     const auto text = [&](const char* key, QString& into) {
         const auto it = ini.constFind(QLatin1String(key));
         if (it != ini.constEnd()) into = *it;

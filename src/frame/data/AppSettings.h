@@ -22,9 +22,10 @@ struct AppSettings {
 
     // Reads the file in the program's folder (Platform::content()).
     static AppSettings load();
-    // The file's "section/key" (both in lower case) and values. A line "key = value"
-    // gives the whole text after the first "=", blanks around it and one pair of
-    // quotes removed; a line that starts with ";" or "#" is a comment.
+    // The file's "section/key" (both in lower case) and values. Lines end in CR LF, LF
+    // or CR. A line "key = value" gives the whole text after the first "=", blanks
+    // around it and one pair of quotes removed; a line that starts with ";" or "#" is a
+    // comment.
     static QHash<QString, QString> parseIni(const QString& text);
     static const AppSettings& current();
     static void setCurrent(const AppSettings& s);

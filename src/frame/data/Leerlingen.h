@@ -8,6 +8,11 @@ class Recordset;
 // The pupils' table: finding the current pupil's row and storing results on it.
 namespace Leerlingen {
 
+// The most characters that the text columns klas and naam hold: the size a text column
+// of the delivered database has when its layout names none.
+inline constexpr int kKlasTekens = 50;
+inline constexpr int kNaamTekens = 50;
+
 // True when the row belongs to this pupil: klas and naam equal exactly (case, blanks);
 // a Null never matches.
 bool isPupil(const QVariant& klas, const QVariant& naam, const QString& huidigeKlas,

@@ -114,25 +114,23 @@ QString foreignFileText(const QString& file) {
 }
 
 // --- Whether the file and what SQLite keeps beside it can be written
+//
+// Asked of the kernel by name, never by opening: closing any descriptor of a file drops
+// every POSIX lock this process holds on it, so a test open of "Ovt.db-shm" beside the
+// live connection would silently give up the program's lock on the log's index, and the
+// next outside reader would checkpoint and delete the log under the running program.
+// AT_EACCESS checks with the file-system identity that SQLite's own opens will use.
 
-// 0 when the file opens for writing, else the reason (errno).
+// 0 when the file may be written, else the reason (errno).
 int writeError(const QString& file) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return 0;
-    }
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0) return 0;
     return errno;
 }
 
-// 0 when a new file can be made in the folder, else the reason (errno).
+// 0 when files can be made in the folder, else the reason (errno).
 int folderWriteError(const QString& folder) {
-    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.Ovt-schrijftest-XXXXXX"));
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return errno;
-    ::close(fd);
-    ::unlink(name.constData());
-    return 0;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+    return errno;
 }
 
 // Why the database cannot be written, as the person at the PC should read it after one
@@ -250,6 +248,10 @@ Store& Store::instance() {
 
 QString Store::defaultPath() {
     return Platform::content().resolve(QStringLiteral("DataBase/Ovt.db"));
+}
+
+QString Store::damagedMessage(const QString& path) {
+    return damagedText(path);
 }
 
 void Store::setBusyTimeoutForTests(int ms) {
@@ -685,11 +687,6 @@ Recordset::~Recordset() = default;
 void Recordset::MoveNext() {
     if (m_mode != Mode::None) CancelUpdate();
     if (!eof()) ++m_pos;
-}
-
-void Recordset::MoveFirst() {
-    if (m_mode != Mode::None) CancelUpdate();
-    m_pos = 0;
 }
 
 bool Recordset::hasColumn(const QString& column) const {

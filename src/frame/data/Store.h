@@ -43,6 +43,8 @@ public:
 
     // The database file under the program's folder.
     static QString defaultPath();
+    // What the person at the PC reads about a damaged database file, and what to do.
+    static QString damagedMessage(const QString& path);
 
     // How long an operation waits for another program or PC that holds the file.
     static constexpr int kBusyTimeoutMs = 5000;
@@ -152,7 +154,6 @@ public:
 
     bool eof() const { return m_pos >= m_rowIds.size(); }
     void MoveNext();
-    void MoveFirst();
     int recordCount() const { return int(m_rowIds.size()); }
 
     // The column's value on the current row; a null QVariant is Null. Throws StoreError

@@ -1,7 +1,7 @@
 #include "frame/toolkit/Controls.h"
 
+#include "frame/text/NameOrder.h"
 #include "frame/toolkit/Look.h"
-#include "platform/ContentPaths.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -626,13 +626,7 @@ void VbListBox::AddItem(const QString& text) {
         addItem(text);
         return;
     }
-    int at = count();
-    for (int i = 0; i < count(); ++i)
-        if (ContentPaths::nameLess(text, item(i)->text())) {
-            at = i;
-            break;
-        }
-    insertItem(at, text);
+    insertItem(NameOrder::insertionPoint(count(), text, [this](int i) { return item(i)->text(); }), text);
 }
 
 void VbListBox::setListIndex(int i) {
@@ -696,13 +690,8 @@ void VbComboBox::choose(int i) {
 
 void VbComboBox::AddItem(const QString& text) {
     const QSignalBlocker block(this);
-    int at = count();
-    if (m_sorted)
-        for (int i = 0; i < count(); ++i)
-            if (ContentPaths::nameLess(text, itemText(i))) {
-                at = i;
-                break;
-            }
+    const int at =
+        m_sorted ? NameOrder::insertionPoint(count(), text, [this](int i) { return itemText(i); }) : count();
     const int before = currentIndex();
     insertItem(at, text);
     // Adding an item chooses nothing and keeps the chosen item chosen, without a Click.

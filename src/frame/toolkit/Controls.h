@@ -303,7 +303,7 @@ private:
     bool m_multiLine = true;
 };
 
-// A list box, optionally sorted (names compared without regard to case).
+// A list box, optionally sorted (in the order of NameOrder: as a Dutch reader looks names up).
 class VbListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -331,7 +331,7 @@ private:
     bool m_pressing = false;
 };
 
-// A drop-down list that accepts only its own items.
+// A drop-down list that accepts only its own items, optionally sorted as a list box is.
 class VbComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Look.h"
 #include "frame/toolkit/Stage.h"
+#include "platform/DesktopWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,9 +105,9 @@ Form::Form(const QString& name, Kind kind) : QWidget(nullptr), m_kind(kind) {
         setAutoFillBackground(true);
         hide();
     } else {
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+        setWindowFlags(DesktopWindow::dialogFlags());
         setAttribute(Qt::WA_QuitOnClose, false);
+        DesktopWindow::keepRestored(this);
     }
 }
 

@@ -15,7 +15,12 @@
 //    original loader did: a JPG saved as ".bmp" still shows.
 //  - A missing, unreadable, truncated or unknown file gives an empty picture (isNull),
 //    never a crash or a half-drawn picture: that control stays empty, the screen goes on.
-//  - An icon file with several pictures gives its largest one.
+//  - So does a file made to keep the loader busy or to fill the memory: each load takes
+//    bounded time and memory. No file over 64 MB is read, no picture takes more than
+//    Qt's image allocation limit (128 MB unless the program sets another), and each kind
+//    has bounds of its own (Metafile, and the checks in Pictures.cpp).
+//  - An icon file with several pictures gives its largest one, by the sizes the pictures
+//    give themselves; only that one is decoded.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on
 //    `background`; Qt::transparent leaves the ground see-through. Other kinds ignore
 //    both: a control that shows a picture stretched scales it itself.

@@ -21,23 +21,6 @@ void VbShape::setKind(Kind k) {
 
 void VbShape::setFill(quint32 vb) {
     m_fill = vb;
-    m_filled = true;
-    update();
-}
-
-void VbShape::setFillTransparent() {
-    m_filled = false;
-    update();
-}
-
-void VbShape::setBackColor(quint32 vb) {
-    m_back = vb;
-    m_opaque = true;
-    update();
-}
-
-void VbShape::setBackTransparent() {
-    m_opaque = false;
     update();
 }
 
@@ -80,14 +63,8 @@ void VbShape::paintEvent(QPaintEvent*) {
             p.drawRect(r);
     };
     p.setPen(Qt::NoPen);
-    if (m_opaque) {
-        p.setBrush(Look::color(m_back));
-        draw(box);
-    }
-    if (m_filled) {
-        p.setBrush(Look::color(m_fill));
-        draw(box);
-    }
+    p.setBrush(Look::color(m_fill));
+    draw(box);
     if (m_border) {
         // The edge lies inside the box, so a wide edge is not cut off by the control.
         const double w = m_borderWidth;

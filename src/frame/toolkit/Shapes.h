@@ -28,15 +28,11 @@ public:
     Kind kind() const { return m_kind; }
     // FillColor with FillStyle solid.
     void setFill(quint32 vb);
-    void setFillTransparent();
-    void setBackColor(quint32 vb); // with BackStyle opaque
-    void setBackTransparent();
     void setBorderColor(quint32 vb); // with BorderStyle solid
     void setBorderWidth(int pixels);
     void setBorderTransparent();
 
     quint32 fillColor() const { return m_fill; }
-    bool isFilled() const { return m_filled; }
     quint32 borderColor() const { return m_borderColor; }
     int borderWidth() const { return m_borderWidth; }
     bool hasBorder() const { return m_border; }
@@ -49,9 +45,6 @@ protected:
 private:
     Kind m_kind = Kind::Rectangle;
     quint32 m_fill = 0;
-    bool m_filled = true;
-    quint32 m_back = 0xFFFFFF;
-    bool m_opaque = false;
     quint32 m_borderColor = 0;
     int m_borderWidth = 1;
     bool m_border = false;

@@ -1,6 +1,7 @@
 #include "frame/toolkit/Stage.h"
 
 #include "frame/toolkit/Form.h"
+#include "platform/DesktopWindow.h"
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ Stage::Stage() : QWidget(nullptr) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Ovt"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    DesktopWindow::keepRestored(this);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
@@ -105,10 +107,13 @@ void Stage::showPage(Form* page) {
         if (auto* w = qobject_cast<QWidget*>(o); w && w->property("overlay").toBool()) w->raise();
     if (!isVisible()) {
         fitToScreen();
+        DesktopWindow::refuseMinimiseAndMaximise(this);
         showFullScreen();
     }
-    // The off-screen platform has no window stacking to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // The off-screen platform has no window stacking to change. A page that follows a
+    // page of the active stage leaves the stacking alone: raised, the stage would cover
+    // the on-screen keyboard, which stays above it without ever taking the focus.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !isActiveWindow()) {
         raise();
         activateWindow();
     }

@@ -68,8 +68,10 @@ bool FakeSerial::write(const QByteArray& bytes) {
 
 QByteArray FakeSerial::readAll() {
     if (!isOpen()) return {};
-    QByteArray out = ports[current].pending;
-    ports[current].pending.clear();
+    Port& p = ports[current];
+    QByteArray out = p.pending.isEmpty() ? p.endless : p.pending;
+    p.pending.clear();
+    bytesRead += out.size();
     return out;
 }
 

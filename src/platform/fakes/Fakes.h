@@ -86,6 +86,8 @@ public:
         bool present = true;
         std::function<QByteArray(const QByteArray& written)> respond; // reply per write
         QByteArray pending;
+        // A device that never stops sending: after its answer, bytes keep coming.
+        QByteArray endless;
     };
     QHash<QString, Port> ports;
     QStringList order; // candidate order
@@ -104,7 +106,10 @@ public:
     QString openPort() const override { return current; }
     void close() override;
     bool write(const QByteArray& bytes) override;
-    int bytesWaiting() override { return isOpen() ? int(ports[current].pending.size()) : 0; }
+    int bytesWaiting() override {
+        return isOpen() ? int(ports[current].pending.size() + ports[current].endless.size()) : 0;
+    }
+    qint64 bytesRead = 0;
     QByteArray readAll() override;
     void wait(int ms) override { waitedMs += ms; }
     int lastBaud = 0;

@@ -5,11 +5,13 @@
 // of the library's: it is the library's "lite" interface, which leaves fonts to us.
 
 #include "platform/Metafile.h"
+#include "platform/MetafileLimits.h"
 #include "platform/MetafileRecords.h"
 #include "platform/Text1252.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
@@ -23,11 +25,19 @@ extern "C" {
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
+
+using MetafileLimits::Budget;
+
+// The bitmaps of one picture together may take this much memory, each counted with what
+// the device keeps of it besides its pixels.
+constexpr qint64 kBitmapBytes = 32 * 1024 * 1024;
+constexpr qint64 kBytesPerBitmap = 1024;
 
 // What the device layer draws on, for one play.
 struct Device {
@@ -35,10 +45,38 @@ struct Device {
     wmfD_Rect box{}; // the part of the picture, in the library's device units (points)
     double sx = 1, sy = 1;
     std::vector<std::unique_ptr<QImage>> bitmaps; // those the records hold
+    qint64 bitmapBytes = 0;
+    QRectF picture;                 // the image's own pixels
+    std::unique_ptr<Budget> budget; // what the painter may still do
+    qsizetype clipRects = 0;        // the clip region's, which every SaveDC copies
 };
 
 Device& deviceOf(wmfAPI* api) {
     return *static_cast<Device*>(api->device_data);
+}
+
+// No pen is drawn wider than this: wider, it covers the picture wherever it passes.
+qreal widestPen(const Device& d) {
+    return 2 * (d.picture.width() + d.picture.height());
+}
+
+// How far outside the picture a figure may reach and still be drawn as it is: the
+// painter's work on it stays in proportion to the picture.
+QRectF reachOf(const Device& d) {
+    const qreal k = std::max(d.picture.width(), d.picture.height()) + widestPen(d);
+    return d.picture.adjusted(-k, -k, k, k);
+}
+
+bool withinReach(const Device& d, const QRectF& bounds) {
+    return reachOf(d).contains(bounds);
+}
+
+// The box a figure out of reach is cut to: the picture and as far around it as the
+// pen's outline, corners and ends reach (a miter at most a pen's width), so nothing
+// that shows changes.
+QRectF guardOf(const Device& d, const QPen& pen) {
+    const qreal k = (pen.style() == Qt::NoPen ? 0 : pen.widthF()) + 2;
+    return d.picture.adjusted(-k, -k, k, k);
 }
 
 QPointF at(wmfAPI* api, const wmfD_Coord& c) {
@@ -58,7 +96,7 @@ QPen penOf(wmfAPI* api, wmfDC* dc) {
     if (style == PS_NULL) return QPen(Qt::NoPen);
     const Device& d = deviceOf(api);
     QPen pen(colour(p->lopnColor));
-    pen.setWidthF(qMax(1.0, p->width * d.sx));
+    pen.setWidthF(qBound(1.0, p->width * d.sx, widestPen(d)));
     switch (p->lopnStyle & PS_ENDCAP_MASK) {
     case PS_ENDCAP_SQUARE:
         pen.setCapStyle(Qt::SquareCap);
@@ -125,6 +163,86 @@ QRectF boxOf(wmfAPI* api, const wmfD_Coord& tl, const wmfD_Coord& br) {
     return QRectF(at(api, tl), at(api, br)).normalized();
 }
 
+QRectF boundsOf(const QList<QPolygonF>& outline) {
+    QRectF r;
+    for (const QPolygonF& p : outline)
+        r |= p.boundingRect();
+    return r;
+}
+
+// A figure out of reach, cut: its fill to the picture, its pen's line to as far as the
+// pen reaches, each piece of a dashed line dashed as it was along the whole.
+void drawCut(wmfAPI* api, const QList<QPolygonF>& outline, bool closed, bool fill, Qt::FillRule rule) {
+    Device& d = deviceOf(api);
+    QPainter& p = *d.painter;
+    const QPen pen = p.pen();
+    if (fill && p.brush().style() != Qt::NoBrush) {
+        const QRectF guard = guardOf(d, QPen(Qt::NoPen));
+        QList<QPolygonF> cut;
+        for (const QPolygonF& polygon : outline)
+            if (const QPolygonF c = MetafileLimits::clipPolygon(polygon, guard); !c.isEmpty()) cut << c;
+        if (!cut.isEmpty()) {
+            if (!d.budget->fill(cut)) return;
+            QPainterPath path;
+            path.setFillRule(rule);
+            for (const QPolygonF& c : cut) {
+                path.addPolygon(c);
+                path.closeSubpath();
+            }
+            p.setPen(Qt::NoPen);
+            p.drawPath(path);
+            p.setPen(pen);
+        }
+    }
+    if (pen.style() == Qt::NoPen) return;
+    const QRectF guard = guardOf(d, pen);
+    QList<MetafileLimits::Piece> pieces;
+    QList<QPolygonF> lines;
+    for (const QPolygonF& polygon : outline)
+        for (const MetafileLimits::Piece& piece : MetafileLimits::clipPolyline(polygon, guard, closed)) {
+            pieces << piece;
+            lines << piece.points;
+        }
+    if (lines.isEmpty() || !d.budget->stroke(lines, false, pen.widthF())) return;
+    p.setBrush(Qt::NoBrush);
+    for (const MetafileLimits::Piece& piece : pieces) {
+        QPen part = pen;
+        if (pen.style() != Qt::SolidLine) part.setDashOffset(pen.dashOffset() + piece.from / pen.widthF());
+        p.setPen(part);
+        p.drawPolyline(piece.points);
+    }
+    p.setPen(pen);
+}
+
+// One figure of the records, with the device context's pen and (when `fill`) brush.
+// Within reach it is drawn as it always was (`asItIs`), charged for `costed` (its
+// outline, or the box of a curve); beyond, `outline` gives the figure as polygons to cut.
+void drawFigure(wmfAPI* api, bool fill, bool closed, const QList<QPolygonF>& costed,
+                const std::function<QList<QPolygonF>()>& outline, Qt::FillRule rule,
+                const std::function<void(QPainter&)>& asItIs) {
+    Device& d = deviceOf(api);
+    QPainter& p = *d.painter;
+    if (withinReach(d, boundsOf(costed))) {
+        if (fill && p.brush().style() != Qt::NoBrush && !d.budget->fill(costed)) return;
+        if (p.pen().style() != Qt::NoPen && !d.budget->stroke(costed, closed, p.pen().widthF())) return;
+        asItIs(p);
+        return;
+    }
+    drawCut(api, outline(), closed, fill, rule);
+}
+
+// A filled box (a pixel, a raster operation, a region's rectangle): out of reach, cut to
+// the picture.
+void fillBox(wmfAPI* api, const QRectF& box, const QBrush& brush) {
+    Device& d = deviceOf(api);
+    if (!d.budget->area(box)) return;
+    d.painter->fillRect(withinReach(d, box) ? box : box & guardOf(d, QPen(Qt::NoPen)), brush);
+}
+
+QPolygonF polygonOfBox(const QRectF& box) {
+    return QPolygonF(box);
+}
+
 // --- the device layer's functions
 
 void deviceNothing(wmfAPI*) {}
@@ -132,9 +250,8 @@ void deviceNothing(wmfAPI*) {}
 void drawPixel(wmfAPI* api, wmfDrawPixel_t* d) {
     const QPointF p = at(api, d->pt);
     const Device& dev = deviceOf(api);
-    deviceOf(api).painter->fillRect(
-        QRectF(p, QSizeF(qMax(1.0, d->pixel_width * dev.sx), qMax(1.0, d->pixel_height * dev.sy))),
-        colour(d->color));
+    fillBox(api, QRectF(p, QSizeF(qMax(1.0, d->pixel_width * dev.sx), qMax(1.0, d->pixel_height * dev.sy))),
+            colour(d->color));
 }
 
 // The angle of a point seen from the centre of a box, in Qt's degrees (counter-clockwise
@@ -157,15 +274,27 @@ void drawArcKind(wmfAPI* api, wmfDrawArc_t* d, ArcKind kind) {
     const double a0 = angleOf(box, start);
     double sweep = angleOf(box, end) - a0;
     if (sweep <= 0) sweep += 360;
-    QPainter& p = *deviceOf(api).painter;
     const int a16 = int(std::lround(a0 * 16)), s16 = int(std::lround(sweep * 16));
     useDc(api, d->dc, kind != ArcKind::Arc);
-    if (kind == ArcKind::Arc)
-        p.drawArc(box, a16, s16);
-    else if (kind == ArcKind::Pie)
-        p.drawPie(box, a16, s16);
-    else
-        p.drawChord(box, a16, s16);
+    const auto outline = [&] {
+        QPainterPath path;
+        if (kind == ArcKind::Pie)
+            path.moveTo(box.center());
+        else
+            path.arcMoveTo(box, a16 / 16.0);
+        path.arcTo(box, a16 / 16.0, s16 / 16.0);
+        if (kind != ArcKind::Arc) path.closeSubpath();
+        return path.toSubpathPolygons();
+    };
+    drawFigure(api, kind != ArcKind::Arc, kind != ArcKind::Arc, {polygonOfBox(box)}, outline, Qt::OddEvenFill,
+               [&](QPainter& p) {
+                   if (kind == ArcKind::Arc)
+                       p.drawArc(box, a16, s16);
+                   else if (kind == ArcKind::Pie)
+                       p.drawPie(box, a16, s16);
+                   else
+                       p.drawChord(box, a16, s16);
+               });
 }
 
 void drawPie(wmfAPI* api, wmfDrawArc_t* d) {
@@ -180,12 +309,22 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* d) {
 
 void drawEllipse(wmfAPI* api, wmfDrawArc_t* d) {
     useDc(api, d->dc, true);
-    deviceOf(api).painter->drawEllipse(boxOf(api, d->TL, d->BR));
+    const QRectF box = boxOf(api, d->TL, d->BR);
+    const auto outline = [&] {
+        QPainterPath path;
+        path.addEllipse(box);
+        return path.toSubpathPolygons();
+    };
+    drawFigure(api, true, true, {polygonOfBox(box)}, outline, Qt::OddEvenFill,
+               [&](QPainter& p) { p.drawEllipse(box); });
 }
 
 void drawLine(wmfAPI* api, wmfDrawLine_t* d) {
     useDc(api, d->dc, false);
-    deviceOf(api).painter->drawLine(at(api, d->from), at(api, d->to));
+    const QPolygonF line{at(api, d->from), at(api, d->to)};
+    drawFigure(
+        api, false, false, {line}, [&] { return QList<QPolygonF>{line}; }, Qt::OddEvenFill,
+        [&](QPainter& p) { p.drawLine(line[0], line[1]); });
 }
 
 QPolygonF polygonOf(wmfAPI* api, const wmfD_Coord* pts, int count) {
@@ -198,7 +337,10 @@ QPolygonF polygonOf(wmfAPI* api, const wmfD_Coord* pts, int count) {
 
 void polyLine(wmfAPI* api, wmfPolyLine_t* d) {
     useDc(api, d->dc, false);
-    deviceOf(api).painter->drawPolyline(polygonOf(api, d->pt, d->count));
+    const QPolygonF line = polygonOf(api, d->pt, d->count);
+    drawFigure(
+        api, false, false, {line}, [&] { return QList<QPolygonF>{line}; }, Qt::OddEvenFill,
+        [&](QPainter& p) { p.drawPolyline(line); });
 }
 
 Qt::FillRule fillRule(wmfDC* dc) {
@@ -207,49 +349,79 @@ Qt::FillRule fillRule(wmfDC* dc) {
 
 void drawPolygon(wmfAPI* api, wmfPolyLine_t* d) {
     useDc(api, d->dc, true);
-    deviceOf(api).painter->drawPolygon(polygonOf(api, d->pt, d->count), fillRule(d->dc));
+    const QPolygonF polygon = polygonOf(api, d->pt, d->count);
+    const Qt::FillRule rule = fillRule(d->dc);
+    drawFigure(
+        api, true, true, {polygon}, [&] { return QList<QPolygonF>{polygon}; }, rule,
+        [&](QPainter& p) { p.drawPolygon(polygon, rule); });
 }
 
 void drawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* d) {
+    QList<QPolygonF> polygons;
     QPainterPath path;
     path.setFillRule(fillRule(d->dc));
     for (int k = 0; k < d->npoly; ++k) {
         QPolygonF poly = polygonOf(api, d->pt[k], d->count[k]);
         if (!poly.isEmpty()) poly << poly.first();
         path.addPolygon(poly);
+        polygons << poly;
     }
     useDc(api, d->dc, true);
-    deviceOf(api).painter->drawPath(path);
+    drawFigure(
+        api, true, true, polygons, [&] { return polygons; }, path.fillRule(),
+        [&](QPainter& p) { p.drawPath(path); });
 }
 
 void drawRectangle(wmfAPI* api, wmfDrawRectangle_t* d) {
     useDc(api, d->dc, true);
     const QRectF r = boxOf(api, d->TL, d->BR);
     const Device& dev = deviceOf(api);
-    if (d->width > 0 || d->height > 0)
-        dev.painter->drawRoundedRect(r, d->width * dev.sx / 2, d->height * dev.sy / 2);
-    else
-        dev.painter->drawRect(r);
+    const bool rounded = d->width > 0 || d->height > 0;
+    const qreal rx = d->width * dev.sx / 2, ry = d->height * dev.sy / 2;
+    const auto outline = [&] {
+        QPainterPath path;
+        if (rounded)
+            path.addRoundedRect(r, rx, ry);
+        else
+            path.addRect(r);
+        return path.toSubpathPolygons();
+    };
+    drawFigure(api, true, true, {polygonOfBox(r)}, outline, Qt::OddEvenFill, [&](QPainter& p) {
+        if (rounded)
+            p.drawRoundedRect(r, rx, ry);
+        else
+            p.drawRect(r);
+    });
 }
 
 // A raster operation over a box: the ones that only paint (with the brush, black or
 // white); the others need the pixels below and are left out.
 void ropDraw(wmfAPI* api, wmfROP_Draw_t* d) {
     const QRectF r = boxOf(api, d->TL, d->BR);
-    QPainter& p = *deviceOf(api).painter;
     switch (d->ROP) {
     case PATCOPY:
-        p.fillRect(r, brushOf(d->dc));
+        fillBox(api, r, brushOf(d->dc));
         break;
     case BLACKNESS:
-        p.fillRect(r, Qt::black);
+        fillBox(api, r, Qt::black);
         break;
     case WHITENESS:
-        p.fillRect(r, Qt::white);
+        fillBox(api, r, Qt::white);
         break;
     default:
         break;
     }
+}
+
+// The size a device-independent bitmap says it has, in the memory Qt takes for it at
+// most (four bytes a pixel); -1 when its header cannot be read.
+qint64 bitmapBytes(const QByteArray& dib, quint32 header) {
+    if (header == 12)
+        return qint64(qFromLittleEndian<quint16>(dib.constData() + 4)) *
+               qFromLittleEndian<quint16>(dib.constData() + 6) * 4;
+    if (header < 40 || dib.size() < 40) return -1;
+    return qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 4))) *
+           qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8))) * 4;
 }
 
 // A bitmap in the records is a device-independent bitmap: a bitmap file without the
@@ -260,11 +432,16 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     const QByteArray dib(reinterpret_cast<const char*>(d->buffer), qsizetype(d->length));
     const quint32 header = qFromLittleEndian<quint32>(dib.constData());
     if (header < 12 || header > quint32(dib.size())) return;
+    Device& dev = deviceOf(api);
+    // The bitmaps of one picture share one limit: a file may hold many.
+    const qint64 bytes = bitmapBytes(dib, header);
+    if (bytes < 0 || bytes + kBytesPerBitmap > kBitmapBytes - dev.bitmapBytes) return;
+    if (!dev.budget->charge(double(bytes) / 16 + kBytesPerBitmap)) return;
     quint32 colours = 0, masks = 0;
     if (header == 12) { // the old OS/2 header: three bytes a colour
         const int bits = qFromLittleEndian<quint16>(dib.constData() + 10);
         colours = bits <= 8 ? (1u << bits) * 3 : 0;
-    } else if (header >= 40 && dib.size() >= 40) {
+    } else {
         const int bits = qFromLittleEndian<quint16>(dib.constData() + 14);
         const quint32 used = qFromLittleEndian<quint32>(dib.constData() + 32);
         colours = (used ? qMin<quint32>(used, 256) : (bits <= 8 ? 1u << bits : 0)) * 4;
@@ -282,7 +459,7 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     file += dib;
     QImage img;
     if (!img.loadFromData(file, "BMP") || img.width() > 0xFFFF || img.height() > 0xFFFF) return;
-    Device& dev = deviceOf(api);
+    dev.bitmapBytes += img.sizeInBytes() + kBytesPerBitmap;
     dev.bitmaps.push_back(std::make_unique<QImage>(img));
     d->bmp = wmfBMP{static_cast<U16>(img.width()), static_cast<U16>(img.height()), dev.bitmaps.back().get()};
 }
@@ -296,9 +473,12 @@ void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* d) {
     const QImage& img = *static_cast<const QImage*>(d->bmp.data);
     // The library counts the rows from the bottom up.
     const QRect crop(d->crop.x, img.height() - d->crop.y - d->crop.h, d->crop.w, d->crop.h);
-    const Device& dev = deviceOf(api);
+    Device& dev = deviceOf(api);
     const QSizeF size(d->crop.w * d->pixel_width * dev.sx, d->crop.h * d->pixel_height * dev.sy);
-    dev.painter->drawImage(QRectF(at(api, d->pt), size), img, crop);
+    // The painter scales only the part that lands on the picture, however large the rest.
+    const QRectF target(at(api, d->pt), size);
+    if (!dev.budget->area(target)) return;
+    dev.painter->drawImage(target, img, crop);
 }
 
 // The metafiles name their fonts as Windows knows them; the font settings of the system
@@ -308,13 +488,20 @@ QFont fontOf(const wmfFont* f) {
     return QFont(name.isEmpty() ? QStringLiteral("Arial") : Text1252::decode(name));
 }
 
+// Letters larger than this many times the picture show no more of themselves: the
+// painter draws them as outlines whose size it pays for.
+constexpr double kLargestLetter = 4;
+
 void drawText(wmfAPI* api, wmfDrawText_t* d) {
     if (!d->str || !*d->str) return;
-    const Device& dev = deviceOf(api);
+    Device& dev = deviceOf(api);
     QPainter& p = *dev.painter;
+    const QString text = Text1252::decode(QByteArray(d->str));
+    const double height = d->font_height * dev.sy;
+    if (!(height <= kLargestLetter * std::max(dev.picture.width(), dev.picture.height()))) return;
     const wmfFont* f = d->dc->font;
     QFont font = fontOf(f);
-    font.setPixelSize(qMax(1, int(std::lround(d->font_height * dev.sy))));
+    font.setPixelSize(qMax(1, int(std::lround(height))));
     if (f) {
         font.setBold(f->lfWeight >= 600);
         font.setItalic(f->lfItalic != 0);
@@ -328,17 +515,25 @@ void drawText(wmfAPI* api, wmfDrawText_t* d) {
     double stretch = own > 0 ? d->font_ratio / own : 1.0;
     if (own > 0 && std::fabs(own - 1.0) > 0.01) {
         const double average = QFontMetricsF(font).averageCharWidth();
-        if (average > 0) stretch *= d->font_height * dev.sy * own / average;
+        if (average > 0) stretch *= height * own / average;
     }
     if (stretch > 0 && std::fabs(stretch - 1.0) > 0.01)
         font.setStretch(qBound(1, int(std::lround(stretch * 100)), 4000));
+    // However it is turned, the text stays within its length of where it starts.
+    const QPointF start = at(api, d->pt);
+    const double reach = (text.size() * std::max(1.0, std::min(stretch, 40.0)) + 1) * font.pixelSize();
+    const QRectF around(start - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    if (!around.intersects(dev.picture)) return;
+    if (!dev.budget->area(around, 2) ||
+        !dev.budget->charge(double(text.size()) * 16 * (font.pixelSize() + 16)))
+        return;
     p.save();
     p.setFont(font);
     p.setPen(colour(d->dc->textcolor));
-    p.translate(at(api, d->pt));
+    p.translate(start);
     if (f && f->lfEscapement != 0) p.rotate(-f->lfEscapement / 10.0);
     // The player gives the start of the text on its base line.
-    p.drawText(QPointF(0, 0), Text1252::decode(QByteArray(d->str)));
+    p.drawText(QPointF(0, 0), text);
     p.restore();
 }
 
@@ -347,38 +542,60 @@ void regionFrame(wmfAPI* api, wmfPolyRectangle_t* d) {
     const Device& dev = deviceOf(api);
     for (unsigned i = 0; i < d->count; ++i) {
         const QRectF r = boxOf(api, d->TL[i], d->BR[i]);
-        QPen pen(brushOf(d->dc), qMax(1.0, d->width * dev.sx));
+        QPen pen(brushOf(d->dc), qBound(1.0, d->width * dev.sx, widestPen(dev)));
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r);
+        const QList<QPolygonF> outline{polygonOfBox(r)};
+        drawFigure(
+            api, false, true, outline, [&] { return outline; }, Qt::OddEvenFill,
+            [&](QPainter& painter) { painter.drawRect(r); });
     }
 }
 
 void regionPaint(wmfAPI* api, wmfPolyRectangle_t* d) {
-    QPainter& p = *deviceOf(api).painter;
     for (unsigned i = 0; i < d->count; ++i)
-        p.fillRect(boxOf(api, d->TL[i], d->BR[i]), brushOf(d->dc));
+        fillBox(api, boxOf(api, d->TL[i], d->BR[i]), brushOf(d->dc));
 }
 
+// Each rectangle of a clip region costs the painter as a figure does, on every change of
+// the region and every SaveDC that copies it.
+constexpr double kWorkPerClipRect = 64;
+
 void regionClip(wmfAPI* api, wmfPolyRectangle_t* d) {
-    QPainter& p = *deviceOf(api).painter;
+    Device& dev = deviceOf(api);
+    QPainter& p = *dev.painter;
+    dev.clipRects = d->count;
     if (d->count == 0) {
         p.setClipping(false);
         return;
     }
+    QList<QPolygonF> rects;
+    for (unsigned i = 0; i < d->count; ++i) {
+        const QRectF r = boxOf(api, d->TL[i], d->BR[i]);
+        rects << polygonOfBox(withinReach(dev, r) ? r : r & guardOf(dev, QPen(Qt::NoPen)));
+    }
+    if (!dev.budget->charge(kWorkPerClipRect * d->count) || !dev.budget->fill(rects)) return;
     QPainterPath clip;
-    for (unsigned i = 0; i < d->count; ++i)
-        clip.addRect(boxOf(api, d->TL[i], d->BR[i]));
+    for (const QPolygonF& r : rects)
+        clip.addRect(r.boundingRect());
     p.setClipPath(clip);
+}
+
+void udataCopy(wmfAPI* api, wmfUserData_t*) {
+    Device& dev = deviceOf(api);
+    dev.budget->charge(kWorkPerClipRect * double(dev.clipRects));
 }
 
 void udataNothing(wmfAPI*, wmfUserData_t*) {}
 void floodNothing(wmfAPI*, wmfFlood_t*) {}
 
 // Fonts: the library asks the width of a text at 1 point to place what follows it.
+constexpr double kWorkPerMeasure = 1024;
 void fontMap(wmfAPI*, wmfFont*) {}
 
-float stringWidth(wmfAPI*, wmfFont* f, char* str) {
+// The library measures every text twice, as it scans the picture and as it plays it.
+float stringWidth(wmfAPI* api, wmfFont* f, char* str) {
+    if (!deviceOf(api).budget->charge(kWorkPerMeasure)) return 0;
     QFont font = fontOf(f);
     font.setPixelSize(100);
     return float(QFontMetricsF(font).horizontalAdvance(Text1252::decode(QByteArray(str))) / 100.0);
@@ -410,7 +627,7 @@ void setUpDevice(wmfAPI* api) {
     fr->bmp_free = bmpFree;
     fr->draw_text = drawText;
     fr->udata_init = udataNothing;
-    fr->udata_copy = udataNothing;
+    fr->udata_copy = udataCopy;
     fr->udata_set = udataNothing;
     fr->udata_free = udataNothing;
     fr->region_frame = regionFrame;
@@ -477,6 +694,17 @@ std::optional<QRectF> frameOf(wmfAPI* api, const MetafileRecords::Prepared& p, c
 // No picture is drawn larger than this on either side: a header that asks more is damaged.
 constexpr int kLargest = 8192;
 
+constexpr quint16 kEscape = 0x0626;
+
+// What the library itself does for a record, drawn or not.
+constexpr double kWorkPerRecord = 128;
+
+// The library asks after every record whether to go on: not once the picture has spent
+// what it may.
+int stopWhenSpent(void* device, float) {
+    return static_cast<Device*>(device)->budget->charge(kWorkPerRecord) ? 0 : 1;
+}
+
 } // namespace
 
 namespace Metafile {
@@ -484,22 +712,41 @@ namespace Metafile {
 QImage render(const QByteArray& data, const QSize& size, const QColor& background) {
     // Our own pass first: it refuses records that do not fit the file, so the library
     // only ever reads whole records, and it mends what the library's device context loses.
-    const std::optional<MetafileRecords::Prepared> prepared = MetafileRecords::prepare(data);
+    std::optional<MetafileRecords::Prepared> prepared = MetafileRecords::prepare(data);
     if (!prepared) return {};
     QSize out = size;
     if (out.isEmpty()) out = naturalSize(data);
     if (out.isEmpty()) out = QSize(100, 100);
     if (out.width() > kLargest || out.height() > kLargest) return {};
+    // The limit that Qt's readers set for every other kind of picture.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(out.width()) * out.height() * 4 > limit) return {};
 
     Player player;
     wmfAPI* api = player.api();
     if (!api) return {};
-    // The library reads from a buffer it may change; it gets a copy of its own.
-    QByteArray bytes = prepared->bytes;
+    Device& dev = player.device();
+    dev.picture = QRectF(QPointF(0, 0), QSizeF(out));
+    dev.budget = std::make_unique<Budget>(out);
+    // The library reads from a buffer it may change: the prepared bytes are its own.
+    QByteArray bytes = std::move(prepared->bytes);
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) != wmf_E_None)
         return {};
+    // The library works out the clip region record by record in its scan as well, where
+    // nothing can stop it, and a file can make that region ever more ragged. The scan only
+    // measures the picture: it reads those records as ones it passes over (an escape),
+    // and the play, which stops once the picture has cost too much, reads them as they are.
+    std::vector<quint16> clipFunctions;
+    clipFunctions.reserve(prepared->clipping.size());
+    for (const qsizetype at : prepared->clipping) {
+        clipFunctions.push_back(qFromLittleEndian<quint16>(bytes.constData() + at));
+        qToLittleEndian<quint16>(kEscape, bytes.data() + at);
+    }
     wmfD_Rect drawn;
-    if (wmf_scan(api, 0, &drawn) != wmf_E_None) return {};
+    const wmf_error_t scanned = wmf_scan(api, 0, &drawn);
+    for (std::size_t k = 0; k < clipFunctions.size(); ++k)
+        qToLittleEndian<quint16>(clipFunctions[k], bytes.data() + prepared->clipping[k]);
+    if (scanned != wmf_E_None || dev.budget->spent()) return {};
     const std::optional<QRectF> frame = frameOf(api, *prepared, drawn);
     if (!frame) return {};
 
@@ -509,17 +756,18 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     QPainter painter(&img);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    Device& dev = player.device();
     dev.painter = &painter;
     dev.box.TL = {float(frame->left()), float(frame->top())};
     dev.box.BR = {float(frame->right()), float(frame->bottom())};
     dev.sx = out.width() / frame->width();
     dev.sy = out.height() / frame->height();
+    wmf_status_function(api, &dev, stopWhenSpent);
     wmfD_Rect played = dev.box;
     const wmf_error_t error = wmf_play(api, 0, &played);
     dev.painter = nullptr;
     painter.end();
-    if (error != wmf_E_None) return {};
+    // A picture stopped half-way shows nothing rather than a part.
+    if (error != wmf_E_None || dev.budget->spent()) return {};
     return img;
 }
 

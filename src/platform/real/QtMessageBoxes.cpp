@@ -1,5 +1,7 @@
 #include "platform/real/QtMessageBoxes.h"
 
+#include "platform/DesktopWindow.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,6 +11,9 @@ MessageBoxes::Answer QtMessageBoxes::show(const Request& request) {
 
     QMessageBox box;
     box.setWindowTitle(request.title);
+    // The texts hold what pupils, teachers and the content wrote (a pasted name, a file
+    // name): a text that happens to begin like a tag is still shown as it stands.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (request.icon) {
     case Icon::None:
@@ -41,7 +46,8 @@ MessageBoxes::Answer QtMessageBoxes::show(const Request& request) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowFlags(DesktopWindow::dialogFlags() | Qt::WindowStaysOnTopHint);
+    DesktopWindow::keepRestored(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

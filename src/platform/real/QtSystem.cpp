@@ -1,15 +1,12 @@
 #include "platform/real/QtSystem.h"
 
-#include "platform/ProgramLog.h"
-
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostInfo>
 #include <QInputDevice>
 #include <QNetworkInterface>
 #include <QPointingDevice>
-#include <QProcess>
+#include <QScreen>
 #include <QUrl>
 
 #include <X11/XKBlib.h>
@@ -79,23 +76,8 @@ bool QtSystem::openUrl(const QString& url) {
     return QDesktopServices::openUrl(u);
 }
 
-QStringList QtSystem::onScreenKeyboards() {
-    return {QStringLiteral("/usr/bin/onboard"), QStringLiteral("/usr/bin/florence"),
-            QStringLiteral("/usr/bin/matchbox-keyboard")};
-}
-
 bool QtSystem::startOnScreenKeyboard() {
-    for (const QString& path : std::as_const(m_keyboards)) {
-        if (!QFileInfo(path).isExecutable()) continue;
-        // What the keyboard has to say (a missing session bus, say) is for the log,
-        // not for the terminal the program was started from.
-        QProcess keyboard;
-        keyboard.setProgram(path);
-        keyboard.setStandardInputFile(QProcess::nullDevice());
-        const QString log = ProgramLog::path();
-        keyboard.setStandardOutputFile(log, QIODevice::Append);
-        keyboard.setStandardErrorFile(log, QIODevice::Append);
-        return keyboard.startDetached();
-    }
-    return false;
+    // The program's stage covers the primary screen; the keyboard goes at its bottom.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return m_keyboard.start(screen ? screen->geometry() : QRect());
 }

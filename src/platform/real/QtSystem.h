@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/System.h"
-
-#include <QStringList>
+#include "platform/real/OnScreenKeyboard.h"
 
 class QtSystem : public System {
 public:
-    explicit QtSystem(QStringList keyboards = onScreenKeyboards()) : m_keyboards(std::move(keyboards)) {}
+    explicit QtSystem(QStringList keyboards = OnScreenKeyboard::installedKeyboards(),
+                      QString busRunner = OnScreenKeyboard::sessionBusRunner())
+        : m_keyboard(std::move(keyboards), std::move(busRunner)) {}
     int mouseButtons() override;
     bool touchScreenPresent() override;
     KeyState capsLock() override;
@@ -16,9 +17,6 @@ public:
     bool openUrl(const QString& url) override;
     bool startOnScreenKeyboard() override;
 
-    // The on-screen keyboards tried, by absolute path.
-    static QStringList onScreenKeyboards();
-
 private:
-    QStringList m_keyboards;
+    OnScreenKeyboard m_keyboard;
 };

@@ -1,6 +1,9 @@
 #include "platform/real/SdlAudio.h"
 
+#include "platform/WaveCheck.h"
+
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <SDL.h>
@@ -11,6 +14,7 @@ namespace {
 constexpr int kChannel = 0;
 // A "synchronous" sound never holds the program longer than its own length plus this.
 constexpr Uint32 kSyncMargin = 2000;
+constexpr qint64 kMaxMusicBytes = 4 * 1024 * 1024;
 } // namespace
 
 SdlAudioDevice& SdlAudioDevice::instance() {
@@ -64,7 +68,17 @@ Mix_Chunk* SdlSound::chunkFor(const QString& path) {
         m_decoded.removeAt(i);
         break;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    // Read once, looked over, and decoded from memory: the library sees the very bytes
+    // that were checked, and never a file larger than the check allows.
+    if (size > WaveCheck::kMaxFileBytes) return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const SdlAudioDevice& device = SdlAudioDevice::instance();
+    const QByteArray bytes =
+        WaveCheck::playable(file.read(WaveCheck::kMaxFileBytes + 1),
+                            {device.frequency(), device.channels(), device.bytesPerSample()});
+    if (bytes.isEmpty()) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
     if (!chunk) return nullptr;
     m_decoded.prepend(Decoded{path, size, modified, chunk});
     // The one playing was moved to the front when it started: what falls off the end is
@@ -144,6 +158,8 @@ bool SdlMusic::open() {
 
 int SdlMusic::load(const QString& path) {
     if (!SdlAudioDevice::instance().ready() || path.isEmpty()) return 0;
+    // A music piece is a few kilobytes of MIDI; the library reads whatever it is given.
+    if (QFileInfo(path).size() > kMaxMusicBytes) return 0;
     Mix_Music* m = Mix_LoadMUS(QFile::encodeName(path).constData());
     if (!m) return 0;
     const int handle = m_next++;

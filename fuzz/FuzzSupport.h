@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share. Each target is one LLVMFuzzerTestOneInput that hands the
+// input to a reader exactly as the program would (most readers take a file, so the
+// input is written to one first) and then checks what the reader promises about any
+// input. A broken promise stops the program like a sanitizer does, so the fuzzer keeps
+// the input and the replay test fails on it.
+namespace Fuzz {
+
+QByteArray bytes(const std::uint8_t* data, std::size_t size);
+
+// The application object, made once, on the offscreen platform whatever the
+// environment says: the picture readers need fonts and painting, a widget needs more.
+void guiApplication();
+void widgetApplication();
+
+// A folder of this process's own, made once and removed at the end.
+QString scratchFolder();
+// The input as the file `name` in that folder; its path.
+QString writeScratch(const QString& name, const QByteArray& bytes);
+
+[[noreturn]] void fail(const char* what, const char* file, int line);
+
+} // namespace Fuzz
+
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) Fuzz::fail(#condition, __FILE__, __LINE__);                                        \
+    } while (false)

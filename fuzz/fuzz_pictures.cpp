@@ -1,0 +1,28 @@
+// The one picture loader, with a file of any content where the content tree has a
+// picture: it tells BMP, JPG, GIF, ICO, PNG and WMF from the bytes, whatever the file is
+// called, and gives a whole picture or none.
+
+#include "FuzzSupport.h"
+#include "frame/toolkit/Pictures.h"
+#include "platform/Metafile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::guiApplication();
+    const QByteArray input = Fuzz::bytes(data, size);
+    const QString path = Fuzz::writeScratch(QStringLiteral("Afbeelding.bmp"), input);
+    // The loader keeps what it decoded by the file's time of change, which a file
+    // written again within the same millisecond keeps.
+    Pictures::clearCache();
+
+    // As most screens load it: at its own size.
+    const QImage own = Pictures::imageAt(path);
+    FUZZ_CHECK(own.isNull() || (own.width() > 0 && own.height() > 0));
+
+    // As a board loads a metafile symbol: drawn into its box on white. Other kinds ignore
+    // the box, so only a metafile is worth the second decode.
+    if (Metafile::looksLike(input)) {
+        const QImage boxed = Pictures::imageAt(path, QSize(160, 120), Qt::white);
+        FUZZ_CHECK(boxed.isNull() || boxed.size() == QSize(160, 120));
+    }
+    return 0;
+}

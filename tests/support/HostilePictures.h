@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+// Picture files made to keep a loader busy or to exhaust its memory, built byte by byte
+// for the picture tests and the picture benchmark. Each is small on disk; what it asks
+// of a loader that believes it is in its name.
+namespace HostilePictures {
+
+// The metafile records the builders and their tests write.
+enum Function : quint16 {
+    kSaveDc = 0x001E,
+    kSetPolyFillMode = 0x0106,
+    kRestoreDc = 0x0127,
+    kSelectObject = 0x012D,
+    kSetWindowOrg = 0x020B,
+    kSetWindowExt = 0x020C,
+    kCreatePen = 0x02FA,
+    kCreateFont = 0x02FB,
+    kCreateBrush = 0x02FC,
+    kPolygon = 0x0324,
+    kPolyline = 0x0325,
+    kExcludeClipRect = 0x0415,
+    kIntersectClipRect = 0x0416,
+    kEllipse = 0x0418,
+    kRectangle = 0x041B,
+    kTextOut = 0x0521,
+    kEscape = 0x0626,
+};
+
+// One metafile record: its function and parameter words.
+struct Record {
+    quint16 function;
+    QList<qint16> params;
+};
+// A placeable metafile of these records (and the end record), its box in units of
+// `perInch` to the inch.
+QByteArray metafile(const QList<Record>& records, const QRect& box = QRect(0, 0, 1, 1), int perInch = 1440);
+// A filled and outlined polygon, and the records that set up a window on the logical
+// coordinates, a pen and a brush.
+Record polygon(const QList<QPoint>& points);
+QList<Record> window(const QRect& r);
+QList<Record> penAndBrush(int penWidth, QRgb pen, QRgb brush, int penStyle = 0);
+
+// A 1 x 1 window and one polygon of `points` corners, alternately near +spread and
+// -spread: every edge runs millions of pixels past a picture of ordinary size. Filled
+// (200, 0, 0) without a pen, it covers the window below its diagonal from the top left.
+QByteArray spikyPolygon(int points = 36, int spread = 20000);
+// A polygon of `points` corners strewn over its whole window, its edges crossing in
+// every row of the picture.
+QByteArray crisscrossPolygon(int points);
+// The eight settings that a SaveDC carries over, each `keptWords` long, then pairs of
+// SaveDC and RestoreDC until the file is about `bytes` long.
+QByteArray repeatedSaves(qsizetype bytes, int keptWords = 512);
+// A rectangle, its header's box `side` x `side` pixels at its natural size.
+QByteArray largeMetafile(int side);
+
+// An icon whose directory names the same picture (a PNG) `times` times.
+QByteArray iconOfOnePicture(const QByteArray& png, int times);
+// An icon of these pictures (PNG or a bitmap without its file header), each listed in
+// the directory at the size given (0 stands for 256).
+struct IconEntry {
+    QByteArray bytes;
+    int listedWidth;
+    int listedHeight;
+};
+QByteArray icon(const QList<IconEntry>& entries);
+// A PNG of one colour, `side` x `side`, as small as PNG makes it.
+QByteArray plainPng(int side);
+
+// A bitmap header of 54 bytes, the pixels said to follow it.
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits);
+// A bitmap header that says 0x7FFFFFFF x 0x7FFFFFFF pixels of 65535 bits.
+QByteArray bmpBeyondAnySize();
+// A GIF of one pixel on a `width` x `height` screen.
+QByteArray gifOnScreen(int width, int height);
+// A progressive JPEG of `picture` whose last scan comes `repeats` more times.
+QByteArray jpegWithRepeatedScans(const QImage& picture, int repeats);
+
+} // namespace HostilePictures
