@@ -13,11 +13,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtGlobal>
 #include <sys/resource.h>
 
-inline double processCpuSeconds() {
+// The user and system time of the process (RUSAGE_SELF) or of the calling thread
+// (RUSAGE_THREAD), in seconds.
+inline double cpuSeconds(int who = RUSAGE_SELF) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -26,16 +29,22 @@ class CpuMeter {
 public:
     CpuMeter() { restart(); }
     void restart() {
-        m_cpu = processCpuSeconds();
+        m_cpu = cpuSeconds();
+        m_thread = cpuSeconds(RUSAGE_THREAD);
         m_wall.start();
     }
-    double percent() const {
-        const double wall = double(m_wall.nsecsElapsed()) / 1e9;
-        return wall > 0 ? 100.0 * (processCpuSeconds() - m_cpu) / wall : 0.0;
-    }
+    double percent() const { return share(cpuSeconds() - m_cpu); }
+    // The share of the thread that made the meter alone: the window's thread, without
+    // the audio mixer's.
+    double threadPercent() const { return share(cpuSeconds(RUSAGE_THREAD) - m_thread); }
 
 private:
+    double share(double cpu) const {
+        const double wall = double(m_wall.nsecsElapsed()) / 1e9;
+        return wall > 0 ? 100.0 * cpu / wall : 0.0;
+    }
     double m_cpu = 0;
+    double m_thread = 0;
     QElapsedTimer m_wall;
 };
 

@@ -19,8 +19,12 @@
 //                          running inside the window's activation
 //
 // Counter core_percent: user plus system time of the process (its audio thread
-// included) over the wall time, measured for OVANTA_IDLE_SECONDS seconds (default 5)
-// after a second in which the screen settles.
+// included) over the wall time, window_thread the same of the window's thread alone,
+// measured for OVANTA_IDLE_SECONDS seconds (default 5) after a second in which the
+// screen settles. paints and timer_events: the widgets'
+// paint events and the timer events a second over the same time; with
+// OVANTA_IDLE_EVENTS=1 the busiest receivers of both are written to stderr, to find
+// what is woken or painted that need not be.
 #include "Registration.h"
 #include "SampleTree.h"
 #include "TestProgram.h"
@@ -33,10 +37,13 @@
 #include "frame/screens/Form_Splash.h"
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Controls.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
 #include "gotit/PlayField.h"
+#include "login/Form_Login.h"
 #include "login/Form_Menu.h"
+#include "login/LoginPanel.h"
 #include "platform/real/QtClock.h"
 #include "platform/real/SdlAudio.h"
 #include "platform/real/VbRandom.h"
@@ -45,7 +52,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 constexpr int kSettleMs = 1000;
@@ -56,12 +65,88 @@ int measuredMs() {
     return 1000 * (s > 0 ? s : 5);
 }
 
+// Counts the paint and timer events while a screen is measured.
+class EventCount : public QObject {
+public:
+    void start() {
+        m_paints.clear();
+        m_timers.clear();
+        qApp->installEventFilter(this);
+    }
+    void stop() { qApp->removeEventFilter(this); }
+
+    void report(benchmark::State& state) const {
+        const double seconds = measuredMs() / 1000.0;
+        state.counters["paints"] = total(m_paints) / seconds;
+        state.counters["timer_events"] = total(m_timers) / seconds;
+        if (qEnvironmentVariableIntValue("OVANTA_IDLE_EVENTS") != 1) return;
+        busiest("paints", m_paints, seconds);
+        busiest("timer events", m_timers, seconds);
+        // The window timers' own clocks have no name: the timers that tick are listed.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (const VbTimer* t : top->findChildren<VbTimer*>())
+                if (t->isTicking())
+                    fprintf(stderr, "  ticking: %s in %s every %d ms\n", qPrintable(t->objectName()),
+                            qPrintable(top->objectName()), t->Interval());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only counted here, and named when reported: the filter sees every event.
+        if (event->type() == QEvent::Paint) count(m_paints, watched);
+        if (event->type() == QEvent::Timer) count(m_timers, watched);
+        return false;
+    }
+
+private:
+    struct Seen {
+        int count = 0;
+        QString name;
+    };
+    using Counts = QHash<const QObject*, Seen>;
+
+    static void count(Counts& counts, const QObject* o) {
+        Seen& seen = counts[o];
+        if (seen.count++ == 0) seen.name = name(o);
+    }
+    static QString name(const QObject* o) {
+        const auto own = [](const QObject* x) {
+            return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className())
+                                             : x->objectName();
+        };
+        return o->parent() ? QStringLiteral("%1 in %2").arg(own(o), own(o->parent())) : own(o);
+    }
+    static double total(const Counts& counts) {
+        double n = 0;
+        for (const Seen& c : counts)
+            n += c.count;
+        return n;
+    }
+    static void busiest(const char* what, const Counts& counts, double seconds) {
+        QList<std::pair<int, QString>> rows;
+        for (const Seen& c : counts)
+            rows.append({c.count, c.name});
+        std::sort(rows.begin(), rows.end(), std::greater<>());
+        for (qsizetype i = 0; i < qMin<qsizetype>(rows.size(), 8); ++i)
+            fprintf(stderr, "  %s: %8.1f/s  %s\n", what, rows[i].first / seconds, qPrintable(rows[i].second));
+    }
+
+    Counts m_paints;
+    Counts m_timers;
+};
+
 // Lets the screen settle, then measures it while the window system shows it.
-double measure() {
+double measure(benchmark::State& state) {
     runEventsFor(kSettleMs);
+    EventCount events;
+    events.start();
     CpuMeter meter;
     runEventsFor(measuredMs());
-    return meter.percent();
+    const double percent = meter.percent();
+    state.counters["window_thread"] = meter.threadPercent();
+    events.stop();
+    events.report(state);
+    return percent;
 }
 
 // A program folder with the sample content and a database with one pupil, the program
@@ -88,7 +173,11 @@ struct School {
         registerFrameForms();
         registerSubsystemForms();
         Form_Speelbaar::startProgram();
-        runEventsFor(2000);
+        // The splash screen goes when it has shown long enough; a busy machine takes
+        // longer to get there.
+        for (int waited = 0; waited < 30000 && !homeShown(); waited += 100)
+            runEventsFor(100);
+        runEventsFor(1000);
     }
 
     // GotIt practises on "Zomaar Wat": fifteen school-sized pictures in place of the
@@ -111,14 +200,25 @@ struct School {
         }
     }
 
-    // The pupil logged in: the menu shown, the home screen hidden.
+    static bool homeShown() {
+        const Form* home = Forms::existing(QStringLiteral("Form_Login"));
+        return home && home->Visible();
+    }
+
+    // The pupil logged in, the first time by the home screen's own login (which stops
+    // the home screen's strip, pictures and word switcher), later back from a game: the
+    // menu shown, the home screen hidden.
     static Form_Menu* menu() {
-        Settings& s = Settings::get();
-        s.HuidigeKlas = QStringLiteral("1A");
-        s.HuidigeLeerling = QStringLiteral("Bram Jansen");
+        auto* home = qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
+        if (home && home->Visible()) {
+            Settings& s = Settings::get();
+            s.HuidigeKlas = QStringLiteral("1A");
+            s.HuidigeLeerling = QStringLiteral("Bram Jansen");
+            home->Text_Wachtwoord->setText(QStringLiteral("bram123"));
+            home->loginPanel().Text_Wachtwoord_Enter();
+        }
         auto* m = Forms::touch<Form_Menu>(QStringLiteral("Form_Menu"));
-        if (Form* home = Forms::existing(QStringLiteral("Form_Login"))) home->Hide();
-        m->Show();
+        if (!m->Visible()) m->Show();
         return m;
     }
 };
@@ -143,7 +243,7 @@ void Idle_Home(benchmark::State& state) {
     if (!ready(state)) return;
     double percent = 0;
     for (auto _ : state)
-        percent = measure();
+        percent = measure(state);
     report(state, percent);
 }
 BENCHMARK(Idle_Home)->Iterations(1)->Unit(benchmark::kSecond);
@@ -159,7 +259,7 @@ void Idle_DragIt(benchmark::State& state) {
     emit panel->Combo_Hoofdstuk->activated(i);
     double percent = 0;
     for (auto _ : state)
-        percent = measure();
+        percent = measure(state);
     game->CMD_Hoofdmenu->click();
     report(state, percent);
 }
@@ -174,7 +274,7 @@ void Idle_AimIt(benchmark::State& state) {
     panel->Combo_Hoofdstuk->setCurrentIndex(panel->Combo_Hoofdstuk->findText(QStringLiteral("Zomaar Wat")));
     double percent = 0;
     for (auto _ : state)
-        percent = measure();
+        percent = measure(state);
     const auto& piece = Midi::HuidigMuziekStuk();
     state.counters["music"] = piece && piece->Playing() ? 1 : 0;
     game->CMD_Hoofdmenu->click();
@@ -190,7 +290,7 @@ void Idle_Drill(benchmark::State& state) {
     if (state.range(0) == 2) drill->CMD_Start->click();
     double percent = 0;
     for (auto _ : state)
-        percent = measure();
+        percent = measure(state);
     state.counters["timer_ms"] = drill->Label_Timer()->Caption().toDouble();
     drill->CMD_Hoofdmenu->click();
     report(state, percent);
@@ -210,13 +310,18 @@ void Idle_GotIt(benchmark::State& state) {
         // The visit runs inside the window's showing until Menu: the measuring is done
         // from within its render loop.
         CpuMeter meter;
+        EventCount events;
         int framesBefore = 0;
         QTimer::singleShot(kSettleMs, game, [&] {
             framesBefore = game->playField().frames();
+            events.start();
             meter.restart();
         });
         QTimer::singleShot(kSettleMs + measuredMs(), game, [&] {
             percent = meter.percent();
+            state.counters["window_thread"] = meter.threadPercent();
+            events.stop();
+            events.report(state);
             frames = game->playField().frames() - framesBefore;
             game->CMD_Hoofdmenu_Click();
         });
