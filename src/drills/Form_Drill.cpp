@@ -367,7 +367,7 @@ void Form_Drill::CMD_Start_Click() {
         Timer_Knipper->setEnabled(false);
         Vb::setBackColor(CMD_Start, DrillDesign::kFace);
         if (!s.TijdTimerAan) {
-            s.TijdTimerId = Stopwatch::SetTimer(1, &Stopwatch::TijdTimerProc);
+            s.TijdTimerId = Stopwatch::SetTimer(Stopwatch::kTickMs, &Stopwatch::TijdTimerProc);
             s.TijdTimerAan = true;
         }
         CMD_Start->setText(QStringLiteral("Stop Game"));
@@ -376,6 +376,7 @@ void Form_Drill::CMD_Start_Click() {
         if (s.TijdTimerAan) {
             if (!Stopwatch::KillTimer(s.TijdTimerId)) MsgBox(QStringLiteral("couldn't kill the timer"));
             s.TijdTimerAan = false;
+            Stopwatch::readFinalTime(m_timer);
         }
         m_timer->showCaptionNow();
         CMD_Start->setText(QStringLiteral("Start Game"));
@@ -430,8 +431,9 @@ void Form_Drill::endGame() {
     if (s.TijdTimerAan) {
         Stopwatch::KillTimer(s.TijdTimerId);
         s.TijdTimerAan = false;
+        Stopwatch::readFinalTime(m_timer);
     }
-    // The label shows the time of the last tick, the one the box reports.
+    // The label shows the time the box reports.
     m_timer->showCaptionNow();
     Timer_Rust->setEnabled(false);
     const qint64 t = s.VerstrekenTijd;

@@ -129,17 +129,18 @@ void TestDrillPainting::stopwatchIsPaintedAtTheScreensPace() {
     // It does go on counting on the screen.
     QVERIFY(shownChanges >= 50);
 
-    // The last tick comes too soon after the one shown before it; the end of the game
-    // shows it all the same, the time the box reports.
+    // The last tick comes too soon after the one shown before it, and the game ends
+    // between two ticks: the end reads the clock, and shows and reports that time.
     f.t.fakes.clock->now = start + 1003;
     Stopwatch::TijdTimerProc();
+    f.t.fakes.clock->now = start + 1009;
     QString shownAtTheBox;
     f.t.fakes.boxes->onShow = [&](const MessageBoxes::Request&) { shownAtTheBox = label->text(); };
     for (int i = 0; i < 25; ++i)
         f.drop(d, f.rightRow(d));
     QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
-    QVERIFY(f.t.fakes.boxes->shown.first().text.contains(QStringLiteral("Behaalde score: 1003\r")));
-    QCOMPARE(shownAtTheBox, QStringLiteral("1003"));
+    QVERIFY(f.t.fakes.boxes->shown.first().text.contains(QStringLiteral("Behaalde score: 1009\r")));
+    QCOMPARE(shownAtTheBox, QStringLiteral("1009"));
 }
 
 OVANTA_TEST_MAIN(TestDrillPainting)

@@ -42,6 +42,12 @@ bool Stopwatch::isRunning(int id) {
     return timers().contains(id);
 }
 
+void Stopwatch::readFinalTime(VbLabel* label) {
+    Settings& s = Settings::get();
+    s.VerstrekenTijd = Platform::clock().nowMs() - s.StartTijd;
+    label->setCaption(QString::number(s.VerstrekenTijd));
+}
+
 void Stopwatch::TijdTimerProc() {
     Settings& s = Settings::get();
     s.VerstrekenTijd = Platform::clock().nowMs() - s.StartTijd;
