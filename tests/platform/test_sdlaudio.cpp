@@ -22,6 +22,8 @@ private slots:
     void missingFileIsSilence();
     void aChangedFileIsDecodedAnew();
     void midiIsMixedAndStops();
+    void musicIsMidiOnly_data();
+    void musicIsMidiOnly();
     void cleanupTestCase();
 
 private:
@@ -218,6 +220,52 @@ void TestSdlAudio::midiIsMixedAndStops() {
     QCOMPARE(qint64(g_left), 0);
     music.unload(handle);
     QVERIFY(!music.play(handle, true));
+}
+
+void TestSdlAudio::musicIsMidiOnly_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loads");
+    // A wave whose header asks for more than five million samples a second: the music
+    // decoder's resampler would size its buffers from it.
+    QByteArray fastWave = squareWav(20);
+    {
+        QDataStream s(&fastWave, QIODevice::ReadWrite);
+        s.setByteOrder(QDataStream::LittleEndian);
+        s.device()->seek(24);
+        s << quint32(5374481) << quint32(5374481 * 2);
+    }
+    QByteArray rmid;
+    {
+        const QByteArray midi = minimalMidi();
+        QDataStream s(&rmid, QIODevice::WriteOnly);
+        s.setByteOrder(QDataStream::LittleEndian);
+        s.writeRawData("RIFF", 4);
+        s << quint32(12 + midi.size());
+        s.writeRawData("RMIDdata", 8);
+        s << quint32(midi.size());
+        s.writeRawData(midi.constData(), int(midi.size()));
+    }
+    QTest::newRow("standard MIDI") << minimalMidi() << true;
+    QTest::newRow("MIDI in a RIFF chunk") << rmid << true;
+    QTest::newRow("a wave under a music name") << squareWav(50) << false;
+    QTest::newRow("a wave with a wild rate") << fastWave << false;
+    QTest::newRow("text") << QByteArray("MTh") << false;
+}
+
+void TestSdlAudio::musicIsMidiOnly() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    if (loads && SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
+    m_program->writeFile("Geluiden/MIDI/Stuk.mid", bytes);
+    SdlMusic music;
+    QVERIFY(music.open());
+    const int handle = music.load(m_program->path("Geluiden/MIDI/Stuk.mid"));
+    QCOMPARE(handle > 0, loads);
+    if (!loads) return;
+    QVERIFY(music.play(handle, false));
+    QVERIFY(music.isPlaying(handle));
+    music.unload(handle);
+    QVERIFY(!music.isPlaying(handle));
 }
 
 void TestSdlAudio::cleanupTestCase() {

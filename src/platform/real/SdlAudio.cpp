@@ -135,8 +135,8 @@ void SdlSound::applyLevel() {
 
 SdlMusic::~SdlMusic() {
     if (!m_pieces.isEmpty()) Mix_HaltMusic();
-    for (Mix_Music* m : std::as_const(m_pieces))
-        Mix_FreeMusic(m);
+    for (const Piece& p : std::as_const(m_pieces))
+        Mix_FreeMusic(p.music);
 }
 
 QString SdlMusic::soundFont() {
@@ -156,19 +156,32 @@ bool SdlMusic::open() {
     return m_open;
 }
 
+// A standard MIDI file, or one wrapped in a RIFF "RMID" chunk as Windows saves them.
+bool SdlMusic::isMidi(const QByteArray& bytes) {
+    if (bytes.startsWith("MThd")) return true;
+    return bytes.size() >= 20 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "RMID";
+}
+
 int SdlMusic::load(const QString& path) {
     if (!SdlAudioDevice::instance().ready() || path.isEmpty()) return 0;
-    // A music piece is a few kilobytes of MIDI; the library reads whatever it is given.
+    // A music piece is a few kilobytes of MIDI. The library would play whatever it
+    // recognises (a wave under a .mid name goes through a resampler that trusts its
+    // header), so it is handed MIDI only, from the very bytes looked at here.
     if (QFileInfo(path).size() > kMaxMusicBytes) return 0;
-    Mix_Music* m = Mix_LoadMUS(QFile::encodeName(path).constData());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QByteArray bytes = file.read(kMaxMusicBytes + 1);
+    if (bytes.size() > kMaxMusicBytes || !isMidi(bytes)) return 0;
+    Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), MUS_MID, 1);
     if (!m) return 0;
     const int handle = m_next++;
-    m_pieces.insert(handle, m);
+    m_pieces.insert(handle, Piece{m, std::move(bytes)});
     return handle;
 }
 
 void SdlMusic::unload(int handle) {
-    Mix_Music* m = m_pieces.take(handle);
+    const Piece p = m_pieces.take(handle);
+    Mix_Music* m = p.music;
     if (!m) return;
     if (m_current == handle) {
         Mix_HaltMusic();
@@ -178,7 +191,7 @@ void SdlMusic::unload(int handle) {
 }
 
 bool SdlMusic::play(int handle, bool repeat) {
-    Mix_Music* m = m_pieces.value(handle);
+    Mix_Music* m = m_pieces.value(handle).music;
     if (!m) return false;
     if (Mix_PlayMusic(m, repeat ? -1 : 0) != 0) return false;
     m_current = handle;

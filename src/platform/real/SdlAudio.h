@@ -72,8 +72,15 @@ public:
     static QString soundFont();
 
 private:
+    static bool isMidi(const QByteArray& bytes);
+
     bool m_open = false;
     int m_next = 1;
     int m_current = 0;
-    QHash<int, Mix_Music*> m_pieces;
+    // The library reads a piece from memory while it plays: the bytes live as long as it.
+    struct Piece {
+        Mix_Music* music = nullptr;
+        QByteArray bytes;
+    };
+    QHash<int, Piece> m_pieces;
 };
