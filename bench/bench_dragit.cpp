@@ -1,4 +1,5 @@
 #include "BenchMain.h"
+#include "CpuShare.h"
 // DragIt with full chapters: 15 bitmaps of 640 x 640 pixels, 15 metafiles from the
 // sample tool, an item with a 1024-pixel enlargement and one with 12 frames.
 //
@@ -40,7 +41,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 constexpr int kItems = 15;
@@ -281,12 +281,6 @@ BENCHMARK(DragIt_InfoWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 void DragIt_Idle(benchmark::State& state) {
     Board& b = *g_board;
     const bool frames = state.range(0) == 1;
@@ -300,18 +294,14 @@ void DragIt_Idle(benchmark::State& state) {
         QTest::mousePress(b.window(), Qt::RightButton, {}, b.at(b.w->Image_Afbeeldingen(1)));
         QTest::mouseRelease(b.window(), Qt::RightButton, {}, b.at(b.w->Image_Afbeeldingen(1)));
     }
-    double share = 0;
+    double percent = 0;
     for (auto _ : state) {
-        const double before = cpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop wait;
-        QTimer::singleShot(int(seconds * 1000), &wait, &QEventLoop::quit);
-        wait.exec();
-        share = (cpuSeconds() - before) / (clock.elapsed() / 1000.0);
+        CpuMeter meter;
+        runEventsFor(int(seconds * 1000));
+        percent = meter.percent();
     }
     if (frames) b.w->CMD_Hide_Click();
-    state.counters["core_percent"] = share * 100;
+    state.counters["core_percent"] = percent;
     state.counters["seconds"] = seconds;
 }
 BENCHMARK(DragIt_Idle)->ArgName("frames")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);

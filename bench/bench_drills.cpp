@@ -1,4 +1,5 @@
 #include "BenchMain.h"
+#include "CpuShare.h"
 // The formula drills, on the real clock, with 1,000 pupils in the database.
 //
 //   Drills_LoadThreeWindows   creating Form_Fma, Form_UIR and Form_PUI, as the home
@@ -30,17 +31,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace {
 constexpr int kPupils = 1000;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 // A program folder with the drills' pictures and voices, 1,000 pupils and the three
 // windows, made once.
@@ -83,6 +77,10 @@ struct School {
                 s.KleurGrootheid[std::size_t(tag)][std::size_t(row)] = DrillDesign::kNameDesign;
                 s.KleurEenheid[std::size_t(tag)][std::size_t(row)] = DrillDesign::kUnitDesign;
             }
+        // The three windows exist before a pupil opens one, as the home screen's load
+        // leaves them; the stopwatch looks through all three.
+        for (int tag = 1; tag <= 3; ++tag)
+            drill(tag);
     }
 
     static Form_Drill* drill(int tag) {
@@ -229,11 +227,9 @@ void Drills_Cpu(benchmark::State& state) {
     if (state.range(0) == 2) d->CMD_Start->click();
     double percent = 0;
     for (auto _ : state) {
-        const double cpu = cpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        School::runEvents(seconds * 1000);
-        percent = 100.0 * (cpuSeconds() - cpu) / (double(wall.nsecsElapsed()) / 1e9);
+        CpuMeter meter;
+        runEventsFor(int(seconds * 1000));
+        percent = meter.percent();
     }
     state.counters["cpu_percent"] = percent;
     state.counters["timer_ms"] = d->Label_Timer()->Caption().toDouble();

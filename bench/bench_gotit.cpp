@@ -1,4 +1,5 @@
 #include "BenchMain.h"
+#include "CpuShare.h"
 // GotIt's play field with school-sized pictures (256 x 256 bitmaps):
 //
 //   GotIt_GameUpdate/sprites:32/size:150   one frame of a game at its fullest: 21 photos
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 constexpr int kPictureSide = 256;
@@ -44,7 +44,8 @@ void writeChapter(const TestProgram& t, const QString& folder, int pictures) {
         p.setPen(QPen(Qt::white, 6));
         p.drawEllipse(QRect(16, 16, kPictureSide - 32, kPictureSide - 32));
         p.end();
-        img.save(QStringLiteral("%1/Plaatje %2.bmp").arg(t.path(folder)).arg(k, 2, 10, QLatin1Char('0')), "BMP");
+        img.save(QStringLiteral("%1/Plaatje %2.bmp").arg(t.path(folder)).arg(k, 2, 10, QLatin1Char('0')),
+                 "BMP");
     }
 }
 
@@ -60,8 +61,10 @@ struct World {
         writeChapter(t, QStringLiteral("Afbeeldingen/DirectX/Foto's/Groep 1"), 21);
         writeChapter(t, QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard"), 15);
         for (const char* name : {"Bom.bmp", "Box00.bmp", "BoksHandSchoen00.bmp", "BoksHandSchoen01.bmp"})
-            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/") + QLatin1String(name), QSize(128, 128), Qt::red);
-        t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Logo game.bmp"), QSize(1150, 714), QColor(30, 60, 120));
+            t.writePicture(QStringLiteral("Afbeeldingen/DirectX/") + QLatin1String(name), QSize(128, 128),
+                           Qt::red);
+        t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Logo game.bmp"), QSize(1150, 714),
+                       QColor(30, 60, 120));
         t.writeFile(QStringLiteral("Geluiden/MIDI/Game.mid"), "MThd");
         Settings::get().BenodigdeScore = 3;
         Settings::get().StemIndex = 7;
@@ -139,29 +142,23 @@ void GotIt_SpeedRiseRebuild(benchmark::State& state) {
 }
 BENCHMARK(GotIt_SpeedRiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 void GotIt_PracticeCpu(benchmark::State& state) {
     const int seconds = qMax(1, qEnvironmentVariableIntValue("OVANTA_CPU_SECONDS"));
     g_world->practice();
     Platform::setClock(std::make_unique<QtClock>());
     Platform::setRandom(std::make_unique<VbRandom>());
     Form_Game& game = *g_world->game;
-    double cpu = 0;
+    double percent = 0;
     int frames = 0;
     for (auto _ : state) {
         const int before = game.playField().frames();
         QTimer::singleShot(seconds * 1000, &game, [&game] { game.CMD_Hoofdmenu_Click(); });
-        const double start = cpuSeconds();
+        CpuMeter meter;
         game.Show(); // a visit: the render loop runs until Menu
-        cpu = cpuSeconds() - start;
+        percent = meter.percent();
         frames = game.playField().frames() - before;
     }
-    state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+    state.counters["cpu_percent"] = percent;
     state.counters["fps"] = double(frames) / seconds;
 }
 BENCHMARK(GotIt_PracticeCpu)->Unit(benchmark::kSecond)->Iterations(1);

@@ -439,10 +439,4 @@ QString objectName(const Control& c) {
     return c.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(c.index);
 }
 
-const Control* find(const QList<Control>& table, const QString& name) {
-    for (const Control& c : table)
-        if (objectName(c) == name) return &c;
-    return nullptr;
-}
-
 } // namespace AimLayout

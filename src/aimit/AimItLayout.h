@@ -91,7 +91,5 @@ constexpr quint32 kPanelBack = 0x00EAD2AE;
 
 // The design's control name with its index: "Text_Lijst_Namen(3)".
 QString objectName(const Control& c);
-// A control by its objectName in a table; nullptr when there is none.
-const Control* find(const QList<Control>& table, const QString& objectName);
 
 } // namespace AimLayout

@@ -60,6 +60,7 @@ Form_AimIt::Form_AimIt() : Form(QStringLiteral("Form_AimIt")) {
     CMD_Settings = c.get<VbButton>(QStringLiteral("CMD_Settings"));
     CMD_Hoofdmenu = c.get<VbButton>(QStringLiteral("CMD_Hoofdmenu"));
     CMD_Reset = c.get<VbButton>(QStringLiteral("CMD_Reset"));
+    m_slideIn.emplace(CMD_Hoofdmenu);
 
     connect(CMD_Hoofdmenu, &QPushButton::clicked, this, &Form_AimIt::CMD_Hoofdmenu_Click);
     connect(CMD_Settings, &QPushButton::clicked, this, &Form_AimIt::CMD_Settings_Click);
@@ -219,22 +220,21 @@ void Form_AimIt::CMD_Hoofdmenu_Click() {
 }
 
 void Form_AimIt::CMD_Settings_Click() {
-    // A second press while the panel comes in starts the slide again from the edge,
-    // inside the first one, which then goes on with its own steps. "Menu" stays off
-    // until the last of them has ended.
-    ++m_slidesIn;
-    CMD_Hoofdmenu->setEnabled(false);
     Form_Settings_AimIt* p = panel();
     const int w = Width();
     const int r = AimPanel::restingLeft(w, p->Width());
-    p->setLeft(w);
-    p->Show();
-    p->leaveGuard().newAttempt();
-    PacedSlide::run(
-        p, w, r, -AimPanel::kSlideInStep, [p](double x) { p->setLeft(x); }, PacedSlide::Events::Pump,
-        AimPanel::kSlideInPaceMs);
-    p->setLeft(r);
-    if (--m_slidesIn == 0) CMD_Hoofdmenu->setEnabled(true);
+    m_slideIn->run({.panel = p,
+                    .from = double(w),
+                    .to = double(r),
+                    .place = [p](double x) { p->setLeft(x); },
+                    .paceMs = AimPanel::kSlideInPaceMs,
+                    .show =
+                        [p, w] {
+                            p->setLeft(w);
+                            p->Show();
+                            p->leaveGuard().newAttempt();
+                        },
+                    .arrived = [p, r] { p->setLeft(r); }});
 }
 
 void Form_AimIt::Picture_Main_Holder_MouseMove(QPoint pos) {

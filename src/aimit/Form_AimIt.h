@@ -2,11 +2,13 @@
 
 #include "aimit/AimGeometry.h"
 #include "aimit/NameColumn.h"
+#include "frame/services/GamePanel.h"
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Form.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AimItControls;
 class Form_Settings_AimIt;
@@ -80,8 +82,8 @@ private:
     Aim::NameColumn m_names;
     // The chapter's pictures, decoded once when it is loaded; 1..15.
     std::array<QPixmap, Aim::kBoxes + 1> m_boxPictures{};
-    // Slide-ins under way: a press during one starts another inside it.
-    int m_slidesIn = 0;
+    // The panel's slide-in, with "Menu" off until the last press's slide has ended.
+    std::optional<GamePanel::SlideIn> m_slideIn;
 };
 
 // Registers the AimIt window ("Form_AimIt", which the menu shows) and its panel.

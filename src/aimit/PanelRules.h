@@ -20,7 +20,9 @@ inline const QString kChooseFirst = QStringLiteral("Selecteer eerst een hoofdstu
 bool mayLeave(bool hintVisible, const QString& chapterText);
 
 // Leaving by moving the mouse over the play area: one message per attempt, not one at
-// every move. An attempt begins when the pointer comes back from the panel (or the
+// every move. The box closes with the pointer over the play area and the way back to
+// the panel crosses it, so a box at every move would never let the pupil reach the
+// chapter list. An attempt begins when the pointer comes back from the panel (or the
 // panel is shown again); "OK" is an attempt at every click.
 class LeaveGuard {
 public:
@@ -38,8 +40,6 @@ private:
 constexpr int restingLeft(int windowWidth, int panelWidth) {
     return windowWidth - panelWidth - 30;
 }
-constexpr int kPanelWidth = 4530; // 302 pixels
-constexpr int kSlideInStep = 60;  // twips a step, with the event pump between steps
 constexpr int kSlideInPaceMs = 5; // so the slide is seen on any PC
 constexpr int kSlideOutStep = 1;  // twips a step, without the event pump
 

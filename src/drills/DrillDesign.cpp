@@ -1,6 +1,7 @@
 #include "drills/DrillDesign.h"
 
 #include "frame/catalogue/Catalogue.h"
+#include "frame/toolkit/Look.h"
 
 namespace DrillDesign {
 namespace {
@@ -19,6 +20,7 @@ const Drill kFma{
     .rows = {{{}, row("Newton", "N"), row("kilogram", "kg"), row("meter/sec²", "m/s²")}},
     .columnBack = 0x400000,
     .columnLabelFore = 0xFFC0C0,
+    .unitCellBack = 0x5A1C14, // deep blue, beside the navy column
     .unitColumnWidth = 385,
     .symbolLeft = 936,
     .symbolWidth = 121,
@@ -47,6 +49,7 @@ const Drill kUir{
     .rows = {{{}, row("Volt", "V"), row("Ampère", "A"), row("Ohm", "", true)}},
     .columnBack = 0x404040,
     .columnLabelFore = 0xFFFFC0,
+    .unitCellBack = 0x2C2C2C, // a shade darker than the column
     .unitColumnWidth = 377,
     .symbolLeft = 944,
     .symbolWidth = 105,
@@ -74,6 +77,7 @@ const Drill kPui{
     .rows = {{{}, row("Watt", "W"), row("Volt", "V"), row("Ampère", "A")}},
     .columnBack = 0x404040,
     .columnLabelFore = 0xFFFFC0,
+    .unitCellBack = 0x2C2C2C, // a shade darker than the column
     .unitColumnWidth = 377,
     .symbolLeft = 944,
     .symbolWidth = 105,
@@ -152,6 +156,12 @@ QString Drill::formulaIcon(int slot, bool lit) const {
 
 QString Drill::timeColumn() const {
     return Catalogue::timeColumn(vakIndex, chapter);
+}
+
+quint32 unitCell(const Drill& drill, quint32 textColour) {
+    const double dark = Look::contrast(textColour, drill.unitCellBack);
+    const double light = Look::contrast(textColour, kUnitCellLit);
+    return light > dark ? kUnitCellLit : drill.unitCellBack;
 }
 
 int Drill::rowOf(const QString& text) const {

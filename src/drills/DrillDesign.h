@@ -35,6 +35,9 @@ struct Drill {
     // The dark columns behind the rows.
     quint32 columnBack;
     quint32 columnLabelFore;
+    // The cells of the unit names and symbols: dark, so that their very light design
+    // colour and the grey a reset gives them both read on it.
+    quint32 unitCellBack;
     int unitColumnWidth; // Frame4
     int symbolLeft;      // FrameBackEenheidSymbool
     int symbolWidth;
@@ -90,5 +93,11 @@ inline constexpr quint32 kStartBlinkA = 0x8080FF;
 inline constexpr quint32 kStartBlinkB = 0x80FF80;
 inline constexpr quint32 kNameDesign = 0x800000;
 inline constexpr quint32 kUnitDesign = 0xE0E0E0;
+// The cell a unit or symbol stands on while the help gives it the dark name colour.
+inline constexpr quint32 kUnitCellLit = 0xF0F0F0;
+
+// The cell colour for a unit or symbol text: the drill's dark cell, or the light one
+// when the text is dark, whichever sets the text off better.
+quint32 unitCell(const Drill& drill, quint32 textColour);
 
 } // namespace DrillDesign

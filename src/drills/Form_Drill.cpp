@@ -33,7 +33,6 @@ constexpr int kLineStartX = 190;
 constexpr int kLineStartY = 480;
 constexpr int kLineEndX = 400;
 constexpr int kLineEnds[4] = {0, 310, 480, 650};
-constexpr quint32 kUnitBack = 0x808080;
 
 QFont narrow(double points, bool italic = false) {
     return Look::font(QStringLiteral("Arial Narrow"), points, true, italic);
@@ -115,18 +114,19 @@ void Form_Drill::buildRows(VbPicture* holder) {
 
         FrameBackEenheid[r] =
             frame(holder, indexed("FrameBackEenheid", r), {672, top, 273, 97}, d.columnBack, false);
-        FrameEenheid[r] = frame(FrameBackEenheid[r], indexed("FrameEenheid", r), {8, 8, 257, 81}, kUnitBack);
+        const quint32 cell = d.unitCellBack;
+        FrameEenheid[r] = frame(FrameBackEenheid[r], indexed("FrameEenheid", r), {8, 8, 257, 81}, cell);
         m_eenheid[r] = label(FrameEenheid[r], indexed("LabelEenheid", r), {8, 8, 241, 65}, d.rows[r].eenheid,
-                             kUnitBack, DrillDesign::kUnitDesign, black(30), true);
+                             cell, DrillDesign::kUnitDesign, black(30), true);
 
         FrameBackEenheidSymbool[r] = frame(holder, indexed("FrameBackEenheidSymbool", r),
                                            {d.symbolLeft, top, d.symbolWidth, 97}, d.columnBack, false);
         FrameEenheidSymbool[r] = frame(FrameBackEenheidSymbool[r], indexed("FrameEenheidSymbool", r),
-                                       {8, 8, d.symbolWidth - 16, 81}, kUnitBack);
+                                       {8, 8, d.symbolWidth - 16, 81}, cell);
         const bool symbolFont = d.rows[r].symboolInSymbolFont;
         m_symbool[r] =
             label(FrameEenheidSymbool[r], indexed("LabelEenheidSymbool", r), {8, 8, d.symbolWidth - 32, 65},
-                  QString(), kUnitBack, DrillDesign::kUnitDesign,
+                  QString(), cell, DrillDesign::kUnitDesign,
                   symbolFont ? Look::font(QStringLiteral("Symbol"), 33.75, true) : black(30), true);
         m_symbool[r]->setSymbolFont(symbolFont);
         m_symbool[r]->setCaption(d.rows[r].symbool);
@@ -273,8 +273,16 @@ void Form_Drill::applyLook(int r, const RowColours::Look& look) {
     Vb::setForeColor(m_grootheid[r], look.nameFore);
     if (look.nameBack) Vb::setBackColor(m_grootheid[r], *look.nameBack);
     if (look.line) setLineColour(r, *look.line);
-    if (look.unitFore) Vb::setForeColor(m_eenheid[r], *look.unitFore);
-    if (look.symbolFore) Vb::setForeColor(m_symbool[r], *look.symbolFore);
+    if (look.unitFore) setUnitColour(m_eenheid[r], FrameEenheid[r], *look.unitFore);
+    if (look.symbolFore) setUnitColour(m_symbool[r], FrameEenheidSymbool[r], *look.symbolFore);
+}
+
+void Form_Drill::setUnitColour(VbLabel* text, VbFrame* cell, quint32 colour) {
+    Vb::setForeColor(text, colour);
+    // The help gives a unit the dark name colour for a while: its cell turns light then.
+    const quint32 back = DrillDesign::unitCell(m_design, colour);
+    Vb::setBackColor(text, back);
+    Vb::setBackColor(cell, back);
 }
 
 bool Form_Drill::eventFilter(QObject* watched, QEvent* event) {
@@ -369,6 +377,7 @@ void Form_Drill::CMD_Start_Click() {
             if (!Stopwatch::KillTimer(s.TijdTimerId)) MsgBox(QStringLiteral("couldn't kill the timer"));
             s.TijdTimerAan = false;
         }
+        m_timer->showCaptionNow();
         CMD_Start->setText(QStringLiteral("Start Game"));
         CMD_Start->setEnabled(false);
         for (int i = 1; i <= 3; ++i)
@@ -422,6 +431,8 @@ void Form_Drill::endGame() {
         Stopwatch::KillTimer(s.TijdTimerId);
         s.TijdTimerAan = false;
     }
+    // The label shows the time of the last tick, the one the box reports.
+    m_timer->showCaptionNow();
     Timer_Rust->setEnabled(false);
     const qint64 t = s.VerstrekenTijd;
     bool stored = false;

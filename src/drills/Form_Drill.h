@@ -114,6 +114,7 @@ private:
     void endGame();
     void slideRow(int row, int top);
     void applyLook(int row, const RowColours::Look& look);
+    void setUnitColour(VbLabel* text, VbFrame* cell, quint32 colour);
     void setLineColour(int row, quint32 colour);
     void setLineEnd(int row, double y2);
     double lineEnd(int row) const;

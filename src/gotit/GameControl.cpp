@@ -7,7 +7,6 @@
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
-#include "frame/toolkit/PacedSlide.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
 #include "gotit/GotItRules.h"
@@ -24,7 +23,9 @@ const QString kDragFirst = QStringLiteral("Eerst slepen, dan gamen");
 constexpr int kTargetOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11};
 } // namespace
 
-GameControl::GameControl(Form_Game& game) : QObject(&game), m_game(game) {}
+GameControl::GameControl(Form_Game& game)
+    : QObject(&game), m_game(game),
+      m_slideIn(game.CMD_Hoofdmenu, [] { return !Settings::get().GotItGameAan; }) {}
 
 bool GameControl::mayStart() {
     Settings& s = Settings::get();
@@ -152,7 +153,9 @@ void GameControl::End_Game() {
     s.RaakGeblokkeerd = false;
     m_game.Label_Aftellen->setVisible(false);
     m_game.CMD_Start_Game->setText(QStringLiteral("Start Game"));
-    m_game.CMD_Hoofdmenu->setEnabled(true);
+    // A game stopped while the panel still slides in (Stop is clicked between its
+    // steps) leaves "Menu" to the slide's end.
+    m_game.CMD_Hoofdmenu->setEnabled(!m_slideIn.running());
     m_game.CMD_Settings->setEnabled(true);
     m_game.CMD_Help->setEnabled(true);
     m_game.setTimeBar(1);
@@ -191,12 +194,12 @@ void GameControl::CMD_Help_Click() {
 
 void GameControl::CMD_Settings_Click() {
     Form_Settings_GotIt* panel = m_game.settings();
-    m_game.CMD_Hoofdmenu->setEnabled(false);
-    panel->Show();
     const int width = m_game.width() * Look::kTwipsPerPixel;
     const int margin = (width - 1280 * Look::kTwipsPerPixel) / 2;
-    PacedSlide::run(
-        panel, width, width - (panel->Width() + margin) - 60, -60,
-        [panel](double left) { panel->setLeft(left); }, PacedSlide::Events::Pump);
-    m_game.CMD_Hoofdmenu->setEnabled(true);
+    // Its right edge stops 1 to 60 twips inside the area's.
+    m_slideIn.run({.panel = panel,
+                   .from = double(width),
+                   .to = double(width - (panel->Width() + margin) - GamePanel::SlideIn::kStep),
+                   .place = [panel](double left) { panel->setLeft(left); },
+                   .show = [panel] { panel->Show(); }});
 }

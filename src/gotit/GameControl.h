@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/services/GamePanel.h"
+
 #include <QObject>
 
 class Form_Game;
@@ -27,4 +29,6 @@ private:
     bool mayStart();
 
     Form_Game& m_game;
+    // "Menu" stays off during a game and while the panel slides in.
+    GamePanel::SlideIn m_slideIn;
 };

@@ -150,6 +150,7 @@ void PlayField::InlezenSprites() {
     m_height = SpriteTable::spriteHeight(m_width, s.HoogteFactor);
     m_back = m_background.copy();
     m_changed = QRegion(m_back.rect());
+    m_drawn.clear();
     m_game.Label_Snelheid->setCaption(QString::number(panel->HScroll_Snelheid->value()));
 
     const int last = LaatsteSprite();
@@ -176,15 +177,24 @@ void PlayField::mouseMove(int x, int y) {
     MuisY = y;
 }
 
-void PlayField::loadGloveFrame() {
+bool PlayField::loadGloveFrame() {
     const int last = LaatsteSprite();
     const QString file = GotItRules::gloveFrameFile(Settings::get().HandschoenSet, HandschoenFrame);
-    if (last >= 0 && !file.isEmpty()) m_surfaces[std::size_t(last)] = keyed(file);
     GeladenHandschoenFrame = HandschoenFrame;
+    if (last < 0 || file.isEmpty()) return false;
+    m_surfaces[std::size_t(last)] = keyed(file);
+    return true;
 }
 
-void PlayField::present() {
+void PlayField::present(qint64 MS) {
     if (m_changed.isEmpty()) return;
+    // Frames come up to 100 a second and the sprites' steps are per frame, but a screen
+    // shows about 60: a frame due before the screen's next one is not shown, and the
+    // squares it changed are shown with the next frame's. The frames to be shown keep
+    // to the screen's schedule, whatever the pace of the frames between them.
+    if (MS >= m_lastShown && double(MS) < m_nextShow) return;
+    m_lastShown = MS;
+    m_nextShow = m_nextShow + kShowMs > double(MS) ? m_nextShow + kShowMs : double(MS) + kShowMs;
     {
         QPainter p(&m_front);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -202,6 +212,11 @@ void PlayField::Game_Update(qint64 MS) {
     const int end = LaatsteSprite();
     m_game.judging().frameStarted();
 
+    // A sprite drawn where the last frame drew it, with the same picture, leaves its square
+    // as it was (the sprites over and under it do the same, or their own squares are
+    // repainted): the window is repainted only where a sprite moved or changed.
+    m_erased.resize(std::size_t(end + 1));
+    if (m_drawn.size() != m_erased.size()) m_drawn.assign(m_erased.size(), QRect());
     {
         QPainter p(&m_back);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -209,14 +224,18 @@ void PlayField::Game_Update(qint64 MS) {
             const SpriteRules::Sprite& sp = m_sprites[std::size_t(SpriteIndex)];
             const QRect place(sp.x, sp.y, m_width, m_height);
             p.drawImage(place.topLeft(), m_background, place);
-            m_changed += place;
+            m_erased[std::size_t(SpriteIndex)] = place;
         }
     }
 
-    if (HandschoenFrame != GeladenHandschoenFrame.value_or(0)) loadGloveFrame();
+    bool gloveRedrawn = false;
+    if (HandschoenFrame != GeladenHandschoenFrame.value_or(0)) gloveRedrawn = loadGloveFrame();
 
     const auto random = [this](int bound) { return Random(bound); };
     const int loadsBefore = m_loads;
+    // One painter for the pass; the judging of a touch may rebuild the back buffer or
+    // open a message box, so the painter is done with before it.
+    std::optional<QPainter> painter;
     for (SpriteIndex = 0; SpriteIndex <= end; ++SpriteIndex) {
         const std::size_t a = std::size_t(SpriteIndex);
         SpriteRules::Sprite& sp = m_sprites[a];
@@ -229,10 +248,21 @@ void PlayField::Game_Update(qint64 MS) {
         }
         const QRect place(sp.x, sp.y, m_width, m_height);
         if (!m_surfaces[a].isNull()) {
-            QPainter p(&m_back);
-            p.drawImage(place.topLeft(), m_surfaces[a]);
+            if (!painter) painter.emplace(&m_back);
+            painter->drawImage(place.topLeft(), m_surfaces[a]);
         }
-        m_changed += place;
+        if (place != m_erased[a] || place != m_drawn[a] || (SpriteIndex == end && gloveRedrawn)) {
+            // A square moved by a few pixels: the rectangle round both squares is hardly
+            // larger, and one rectangle where there were two keeps the region simple.
+            QRect around = place;
+            for (const QRect& before : {m_drawn[a], m_erased[a]})
+                if (before.intersects(around))
+                    around = around.united(before);
+                else
+                    m_changed += before;
+            m_changed += around;
+        }
+        m_drawn[a] = place;
 
         for (int i = 0; i <= end; ++i) {
             if (i == SpriteIndex ||
@@ -240,14 +270,18 @@ void PlayField::Game_Update(qint64 MS) {
                 continue;
             SpriteRules::pushApart(m_sprites[a], m_sprites[std::size_t(i)], m_width, m_height,
                                    panel->HScroll_Snelheid->value(), random);
-            if (i == end) m_game.judging().touch(SpriteIndex + 1);
+            if (i == end) {
+                painter.reset();
+                m_game.judging().touch(SpriteIndex + 1);
+            }
             // A speed rise rebuilt the table: the rest of this frame's pass is over.
             if (m_loads != loadsBefore) break;
         }
         if (m_loads != loadsBefore) break;
     }
 
-    present();
+    painter.reset();
+    present(MS);
     ++m_frames;
     if (const std::optional<int> fps = m_rate.frame(MS))
         m_game.Label_FrameRate->setCaption(QString::number(*fps));

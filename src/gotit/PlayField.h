@@ -69,8 +69,9 @@ public:
 
 private:
     QImage keyed(const QString& relative);
-    void loadGloveFrame();
-    void present();
+    // True when the glove got another picture.
+    bool loadGloveFrame();
+    void present(qint64 MS);
 
     Form_Game& m_game;
     SpriteView* m_view = nullptr;
@@ -79,7 +80,15 @@ private:
     QImage m_background;
     QImage m_back;
     QImage m_front;
+    // What the window must repaint after the frame; where each sprite was erased in this
+    // frame and drawn in the last one.
     QRegion m_changed;
+    std::vector<QRect> m_erased;
+    std::vector<QRect> m_drawn;
+    // The screen's pace: the tick of the frame shown last and when the next may be shown.
+    static constexpr double kShowMs = 1000.0 / 60.0;
+    qint64 m_lastShown = 0;
+    double m_nextShow = 0;
 
     QList<SpriteTable::Entry> m_table;
     std::vector<SpriteRules::Sprite> m_sprites;

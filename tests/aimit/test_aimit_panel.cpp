@@ -1,6 +1,7 @@
 // AimIt's settings panel: the teacher's switches, the chapter lists, voices, music and
 // volumes, and when and how it slides in and out.
 #include "AimTesting.h"
+#include "SlideWatch.h"
 #include "TestMain.h"
 #include "aimit/PanelRules.h"
 #include "frame/data/Store.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <functional>
 
 using Aim::Side;
 
@@ -253,28 +253,18 @@ private:
     QWidget* m_w;
 };
 
-// The Lefts of a slide-in on a window 1280 pixels wide: 19200 down to 14640 in steps
-// of 60 twips.
+// The Lefts of a slide-in on a window 1280 pixels wide: 19200 down to 14640.
 QList<double> slideInLefts() {
-    QList<double> out;
-    for (int left = 19200; left >= 14640; left -= 60)
-        out << left;
-    return out;
+    return ::slideInLefts(19200, 14640);
 }
 
-// What a slide-in shows at each of its steps (when it lets events run): the panel's
-// Left, and whether "Menu" stays off meanwhile. `meanwhile` runs after each record.
-struct SlideInWatch {
-    SlideInWatch(AimFixture& f, std::function<void()> meanwhile = {}) : m_f(f) {
-        f.t.fakes.clock->onPump = [this, meanwhile] {
-            lefts << m_f.panel()->Left();
-            menuOffMeanwhile = menuOffMeanwhile && !m_f.game()->CMD_Hoofdmenu->isEnabled();
-            if (meanwhile) meanwhile();
-        };
+// The slide-in's steps, as the fake clock's pumps see them.
+struct SlideInWatch : SlideWatch {
+    explicit SlideInWatch(AimFixture& f)
+        : SlideWatch([&f] { return f.panel()->Left(); }, f.game()->CMD_Hoofdmenu), m_f(f) {
+        f.t.fakes.clock->onPump = [this] { step(); };
     }
     ~SlideInWatch() { m_f.t.fakes.clock->onPump = nullptr; }
-    QList<double> lefts;
-    bool menuOffMeanwhile = true;
 
 private:
     AimFixture& m_f;
@@ -331,24 +321,14 @@ void TestAimItPanel::aSecondPressStartsTheSlideAgain() {
     AimFixture f;
     Form_AimIt* g = f.open();
     g->resize(1280, 720);
-    bool pressed = false;
-    SlideInWatch in(f, [&] {
-        if (pressed || f.panel()->Left() != 17400) return;
-        pressed = true;
+    SlideInWatch in(f);
+    in.atLeft[17400] = [&] {
         QVERIFY(g->CMD_Settings->isEnabled());
         QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
-    });
+    };
     QTest::mouseClick(g->CMD_Settings, Qt::LeftButton);
-    QVERIFY(pressed);
-    // The first slide up to 17400, the whole second one from the window's edge, then
-    // the rest of the first.
-    QList<double> expected;
-    for (double left : slideInLefts())
-        if (left >= 17400) expected << left;
-    expected << slideInLefts();
-    for (double left : slideInLefts())
-        if (left < 17400) expected << left;
-    QCOMPARE(in.lefts, expected);
+    QVERIFY(in.atLeft.empty());
+    QCOMPARE(in.lefts, pressedAgainAt(slideInLefts(), 17400));
     QVERIFY(in.menuOffMeanwhile);
     QVERIFY(g->CMD_Hoofdmenu->isEnabled());
     QVERIFY(f.panel()->Visible());

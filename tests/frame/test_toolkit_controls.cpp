@@ -2,9 +2,13 @@
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Look.h"
 
+#include "TestProgram.h"
+
 #include <QAbstractItemView>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 // The value-change events of the controls: the screens rely on a Click when code
 // changes a value, and on no Click when nothing was chosen.
@@ -26,6 +30,11 @@ private slots:
     void scrollBarChangeAndScroll_data();
     void scrollBarChangeAndScroll();
     void verticalBarHasItsMinimumOnTop();
+    void scrollBarThumbStandsOut_data();
+    void scrollBarThumbStandsOut();
+    void scrollBarByTheMouse_data();
+    void scrollBarByTheMouse();
+    void pacedCaption();
     void plainOptionButtons();
     void twipsAndColours();
 };
@@ -333,10 +342,207 @@ void TestToolkitControls::verticalBarHasItsMinimumOnTop() {
     QCOMPARE(bar->orientation(), Qt::Vertical);
     // A click low on the track moves the value up by the large step, one high on the
     // track down: the top is the minimum.
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 130));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 110));
     QCOMPARE(bar->Value(), 20);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 22));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, 30));
     QCOMPARE(bar->Value(), 10);
+}
+
+namespace {
+// A scroll bar as it is drawn, read along the middle of its length: the trough's colour
+// (the commonest there) and the stretches that stand out dark from it, in order: the
+// arrow at the start, the thumb, the arrow at the end.
+struct BarPixels {
+    struct Run {
+        int start = 0;
+        int length = 0;
+        int end() const { return start + length; }
+        int middle() const { return start + length / 2; }
+    };
+    QImage shot;
+    bool vertical = false;
+    QRgb trough = 0;
+    QList<Run> dark;
+
+    explicit BarPixels(VbScrollBar* bar) {
+        shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        vertical = bar->orientation() == Qt::Vertical;
+        const int length = vertical ? shot.height() : shot.width();
+        QHash<QRgb, int> counts;
+        for (int i = 0; i < length; ++i)
+            ++counts[along(i)];
+        int best = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > best) best = it.value(), trough = it.key();
+        for (int i = 0; i < length; ++i) {
+            if (contrastRatio(along(i), trough) < 2.5) continue;
+            if (!dark.isEmpty() && dark.last().end() == i)
+                ++dark.last().length;
+            else
+                dark << Run{i, 1};
+        }
+    }
+    QRgb along(int i) const {
+        return vertical ? shot.pixel(shot.width() / 2, i) : shot.pixel(i, shot.height() / 2);
+    }
+    // The point of the bar at position i along it, in its middle.
+    QPoint at(int i) const { return vertical ? QPoint(shot.width() / 2, i) : QPoint(i, shot.height() / 2); }
+    const Run& thumb() const { return dark.at(1); }
+    QRgb thumbColour() const { return along(thumb().middle()); }
+    // How many pixels across the bar, at the thumb's middle, have the thumb's colour.
+    int thumbAcross() const {
+        int n = 0;
+        const int thickness = vertical ? shot.width() : shot.height();
+        for (int j = 0; j < thickness; ++j)
+            n += (vertical ? shot.pixel(j, thumb().middle()) : shot.pixel(thumb().middle(), j)) ==
+                 thumbColour();
+        return n;
+    }
+};
+
+VbScrollBar* makeBar(QWidget* parent, bool vertical, const QSize& size, int min, int max, int small,
+                     int large, int value) {
+    const QRect place(QPoint(0, 0), size);
+    if (vertical) return new VbVScroll(parent, "VScroll", place, min, max, small, large, value);
+    return new VbHScroll(parent, "HScroll", place, min, max, small, large, value);
+}
+} // namespace
+
+// The bars of the settings panels, the home screen, AimIt and DragIt's information
+// window, as designed: at its least, middle and greatest value each shows both arrows
+// and a dark thumb of a sensible size where the value puts it.
+void TestToolkitControls::scrollBarThumbStandsOut_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("small");
+    QTest::addColumn<int>("large");
+    QTest::addColumn<int>("middle");
+    QTest::addRow("wave volume") << true << QSize(25, 97) << 0 << 63 << 1 << 1 << 15;
+    QTest::addRow("music volume") << true << QSize(25, 97) << 0 << 50 << 1 << 10 << 10;
+    QTest::addRow("GotIt speed") << false << QSize(105, 25) << 1 << 50 << 1 << 4 << 7;
+    QTest::addRow("GotIt size") << false << QSize(105, 25) << 10 << 150 << 2 << 10 << 74;
+    QTest::addRow("DragIt information speed") << false << QSize(69, 23) << 500 << 5000 << 100 << 500 << 2000;
+    QTest::addRow("AimIt aim") << true << QSize(25, 121) << 90 << 270 << 1 << 5 << 180;
+    QTest::addRow("home screen size") << false << QSize(161, 25) << 10 << 100 << 2 << 10 << 74;
+    QTest::addRow("home screen speed") << false << QSize(163, 25) << 1 << 50 << 1 << 5 << 6;
+}
+
+void TestToolkitControls::scrollBarThumbStandsOut() {
+    QFETCH(bool, vertical);
+    QFETCH(QSize, size);
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, small);
+    QFETCH(int, large);
+    QFETCH(int, middle);
+    QWidget w;
+    const int thickness = vertical ? size.width() : size.height();
+    QList<int> thumbStarts;
+    for (int value : {min, middle, max}) {
+        const BarPixels bar(makeBar(&w, vertical, size, min, max, small, large, value));
+        const QString at = QStringLiteral("value %1").arg(value);
+        QVERIFY2(bar.dark.size() == 3,
+                 qPrintable(at + QStringLiteral(": %1 dark stretches").arg(bar.dark.size())));
+        const double ratio = contrastRatio(bar.thumbColour(), bar.trough);
+        QVERIFY2(ratio >= 3.0, qPrintable(at + QStringLiteral(": thumb on trough %1 : 1").arg(ratio)));
+        // A thumb across the bar, not an arrow: all but the bar's edge has its colour.
+        QVERIFY2(bar.thumbAcross() >= thickness - 2, qPrintable(at));
+        // About as long as the bar is thick, and no more than half the way it travels.
+        const int travel = bar.dark[2].start - bar.dark[0].end();
+        QVERIFY2(bar.thumb().length >= 8 && bar.thumb().length <= thickness + 1, qPrintable(at));
+        QVERIFY2(bar.thumb().length * 2 <= travel, qPrintable(at));
+        thumbStarts << bar.thumb().start;
+    }
+    QVERIFY(thumbStarts[0] < thumbStarts[2]);
+    const double expected =
+        thumbStarts[0] + double(middle - min) / double(max - min) * double(thumbStarts[2] - thumbStarts[0]);
+    QVERIFY2(std::abs(thumbStarts[1] - expected) <= 1.5,
+             qPrintable(QStringLiteral("thumb at %1, expected at %2").arg(thumbStarts[1]).arg(expected)));
+}
+
+// Where the bar shows its arrows, trough and thumb, the mouse finds them: an arrow steps,
+// the trough pages, a dragged thumb scrolls and changes the value when let go.
+void TestToolkitControls::scrollBarByTheMouse_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("volume") << true << QSize(25, 97);
+    QTest::addRow("speed") << false << QSize(105, 25);
+    QTest::addRow("information speed") << false << QSize(69, 23);
+}
+
+void TestToolkitControls::scrollBarByTheMouse() {
+    QFETCH(bool, vertical);
+    QFETCH(QSize, size);
+    QWidget w;
+    w.resize(200, 200);
+    VbScrollBar* bar = makeBar(&w, vertical, size, 0, 50, 1, 10, 20);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList heard;
+    connect(bar, &VbScrollBar::Change, [&](int v) { heard << QString("Change %1").arg(v); });
+    connect(bar, &VbScrollBar::Scroll, [&](int v) { heard << QString("Scroll %1").arg(v); });
+
+    BarPixels seen(bar);
+    QCOMPARE(seen.dark.size(), 3);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, seen.at(seen.dark[2].middle()));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, seen.at(seen.dark[0].middle()));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, seen.at(seen.dark[0].middle()));
+    QCOMPARE(heard, (QStringList{"Change 21", "Change 20", "Change 19"}));
+
+    heard.clear();
+    seen = BarPixels(bar);
+    // The trough just past the thumb, then just before it.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, seen.at(seen.thumb().end() + 1));
+    seen = BarPixels(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, seen.at(seen.thumb().start - 2));
+    QCOMPARE(heard, (QStringList{"Change 29", "Change 19"}));
+
+    heard.clear();
+    seen = BarPixels(bar);
+    const QPoint grip = seen.at(seen.thumb().middle());
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, seen.at(seen.dark[2].start - 1));
+    QTest::mouseMove(bar, seen.at(seen.dark[2].end() + 5));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, seen.at(seen.dark[2].end() + 5));
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(heard.last(), QStringLiteral("Change 50"));
+    heard.removeLast();
+    for (const QString& e : std::as_const(heard))
+        QVERIFY2(e.startsWith(QLatin1String("Scroll ")), qPrintable(e));
+    QCOMPARE(heard.last(), QStringLiteral("Scroll 50"));
+    QCOMPARE(bar->Value(), 50);
+}
+
+// The stopwatch's label: its caption is exact at once, its painting comes at most once
+// per pace of the program's clock, and the last one is shown on request.
+void TestToolkitControls::pacedCaption() {
+    TestProgram t;
+    FakeClock& clock = *t.fakes.clock;
+    QWidget w;
+    auto* label = new VbLabel(&w, "Label_Timer", QRect(0, 0, 100, 20), QStringLiteral("0"));
+    label->setCaptionPaced(QStringLiteral("1"));
+    QCOMPARE(label->text(), QStringLiteral("1"));
+    clock.now += VbLabel::kPaceMs - 1;
+    label->setCaptionPaced(QStringLiteral("2"));
+    QCOMPARE(label->Caption(), QStringLiteral("2"));
+    QCOMPARE(label->text(), QStringLiteral("1"));
+    clock.now += 1;
+    label->setCaptionPaced(QStringLiteral("3"));
+    QCOMPARE(label->text(), QStringLiteral("3"));
+    clock.now += 1;
+    label->setCaptionPaced(QStringLiteral("4"));
+    QCOMPARE(label->text(), QStringLiteral("3"));
+    label->showCaptionNow();
+    QCOMPARE(label->text(), QStringLiteral("4"));
+    // A caption set outright replaces one that waits; nothing old comes back after it.
+    clock.now += 1;
+    label->setCaptionPaced(QStringLiteral("5"));
+    label->setCaption(QStringLiteral("0"));
+    label->showCaptionNow();
+    QCOMPARE(label->text(), QStringLiteral("0"));
+    QCOMPARE(label->Caption(), QStringLiteral("0"));
 }
 
 // The drills' and DragIt's plain option buttons: a round mark with the caption beside

@@ -6,7 +6,6 @@
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
-#include "frame/toolkit/Stage.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
 
@@ -222,14 +221,6 @@ QList<DesignRow> panelRows() {
     // The sound frame is the same on every game's panel.
     return rows << gamePanelSoundRows();
 }
-
-// The program's full-screen window on a screen of this size.
-void screenOf(QSize size) {
-    Stage& stage = Stage::instance();
-    stage.show();
-    stage.setWindowState(Qt::WindowNoState);
-    stage.setGeometry(QRect(QPoint(0, 0), size));
-}
 } // namespace
 
 class TestGotItLayout : public QObject {
@@ -253,7 +244,7 @@ private:
 
 void TestGotItLayout::init() {
     m_f = std::make_unique<GotItFixture>();
-    screenOf(QSize(1280, 720));
+    showStageOn(QSize(1280, 720));
 }
 
 void TestGotItLayout::cleanup() {
@@ -333,7 +324,7 @@ void TestGotItLayout::areaOnTheScreen() {
     QFETCH(QSize, screen);
     QFETCH(QPoint, area);
     QFETCH(QPoint, field);
-    screenOf(screen);
+    showStageOn(screen);
     Form_Game* g = m_f->game();
     QCOMPARE(g->ScreenWidth, screen.width());
     QCOMPARE(g->ScreenHeight, screen.height());

@@ -11,6 +11,7 @@
 #include "gotit/PlayField.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QTest>
 
 namespace {
@@ -31,6 +32,25 @@ void spread(PlayField& f) {
 QRgb at(const QImage& img, int x, int y) {
     return img.pixel(x, y) | 0xFF000000u;
 }
+
+// What a window repaints: every paint event's region, in the window's own pixels.
+class Repaints : public QObject {
+public:
+    explicit Repaints(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+    void clear() {
+        painted = QRegion();
+        paints = 0;
+    }
+};
 } // namespace
 
 class TestPlayField : public QObject {
@@ -52,6 +72,7 @@ private slots:
     void metafileUnderABitmapsNameIsASprite();
     void speedRiseInAFrameCutsItShort();
     void gloveFramesFollowTheSet();
+    void framesRepaintOnlyWhatChanged();
 };
 
 void TestPlayField::threePartsThenGlove() {
@@ -356,6 +377,59 @@ void TestPlayField::gloveFramesFollowTheSet() {
     g->Game_Update(1040);
     QCOMPARE(gloveColour(), GotItFixture::gloveColour(1, 2));
     QCOMPARE(field.GeladenHandschoenFrame.value_or(-1), 3);
+}
+
+// A frame in which a sprite stays where it was with the same picture leaves its square
+// as it was on the screen: only the squares of what moved or changed its picture are
+// repainted, and a frame in which nothing moves repaints nothing.
+void TestPlayField::framesRepaintOnlyWhatChanged() {
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    PlayField& field = g->playField();
+    f.visit([&] {
+        // The tests step the glove's pictures themselves.
+        g->TimerBokshoek->setEnabled(false);
+        auto& sp = field.sprites();
+        QCOMPARE(int(sp.size()), 4);
+        sp[0] = {420, 300, 0, 0};
+        sp[1] = {300, 200, 0, 0};
+        sp[2] = {560, 220, 0, 0};
+        g->PictureDD_MouseMove(620, 380); // the glove, sprite 3
+        qint64 tick = f.t.fakes.clock->now;
+        g->Game_Update(tick += 20);
+        QWidget* view = g->PictureDD->findChild<QWidget*>(QStringLiteral("PictureDD_Field"));
+        QVERIFY(view);
+        pumpEvents();
+        Repaints seen(view);
+
+        // Nothing moves, the glove keeps its picture.
+        g->Game_Update(tick += 20);
+        pumpEvents();
+        QCOMPARE(seen.paints, 0);
+
+        // One part moves three pixels to the right.
+        sp[0].dx = 3;
+        g->Game_Update(tick += 20);
+        pumpEvents();
+        QVERIFY(seen.paints > 0);
+        const QRegion moved = QRegion(420, 300, 74, 74) + QRegion(423, 300, 74, 74);
+        QCOMPARE(sp[0].x, 423);
+        QVERIFY2((seen.painted - moved).isEmpty(), "repainted beyond the part's two squares");
+        QCOMPARE(at(field.front(), 423 + 70, 300 + 37), at(field.backBuffer(), 423 + 70, 300 + 37));
+
+        // The glove gets its next picture where it stands.
+        seen.clear();
+        sp[0].dx = 0;
+        field.HandschoenFrame = 1;
+        g->Game_Update(tick += 20);
+        pumpEvents();
+        QVERIFY(seen.paints > 0);
+        QVERIFY2((seen.painted - QRegion(620, 380, 74, 74)).isEmpty(), "repainted beyond the glove");
+        QCOMPARE(field.front(), field.backBuffer());
+        g->CMD_Hoofdmenu_Click();
+    });
 }
 
 OVANTA_TEST_MAIN(TestPlayField)

@@ -1,6 +1,9 @@
 // Visits to GotIt: the window's load, one render loop per visit handed over through the
-// settings panel's Tag, the way back to the menu, and what a new visit loads and resets.
+// settings panel's Tag, the panel's slide-in, the way back to the menu, and what a new
+// visit loads and resets.
+#include "DesignRows.h"
 #include "GotItFixture.h"
+#include "SlideWatch.h"
 #include "TestMain.h"
 
 #include "frame/services/Midi.h"
@@ -37,6 +40,23 @@ struct VisitFixture : GotItFixture {
     }
     StubMenu* menu = nullptr;
 };
+
+// The Lefts of a slide-in on a window 1280 pixels wide: from 19200 down while not below
+// 19200 - 4545 - 60, so the last is 14640.
+QList<double> slideInLefts() {
+    return ::slideInLefts(19200, 19200 - 4545 - 60);
+}
+
+// The slide-in's steps, as the visit's pumps see them.
+struct SlideInWatch : SlideWatch {
+    explicit SlideInWatch(VisitFixture& f)
+        : SlideWatch([&f] { return f.panel()->Left(); }, f.game()->CMD_Hoofdmenu), m_f(f) {}
+    // A click on "Instellingen" where it is not yet covered by the panel.
+    void press() { QTest::mouseClick(m_f.game()->CMD_Settings, Qt::LeftButton, {}, QPoint(4, 20)); }
+
+private:
+    VisitFixture& m_f;
+};
 } // namespace
 
 class TestVisit : public QObject {
@@ -46,6 +66,9 @@ private slots:
     void firstVisitShowsTheDemonstration();
     void menuReturnsToTheMenuOnce();
     void panelKeepsOneLoopPerVisit();
+    void aSecondPressStartsTheSlideAgain();
+    void aGameDuringTheSlideKeepsMenuOff_data();
+    void aGameDuringTheSlideKeepsMenuOff();
     void newVisitResets();
     void newVisitLoadsThePanelsChapter();
     void locationBoxListsTheLoadedParts();
@@ -139,6 +162,80 @@ void TestVisit::panelKeepsOneLoopPerVisit() {
     });
     QCOMPARE(RenderLoop::depth(), 0);
     QCOMPARE(f.panel()->Tag(), QStringLiteral("0"));
+}
+
+// A press while the panel comes in starts the slide again from the window's edge; the
+// first slide then goes on with its own steps. "Menu" stays off until the last has ended.
+void TestVisit::aSecondPressStartsTheSlideAgain() {
+    VisitFixture f;
+    showStageOn(QSize(1280, 720));
+    Form_Game* g = f.game();
+    SlideInWatch watch(f);
+    watch.atLeft[18600] = [&] {
+        QVERIFY(g->CMD_Settings->isEnabled());
+        watch.press();
+    };
+    f.visit(
+        [&] {
+            watch.press();
+            QVERIFY(watch.atLeft.empty());
+            const QList<double> expected = pressedAgainAt(slideInLefts(), 18600);
+            QCOMPARE(watch.lefts, expected);
+            QVERIFY(watch.menuOffMeanwhile);
+            QVERIFY(g->CMD_Hoofdmenu->isEnabled());
+            QVERIFY(f.panel()->isVisible());
+            // Its right edge 1 pixel inside the area's.
+            QCOMPARE(f.panel()->Left(), 14640.0);
+            QCOMPARE(f.panel()->x() + f.panel()->width(), 1279);
+            g->CMD_Hoofdmenu_Click();
+        },
+        [&] { watch.step(); });
+    QVERIFY(!g->isVisible());
+}
+
+void TestVisit::aGameDuringTheSlideKeepsMenuOff_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::addRow("the game goes on") << false;
+    QTest::addRow("the game is stopped") << true;
+}
+
+// Start (and Stop) clicked while the panel comes in: "Menu" is off during a game and
+// during the slide, so neither the slide's end nor the stop gives it back early.
+void TestVisit::aGameDuringTheSlideKeepsMenuOff() {
+    QFETCH(bool, stopped);
+    VisitFixture f;
+    f.t.setData(QStringLiteral("Eerst slepen, dan gamen"), 0);
+    showStageOn(QSize(1280, 720));
+    Form_Game* g = f.game();
+    SlideInWatch watch(f);
+    const auto startStop = [&] { QTest::mouseClick(g->CMD_Start_Game, Qt::LeftButton, {}, QPoint(4, 20)); };
+    watch.atLeft[18600] = [&] {
+        startStop();
+        QVERIFY(s().GotItGameAan);
+        QVERIFY(!g->CMD_Settings->isEnabled());
+    };
+    if (stopped)
+        watch.atLeft[18000] = [&] {
+            startStop();
+            QVERIFY(!s().GotItGameAan);
+            QVERIFY(g->CMD_Settings->isEnabled());
+            QVERIFY(g->CMD_Help->isEnabled());
+        };
+    f.visit(
+        [&] {
+            f.choose(4, QStringLiteral("Zomaar Wat"));
+            QVERIFY(g->CMD_Start_Game->isEnabled());
+            watch.press();
+            QVERIFY(watch.atLeft.empty());
+            QVERIFY(watch.menuOffMeanwhile);
+            QCOMPARE(watch.lefts.last(), 14640.0);
+            QCOMPARE(s().GotItGameAan, !stopped);
+            QCOMPARE(g->CMD_Hoofdmenu->isEnabled(), stopped);
+            if (!stopped) startStop();
+            QVERIFY(g->CMD_Hoofdmenu->isEnabled());
+            g->CMD_Hoofdmenu_Click();
+        },
+        [&] { watch.step(); });
 }
 
 void TestVisit::newVisitResets() {

@@ -12,10 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The stand-in's record: one line per thing it did ("start ...", "show", "end").
@@ -81,6 +86,21 @@ QString readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// The processes whose command line holds `part`.
+QList<pid_t> processesWith(const QString& part) {
+    QList<pid_t> found;
+    const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : all) {
+        bool number = false;
+        const pid_t pid = pid_t(name.toInt(&number));
+        if (!number || pid == getpid()) continue;
+        QFile f(QStringLiteral("/proc/") + name + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll().replace('\0', ' ')).contains(part))
+            found << pid;
+    }
+    return found;
+}
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -90,6 +110,7 @@ private slots:
     void cleanup();
     void startsUnderItsOwnBusWithItsOwnSettings();
     void aSecondPressShowsTheKeyboardThatRuns();
+    void aBusLeftWithoutItsKeyboardIsNoBar();
     void withoutTheBusRunnerItStartsOnItsOwn();
     void noKeyboardInstalled();
     void placeLeavesThePasswordBoxFree_data();
@@ -189,6 +210,44 @@ void TestKeyboard::aSecondPressShowsTheKeyboardThatRuns() {
     QVERIFY2(seen[0].startsWith(QStringLiteral("start ")), qPrintable(seen.join('\n')));
     QCOMPARE(seen.mid(1), (QStringList{QStringLiteral("loaded"), QStringLiteral("show")}));
     QVERIFY(readAll(ProgramLog::path()).contains(QStringLiteral("On-screen keyboard: still starting")));
+}
+
+// The keyboard and the runner of its bus killed, the bus itself left running with nobody
+// on it: a press some time later starts a keyboard again.
+void TestKeyboard::aBusLeftWithoutItsKeyboardIsNoBar() {
+    const QString runner = OnScreenKeyboard::sessionBusRunner();
+    if (!QFileInfo(runner).isExecutable()) QSKIP("dbus-run-session is not installed");
+    qputenv("OVANTA_FAKE_KEYBOARD_LOAD_MS", "0");
+    QVERIFY(press(runner));
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 10000);
+    const QString folder = OnScreenKeyboard::folder();
+    const QString config = folder + QStringLiteral("/bus.conf");
+    const QList<pid_t> runners = processesWith(runner + QStringLiteral(" --config-file=") + config);
+    QCOMPARE(runners.size(), 1);
+    QCOMPARE(::kill(runners.first(), SIGKILL), 0);
+    append(m_record + QStringLiteral(".quit"), QStringLiteral("quit"));
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("end")), 10000);
+    QFile::remove(m_record + QStringLiteral(".quit"));
+    const QList<pid_t> left = processesWith(QStringLiteral("--config-file ") + config);
+    QCOMPARE(left.size(), 1);
+    const auto endLeftBus = qScopeGuard([&] { ::kill(left.first(), SIGKILL); });
+
+    // Just after the start it may still be loading: it is waited for.
+    QVERIFY(press(runner));
+    QVERIFY(readAll(ProgramLog::path()).contains(QStringLiteral("On-screen keyboard: still starting")));
+    // Later it is not coming any more.
+    const QByteArray socket = QFile::encodeName(folder + QStringLiteral("/bus"));
+    const timespec longAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, socket.constData(), longAgo, 0), 0);
+    QVERIFY(press(runner));
+    QTRY_COMPARE_WITH_TIMEOUT(record(m_record).count(QStringLiteral("loaded")), 2, 10000);
+    QVERIFY(readAll(ProgramLog::path())
+                .contains(QStringLiteral(" has no keyboard any more; a new one is started")));
+    // The new one is on the new bus: a press shows it.
+    QVERIFY(press(runner));
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("show")), 5000);
+    append(m_record + QStringLiteral(".quit"), QStringLiteral("quit"));
+    QTRY_COMPARE_WITH_TIMEOUT(record(m_record).count(QStringLiteral("end")), 2, 10000);
 }
 
 void TestKeyboard::withoutTheBusRunnerItStartsOnItsOwn() {

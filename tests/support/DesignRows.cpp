@@ -3,6 +3,7 @@
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Look.h"
 #include "frame/toolkit/Shapes.h"
+#include "frame/toolkit/Stage.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -155,4 +156,11 @@ void checkDesignBar(const VbScrollBar* bar, const DesignBar& design) {
     QCOMPARE(bar->singleStep(), design.small);
     QCOMPARE(bar->pageStep(), design.large);
     QCOMPARE(bar->Value(), design.value);
+}
+
+void showStageOn(QSize screen) {
+    Stage& stage = Stage::instance();
+    stage.show();
+    stage.setWindowState(Qt::WindowNoState);
+    stage.setGeometry(QRect(QPoint(0, 0), screen));
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 class QWidget;
@@ -39,6 +40,9 @@ void addDesignRows(const QList<DesignRow>& rows);
 // The sound frame that every game's settings panel has (twips, inside Picture_Holder):
 // music switch, voice and music lists, the two volume bars.
 QList<DesignRow> gamePanelSoundRows();
+
+// The program's full-screen window on a screen of this size, as the layouts are seen.
+void showStageOn(QSize screen);
 
 // A scroll bar's range, small and large change and value.
 struct DesignBar {

@@ -5,6 +5,7 @@
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Form.h"
+#include "frame/toolkit/Look.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -91,6 +92,10 @@ int litPixels(const QImage& image, const QRect& area) {
         for (int i = r.left(); i <= r.right(); ++i)
             if ((image.pixel(i, j) & 0xFFFFFF) != 0) ++n;
     return n;
+}
+
+double contrastRatio(QRgb a, QRgb b) {
+    return Look::contrast(Look::toVb(QColor(a)), Look::toVb(QColor(b)));
 }
 
 TestProgram::TestProgram(const QString& fixture) {

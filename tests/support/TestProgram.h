@@ -70,3 +70,6 @@ QImage windowPixels(QWidget* window);
 bool samePixels(const QImage& a, const QImage& b, const QRect& area);
 // How many pixels of the area are not black.
 int litPixels(const QImage& image, const QRect& area);
+// How well two colours set each other off, as accessibility guidelines measure it: the
+// ratio of their relative luminances (sRGB), 1 to 21; text wants 4.5 or more.
+double contrastRatio(QRgb a, QRgb b);

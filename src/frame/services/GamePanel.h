@@ -1,10 +1,16 @@
 #pragma once
 
+#include "frame/toolkit/PacedSlide.h"
+
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QWidget;
 
 // What the games' settings panels have in common: the music list, the two volume bars,
-// the voice list and the label of the sound switch.
+// the voice list, the label of the sound switch and the slide-in.
 namespace GamePanel {
 
 // The music list from the names the MIDI folder lists: the game's own first piece (also
@@ -33,5 +39,37 @@ QString soundCaption(bool on);
 constexpr quint32 soundColour(bool on) {
     return on ? 0x00C0FFC0 : 0x00C0C0FF;
 }
+
+// A game's "Instellingen" button slides its panel in from the window's right edge,
+// 60 twips a step, and lets events run between the steps. So a second press meanwhile
+// starts another slide from the edge, inside the first, which goes on with its own
+// steps when the second has ended. The game's "Menu" stays off from the first press
+// until the last of these slides has ended, and then only comes back when the game
+// allows it (GotIt keeps it off while a game runs).
+class SlideIn {
+public:
+    static constexpr int kStep = 60; // twips
+
+    struct Slide {
+        QWidget* panel = nullptr;
+        double from = 0; // Lefts in twips, from the edge down to `to` as a For loop goes
+        double to = 0;
+        std::function<void(double left)> place = {};
+        int paceMs = PacedSlide::kDefaultPaceMs;
+        std::function<void()> show = {};    // shows the panel, once "Menu" is off
+        std::function<void()> arrived = {}; // after the last step, before "Menu" may come back
+    };
+
+    explicit SlideIn(QWidget* menu, std::function<bool()> menuMayReturn = {});
+
+    void run(const Slide& slide);
+    // Whatever else would give "Menu" back waits while this is true.
+    bool running() const { return m_running > 0; }
+
+private:
+    QPointer<QWidget> m_menu;
+    std::function<bool()> m_menuMayReturn;
+    int m_running = 0;
+};
 
 } // namespace GamePanel

@@ -54,7 +54,8 @@ void Stopwatch::TijdTimerProc() {
         }
     if (!shown) return;
     if (s.VerstrekenTijd <= kMaxDrillMs) {
-        shown->Label_Timer()->setCaption(QString::number(s.VerstrekenTijd));
+        // Counted to the millisecond, painted at the screen's pace.
+        shown->Label_Timer()->setCaptionPaced(QString::number(s.VerstrekenTijd));
         return;
     }
     // ResetGame stops this timer first, so the time-out is reported once.

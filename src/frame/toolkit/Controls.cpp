@@ -2,6 +2,7 @@
 
 #include "frame/text/NameOrder.h"
 #include "frame/toolkit/Look.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 
 void Vb::setBackColor(QWidget* w, quint32 vb) {
@@ -143,7 +145,25 @@ QString symbolText(const QString& latin) {
 
 void VbLabel::setCaption(const QString& c) {
     m_caption = c;
+    m_waiting = false;
     setText(m_symbol ? symbolText(c) : c);
+}
+
+void VbLabel::setCaptionPaced(const QString& c) {
+    const qint64 now = Platform::clock().nowMs();
+    if (now - m_shownAt >= kPaceMs || now < m_shownAt) {
+        m_shownAt = now;
+        setCaption(c);
+        return;
+    }
+    m_caption = c;
+    m_waiting = true;
+}
+
+void VbLabel::showCaptionNow() {
+    if (!m_waiting) return;
+    m_shownAt = Platform::clock().nowMs();
+    setCaption(m_caption);
 }
 
 void VbLabel::setSymbolFont(bool on) {
@@ -697,9 +717,166 @@ void VbComboBox::setText(const QString& t) {
 
 // --- VbScrollBar
 
+namespace {
+// The scroll bars' colours (0x00BBGGRR): the thumb sets itself off from the
+// trough by well over 3 : 1.
+namespace ScrollBarLook {
+inline constexpr quint32 kTrough = 0xE8E8E8;
+inline constexpr quint32 kTroughPressed = 0xC8C8C8;
+inline constexpr quint32 kEdge = 0xA0A0A0;
+inline constexpr quint32 kArrow = 0x505050;
+inline constexpr quint32 kThumb = 0x606060;
+inline constexpr quint32 kThumbPressed = 0x404040;
+inline constexpr quint32 kThumbDisabled = 0xB4B4B4;
+inline constexpr int kMinThumb = 8; // pixels
+} // namespace ScrollBarLook
+
+// The look of a desktop scroll bar on a settings panel: a light trough, arrows at both
+// ends and a dark thumb that stands out from the trough, about as long as the bar is
+// thick. The toolkit's own thumb grows with the large step and is nearly the trough's
+// colour. Only the geometry and the painting are the style's: which part a press hits
+// and what it does to the value stay the toolkit's.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        if (cc != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(cc, opt, sc, w);
+        const Parts p = parts(*bar);
+        switch (sc) {
+        case SC_ScrollBarSubLine:
+            return p.subLine;
+        case SC_ScrollBarAddLine:
+            return p.addLine;
+        case SC_ScrollBarGroove:
+            return p.groove;
+        case SC_ScrollBarSlider:
+            return p.thumb;
+        case SC_ScrollBarSubPage:
+            return p.subPage;
+        case SC_ScrollBarAddPage:
+            return p.addPage;
+        default:
+            return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* painter,
+                            const QWidget* w) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        if (cc != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(cc, opt, painter, w);
+            return;
+        }
+        const Parts p = parts(*bar);
+        const bool enabled = bar->state & State_Enabled;
+        const bool sunken = bar->state & State_Sunken;
+        const auto pressed = [&](SubControl sc) { return sunken && (bar->activeSubControls & sc); };
+        painter->save();
+        painter->fillRect(bar->rect, Look::color(ScrollBarLook::kTrough));
+        if (pressed(SC_ScrollBarSubPage))
+            painter->fillRect(p.subPage, Look::color(ScrollBarLook::kTroughPressed));
+        if (pressed(SC_ScrollBarAddPage))
+            painter->fillRect(p.addPage, Look::color(ScrollBarLook::kTroughPressed));
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        arrow(painter, p.subLine, horizontal ? Qt::LeftArrow : Qt::UpArrow, pressed(SC_ScrollBarSubLine),
+              enabled);
+        arrow(painter, p.addLine, horizontal ? Qt::RightArrow : Qt::DownArrow, pressed(SC_ScrollBarAddLine),
+              enabled);
+        if (!p.thumb.isEmpty()) {
+            const quint32 thumb = !enabled                      ? ScrollBarLook::kThumbDisabled
+                                  : pressed(SC_ScrollBarSlider) ? ScrollBarLook::kThumbPressed
+                                                                : ScrollBarLook::kThumb;
+            painter->fillRect(p.thumb, Look::color(thumb));
+        }
+        // A thin edge keeps a light bar apart from a light panel.
+        painter->setPen(Look::color(ScrollBarLook::kEdge));
+        painter->drawRect(QRect(bar->rect).adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+private:
+    struct Parts {
+        QRect subLine, addLine, groove, thumb, subPage, addPage;
+    };
+
+    // Along the bar: an arrow as long as the bar is thick (a quarter of its length at
+    // most), the trough between them, and in it a thumb as long as the bar is thick
+    // but no more than a third of the trough.
+    static Parts parts(const QStyleOptionSlider& bar) {
+        const bool horizontal = bar.orientation == Qt::Horizontal;
+        const QRect r = bar.rect;
+        const int length = horizontal ? r.width() : r.height();
+        const int thickness = horizontal ? r.height() : r.width();
+        const int arrow = qMax(0, qMin(thickness, length / 4));
+        const int trough = qMax(0, length - 2 * arrow);
+        const int thumb = qMin(trough, qMax(ScrollBarLook::kMinThumb, qMin(thickness, trough / 3)));
+        const int travel = trough - thumb;
+        const int offset = bar.maximum > bar.minimum
+                               ? sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, travel,
+                                                         bar.upsideDown)
+                               : 0;
+        // Positions along the bar into rectangles across its whole thickness.
+        const auto span = [&](int from, int count) {
+            return horizontal ? QRect(r.x() + from, r.y(), count, r.height())
+                              : QRect(r.x(), r.y() + from, r.width(), count);
+        };
+        Parts p;
+        p.subLine = span(0, arrow);
+        p.addLine = span(length - arrow, arrow);
+        p.groove = span(arrow, trough);
+        p.thumb = span(arrow + offset, thumb);
+        p.subPage = span(arrow, offset);
+        p.addPage = span(arrow + offset + thumb, travel - offset);
+        return p;
+    }
+
+    static void arrow(QPainter* painter, const QRect& place, Qt::ArrowType type, bool down, bool enabled) {
+        if (place.isEmpty()) return;
+        if (down) painter->fillRect(place, Look::color(ScrollBarLook::kTroughPressed));
+        const double half = qMax(2.0, qMin(place.width(), place.height()) / 6.0);
+        const QPointF c = QRectF(place).center();
+        QPolygonF tip;
+        switch (type) {
+        case Qt::LeftArrow:
+            tip << QPointF(c.x() - half, c.y()) << QPointF(c.x() + half, c.y() - 2 * half)
+                << QPointF(c.x() + half, c.y() + 2 * half);
+            break;
+        case Qt::RightArrow:
+            tip << QPointF(c.x() + half, c.y()) << QPointF(c.x() - half, c.y() - 2 * half)
+                << QPointF(c.x() - half, c.y() + 2 * half);
+            break;
+        case Qt::UpArrow:
+            tip << QPointF(c.x(), c.y() - half) << QPointF(c.x() - 2 * half, c.y() + half)
+                << QPointF(c.x() + 2 * half, c.y() + half);
+            break;
+        default:
+            tip << QPointF(c.x(), c.y() + half) << QPointF(c.x() - 2 * half, c.y() - half)
+                << QPointF(c.x() + 2 * half, c.y() - half);
+            break;
+        }
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Look::color(enabled ? ScrollBarLook::kArrow : ScrollBarLook::kThumbDisabled));
+        painter->drawPolygon(tip);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+    }
+};
+
+QStyle* scrollBarStyle() {
+    // Lives as long as the program; scroll bars never own their style.
+    static QStyle* style = new ScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
+} // namespace
+
 VbScrollBar::VbScrollBar(Qt::Orientation o, QWidget* parent, const char* name, const QRect& geometry, int min,
                          int max, int small, int large, int value)
     : QScrollBar(o, parent) {
+    setStyle(scrollBarStyle());
     Vb::place(this, name, geometry);
     setRange(min, max);
     setSingleStep(small);

@@ -52,8 +52,15 @@ class VbLabel : public QLabel {
     Q_OBJECT
 public:
     VbLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {});
-    QString Caption() const { return m_symbol ? m_caption : text(); }
+    QString Caption() const { return m_symbol || m_waiting ? m_caption : text(); }
     void setCaption(const QString& c);
+    // For a caption that changes every millisecond (the drills' stopwatch): Caption() is
+    // the new text at once, but the label shows it at the screen's pace, once per
+    // kPaceMs of the program's clock at most; a change within that time waits for a
+    // later one. Whoever stops changing it shows the last one with showCaptionNow().
+    void setCaptionPaced(const QString& c);
+    void showCaptionNow();
+    static constexpr qint64 kPaceMs = 17; // under 60 frames a second
     // The design's "Symbol" font: Latin letters show as the Greek ones ("W" is the ohm sign).
     void setSymbolFont(bool on);
     void setBorder(bool on);
@@ -78,6 +85,9 @@ private:
     bool m_transparent = false;
     bool m_symbol = false;
     QString m_caption;
+    // Paced captions: when one was last shown, and whether a newer one waits.
+    qint64 m_shownAt = 0;
+    bool m_waiting = false;
 };
 
 // A command button; "graphical" buttons show their back colour and picture.
@@ -139,6 +149,7 @@ class VbFrame : public QGroupBox {
 public:
     VbFrame(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {},
             bool border = true);
+    bool border() const { return m_border; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -191,6 +202,8 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     const QPixmap& picture() const { return m_picture; }
     void setBorder(bool on);
+    bool border() const { return m_border; }
+    bool stretches() const { return m_stretch; }
 
 signals:
     void clicked();

@@ -1,6 +1,7 @@
 #include "frame/toolkit/Look.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 QColor Look::color(quint32 vb) {
@@ -31,6 +32,22 @@ QColor Look::color(quint32 vb) {
 
 quint32 Look::toVb(const QColor& c) {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+namespace {
+double luminance(const QColor& c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+} // namespace
+
+double Look::contrast(quint32 vbA, quint32 vbB) {
+    const double a = luminance(color(vbA));
+    const double b = luminance(color(vbB));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 QString Look::family(const QString& designFamily) {

@@ -22,6 +22,10 @@ inline QRect twips(int left, int top, int width, int height) {
 // 0x00BBGGRR, or a system colour 0x800000nn.
 QColor color(quint32 vb);
 quint32 toVb(const QColor& c);
+// How well two colours set each other off: the ratio of their relative luminances
+// (sRGB, each plus 0.05), 1 for equal colours up to 21 for black on white. Text wants
+// 4.5 or more, the parts of a control 3 or more.
+double contrast(quint32 vbA, quint32 vbB);
 
 // "Arial Narrow" 12 bold and so on, mapped to the fonts installed here; sizes in points
 // at 96 dots per inch, so a screen looks the same whatever the desktop's DPI.

@@ -10,8 +10,8 @@
 // A shape, placed by its bounding box (pixels; Look::twips converts a design place).
 //   Kind: Rectangle / Square / Oval / Circle / rounded ones. A square or circle takes
 //   the smaller side of the box and is centred in it.
-//   Inside: BackStyle opaque paints BackColor; FillStyle solid paints FillColor over
-//   it (the usual "solid shape" is FillStyle solid). Both transparent: see-through.
+//   Inside: always FillColor, as FillStyle solid paints it; every shape of the
+//   designs is a solid one.
 //   Edge: BorderStyle solid draws BorderColor, BorderWidth pixels wide, inside the box.
 //
 //     auto* s = new VbShape(holder, "Shape10", QRect(-248, 130, 489, 441), 0x0000FF);

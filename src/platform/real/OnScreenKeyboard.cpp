@@ -4,7 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
@@ -70,10 +72,15 @@ QByteArray busConfig(const QString& address) {
                              "</busconfig>\n");
 }
 
-enum class OnBus { Nothing, ComingUp, Shown };
+enum class OnBus { Nothing, ComingUp, Shown, Left };
 
-// Looks for a keyboard on its own bus and, when it is there, shows it. A bus without the
-// keyboard on it belongs to a keyboard that is still loading: the bus ends with it.
+// How long onboard may take to load on a slow PC before it is on its bus.
+constexpr qint64 kLoadingSeconds = 30;
+
+// Looks for a keyboard on its own bus and, when it is there, shows it. A young bus
+// without the keyboard on it belongs to a keyboard that is still loading: the bus ends
+// with it. An older one was left behind (its keyboard killed, and the bus runner with
+// it): that one is no reason never to start a keyboard again.
 OnBus showRunningKeyboard(const QString& socket) {
     if (!QFileInfo::exists(socket)) return OnBus::Nothing;
     const QString name = QStringLiteral("ovanta-keyboard");
@@ -96,7 +103,9 @@ OnBus showRunningKeyboard(const QString& socket) {
                                      shown.errorMessage());
                 found = OnBus::Shown;
             } else {
-                found = OnBus::ComingUp;
+                const QDateTime made = QFileInfo(socket).lastModified();
+                found = made.secsTo(QDateTime::currentDateTime()) < kLoadingSeconds ? OnBus::ComingUp
+                                                                                    : OnBus::Left;
             }
         }
     }
@@ -148,7 +157,14 @@ bool OnScreenKeyboard::prepareOnboard(const QString& onboard, const QRect& scree
         const OnBus found = showRunningKeyboard(socket);
         if (found == OnBus::ComingUp)
             ProgramLog::note(QStringLiteral("On-screen keyboard: still starting, not started again"));
-        if (found != OnBus::Nothing) return false;
+        if (found == OnBus::Left) {
+            // The new bus listens at the same place.
+            ProgramLog::note(QStringLiteral("On-screen keyboard: its bus at ") + socket +
+                             QStringLiteral(" has no keyboard any more; a new one is started"));
+            QFile::remove(socket);
+        } else if (found != OnBus::Nothing) {
+            return false;
+        }
     }
     // Written only for a keyboard that starts now: one that runs watches its settings
     // file and would take a rewrite, which drops the place it keeps there, for a move.

@@ -95,10 +95,13 @@ Form_Settings_GotIt* GotItFixture::panel() {
     return Forms::touch<Form_Settings_GotIt>(QStringLiteral("Form_Settings_GotIt"));
 }
 
-void GotItFixture::visit(const std::function<void()>& during) {
+void GotItFixture::visit(const std::function<void()>& during, const std::function<void()>& meanwhile) {
     bool ran = false;
     t.fakes.clock->onPump = [&] {
-        if (ran) return;
+        if (ran) {
+            if (meanwhile) meanwhile();
+            return;
+        }
         ran = true;
         during();
         Settings::get().DirectXLoopAan = false;

@@ -34,9 +34,10 @@ struct GotItFixture {
     Form_Settings_GotIt* panel();
 
     // A visit as the menu starts it: the window is shown and its render loop runs;
-    // `during` runs once at the loop's first pump. The visit ends when `during` leaves
-    // through Menu, otherwise right after it.
-    void visit(const std::function<void()>& during);
+    // `during` runs once at the loop's first pump, and `meanwhile` at every pump that
+    // comes after it while the visit lasts (a slide's steps inside `during`, say). The
+    // visit ends when `during` leaves through Menu, otherwise right after it.
+    void visit(const std::function<void()>& during, const std::function<void()>& meanwhile = {});
     // Chooses a subject and (for 2..11) a chapter on the panel, as the pupil does.
     void choose(int subject, const QString& chapter = {});
 
