@@ -16,15 +16,26 @@
 // Files made to keep the loader busy or to exhaust its memory, one load each:
 //
 //   Pictures_Hostile/<file>     target: at most 100 ms, and at most 64 MB more memory
-//                               at the peak than the program had before (peak_MB)
+//                               at the peak than the program had before (peak_MB);
+//                               camera photos (Foto ...) are shown, decoded smaller
+//
+// The animated GIFs of the home screen, set on the screens' GIF control and stepped
+// through one pass of their frames:
+//
+//   Animation_Sample            the sample tool's three animations
+//   Animation_Hostile/<file>    target: no frame takes more than 100 ms
+//                               (slowest_frame_ms), at most 64 MB more memory at the
+//                               peak (peak_MB); frames: how many played
 #include "Drawing.h"
 #include "Formats.h"
 #include "HostilePictures.h"
 #include "TestProgram.h"
 
 #include "frame/toolkit/Pictures.h"
+#include "frame/toolkit/VbGif.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageWriter>
 
 #include <benchmark/benchmark.h>
@@ -74,6 +85,25 @@ const Hostile kHostile[] = {
          return jpegWithRepeatedScans(photo, 2000);
      },
      QSize()},
+    {"Kop 5000.png", [] { return pngDeclaring(5000, 5000); }, QSize()},
+    {"Vlak 3400.png", [] { return plainPng(3400); }, QSize()},
+    {"Vlak 16 bits 2600.png", [] { return plainPng(2600, QImage::Format_RGBX64); }, QSize()},
+    {"Runs 3000.bmp", [] { return bmpRunLength(3000, 3000); }, QSize()},
+    {"Runs 4000.bmp", [] { return bmpRunLength(4000, 4000); }, QSize()},
+    {"Foto 12MP.jpg", [] { return photo(QSize(4000, 3000)); }, QSize()},
+    {"Foto 24MP.jpg", [] { return photo(QSize(6000, 4000)); }, QSize()},
+    {"Foto 12MP progressief.jpg", [] { return photo(QSize(4000, 3000), true); }, QSize()},
+    {"Foto 24MP progressief.jpg", [] { return photo(QSize(6000, 4000), true); }, QSize()},
+};
+
+// Animations made to keep the GIF decoder busy, and the largest that still play.
+const Hostile kHostileAnimations[] = {
+    {"Scherm 5000.gif", [] { return gifOnScreen(5000, 5000); }, QSize()},
+    {"Buiten beeld 3000.gif", [] { return gif(QSize(100, 100), {QRect(3000, 3000, 1, 1)}); }, QSize()},
+    {"Full HD 30.gif", [] { return gif(QSize(1920, 1080), onePixelFrames(30)); }, QSize()},
+    {"Full HD 200.gif", [] { return gif(QSize(1920, 1080), onePixelFrames(200)); }, QSize()},
+    {"Beelden 2048.gif", [] { return gif(QSize(1000, 1), onePixelFrames(2048)); }, QSize()},
+    {"Beelden 20000.gif", [] { return gif(QSize(1000, 1), onePixelFrames(20000)); }, QSize()},
 };
 
 QString hostilePath(const Hostile& h) {
@@ -121,6 +151,8 @@ struct Chapter {
             add("backgrounds", QStringLiteral("Afbeeldingen/Achtergronden/Bgrnd %1.bmp").arg(k),
                 encoded(Drawing::background(k), "BMP"));
         for (const Hostile& h : kHostile)
+            t.writeFile(hostilePath(h), h.make());
+        for (const Hostile& h : kHostileAnimations)
             t.writeFile(hostilePath(h), h.make());
     }
 
@@ -211,6 +243,63 @@ void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["shown"] = shown ? 1 : 0;
 }
 
+// One pass through the animation's frames on the screens' GIF control, held so that the
+// frames are stepped here; the slowest frame's time.
+struct Pass {
+    int frames = 0;
+    double slowestMs = 0;
+};
+Pass playOnce(const QString& path) {
+    VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
+    gif.setHeld(true);
+    QElapsedTimer timer;
+    timer.start();
+    gif.setFile(path);
+    Pass pass;
+    pass.slowestMs = double(timer.nsecsElapsed()) / 1e6;
+    QMovie* movie = gif.movie();
+    if (!movie) return pass;
+    for (int frame = 0; frame < movie->frameCount(); ++frame) {
+        timer.restart();
+        if (!movie->jumpToFrame(frame)) break;
+        gif.setPixmap(movie->currentPixmap());
+        pass.slowestMs = std::max(pass.slowestMs, double(timer.nsecsElapsed()) / 1e6);
+        ++pass.frames;
+    }
+    return pass;
+}
+
+void Animation_Sample(benchmark::State& state) {
+    const QStringList& files = g_chapter->samples.value(QStringLiteral("gifs"));
+    int frames = 0;
+    for (auto _ : state) {
+        frames = 0;
+        for (const QString& f : files)
+            frames += playOnce(g_chapter->t.path(f)).frames;
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(Animation_Sample)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void Animation_Hostile(benchmark::State& state, const Hostile* h) {
+    const QString path = g_chapter->t.path(hostilePath(*h));
+    long peakKb = 0;
+    Pass pass;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        state.ResumeTiming();
+        pass = playOnce(path);
+        state.PauseTiming();
+        peakKb = std::max(peakKb, statusKb("VmHWM") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = double(peakKb) / 1024;
+    state.counters["frames"] = pass.frames;
+    state.counters["slowest_frame_ms"] = pass.slowestMs;
+}
+
 const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -224,6 +313,11 @@ const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgr
                                      &h)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+    for (const Hostile& h : kHostileAnimations)
+        benchmark::RegisterBenchmark((std::string("Animation_Hostile/") + h.name).c_str(), Animation_Hostile,
+                                     &h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     return true;
 }();
 } // namespace

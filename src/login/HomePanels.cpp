@@ -10,7 +10,6 @@
 #include "login/HomeRules.h"
 #include "platform/Platform.h"
 
-#include <QImageReader>
 #include <cmath>
 
 namespace {
@@ -160,9 +159,9 @@ void HomePanels::laadGif(int n) {
     VbGif* gif = m_home.QProGIF;
     const QString path = Platform::content().resolve(QStringLiteral("\\Afbeeldingen\\Ani Gif\\Ani 0") +
                                                      QString::number(n) + ".GIF");
-    // Measured first, so the control gets the GIF's own size.
-    const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
     gif->setFile(path);
+    // The control gets the GIF's own size.
+    const QSize size = gif->pictureSize();
     if (!size.isValid()) {
         // No GIF to show: the holder stays white.
         gif->setVisible(false);

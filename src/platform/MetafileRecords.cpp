@@ -123,6 +123,77 @@ private:
     quint32 m_largest = 3;
 };
 
+// The parameter words the library reads at fixed places for each function it plays,
+// whatever the rest of the record says. A record shorter than that is a damaged file:
+// the library would read on past its end, into what an earlier, longer record left in
+// its buffer or beyond. Functions not listed read nothing at a fixed place, or only what
+// they count themselves.
+struct Fewest {
+    quint16 function;
+    quint8 words;
+};
+constexpr Fewest kFewestParams[] = {
+    {0x0102, 1},  // SetBkMode
+    {0x0103, 1},  // SetMapMode
+    {0x0104, 1},  // SetROP2
+    {0x0106, 1},  // SetPolyFillMode
+    {0x0108, 1},  // SetTextCharExtra
+    {0x012A, 1},  // InvertRegion
+    {0x012B, 1},  // PaintRegion
+    {0x012C, 1},  // SelectClipRegion
+    {0x012D, 1},  // SelectObject
+    {0x012E, 1},  // SetTextAlign
+    {0x0142, 2},  // DibCreatePatternBrush
+    {0x01F0, 1},  // DeleteObject
+    {0x0201, 2},  // SetBkColor
+    {0x0209, 2},  // SetTextColor
+    {0x020A, 2},  // SetTextJustification
+    {0x020B, 2},  // SetWindowOrg
+    {0x020C, 2},  // SetWindowExt
+    {0x020D, 2},  // SetViewportOrg
+    {0x020E, 2},  // SetViewportExt
+    {0x020F, 2},  // OffsetWindowOrg
+    {0x0211, 2},  // OffsetViewportOrg
+    {0x0213, 2},  // LineTo
+    {0x0214, 2},  // MoveTo
+    {0x0220, 2},  // OffsetClipRgn
+    {0x0228, 2},  // FillRegion
+    {0x02FA, 5},  // CreatePenIndirect
+    {0x02FB, 9},  // CreateFontIndirect
+    {0x02FC, 4},  // CreateBrushIndirect
+    {0x0324, 1},  // Polygon
+    {0x0325, 1},  // Polyline
+    {0x0410, 4},  // ScaleWindowExt
+    {0x0412, 4},  // ScaleViewportExt
+    {0x0415, 4},  // ExcludeClipRect
+    {0x0416, 4},  // IntersectClipRect
+    {0x0418, 4},  // Ellipse
+    {0x0419, 5},  // FloodFill
+    {0x041B, 4},  // Rectangle
+    {0x041F, 4},  // SetPixel
+    {0x0429, 4},  // FrameRegion
+    {0x0521, 1},  // TextOut
+    {0x0538, 1},  // PolyPolygon
+    {0x0548, 5},  // ExtFloodFill
+    {0x061C, 6},  // RoundRect
+    {0x061D, 6},  // PatBlt
+    {0x06FF, 6},  // CreateRegion
+    {0x0817, 8},  // Arc
+    {0x081A, 8},  // Pie
+    {0x0830, 8},  // Chord
+    {0x0940, 8},  // DibBitBlt
+    {0x0A32, 4},  // ExtTextOut
+    {0x0B41, 10}, // DibStretchBlt
+    {0x0D33, 9},  // SetDibToDev
+    {0x0F43, 11}, // StretchDib
+};
+
+bool tooShort(quint16 function, qint64 words) {
+    for (const Fewest& f : kFewestParams)
+        if (f.function == function) return words - 3 < f.words;
+    return false;
+}
+
 const char* const kOneLevelBack = "\x04\x00\x00\x00\x27\x01\xFF\xFF";
 
 // One pass over the records of a whole file, to `out`; false when the file is refused.
@@ -135,6 +206,7 @@ bool walk(const QByteArray& data, int headerAt, qint64 end, Writer& out, Metafil
         if (words < 3 || at + words * 2 > end) return false;
         const quint16 function = word(data, at + 4);
         if (function == kEof) break;
+        if (tooShort(function, words)) return false;
         const qint64 start = at, params = at + 6;
         const char* record = data.constData() + at;
         at += words * 2;

@@ -32,7 +32,8 @@ struct Prepared {
 };
 
 // Nothing when the data is not a whole metafile (a header shorter than it says, a
-// record that is too short or runs past the end), is longer than 8 MB, or saves more
+// record that is too short or runs past the end, or is shorter than the parameters the
+// library reads at fixed places for its function), is longer than 8 MB, or saves more
 // levels than any player keeps. Nothing either when carrying the settings over would make the file more than
 // a few times as long (64 KB more is always allowed): only a file made to do that
 // saves its levels so often with nothing drawn in between. Nor when it changes its clip

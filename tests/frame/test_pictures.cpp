@@ -333,6 +333,35 @@ void TestPictures::hostileFiles_data() {
         << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 0) << QSize() << QSize(64, 48);
     QTest::addRow("JPEG: its last scan 200 times more")
         << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 200) << QSize() << QSize(0, 0);
+    QTest::addRow("GIF: a frame far beyond a small screen")
+        << "Kat.gif" << gif(QSize(100, 100), {QRect(3000, 3000, 1, 1)}) << QSize() << QSize(0, 0);
+    // Every picture within 48 MB as it is decoded, whatever the file says.
+    QTest::addRow("metafile: 3600 x 3600 at its natural size")
+        << "Groot.wmf" << largeMetafile(3600) << QSize() << QSize(0, 0);
+    QTest::addRow("metafile: 3000 x 3000 at its natural size")
+        << "Groot.wmf" << largeMetafile(3000) << QSize() << QSize(3000, 3000);
+    QTest::addRow("PNG: a header of 5000 x 5000, one row of data")
+        << "Kat.png" << pngDeclaring(5000, 5000) << QSize() << QSize(0, 0);
+    QTest::addRow("PNG: 3400 x 3400 fits") << "Kat.png" << plainPng(3400) << QSize() << QSize(3400, 3400);
+    QTest::addRow("PNG: 2600 x 2600 of 16 bits a channel")
+        << "Kat.png" << plainPng(2600, QImage::Format_RGBX64) << QSize() << QSize(0, 0);
+    QTest::addRow("bitmap: 4000 x 4000 of 256 colours in a few bytes")
+        << "Kat.bmp" << bmpRunLength(4000, 4000) << QSize() << QSize(0, 0);
+    QTest::addRow("bitmap: 3000 x 3000 of 256 colours in a few bytes")
+        << "Kat.bmp" << bmpRunLength(3000, 3000) << QSize() << QSize(3000, 3000);
+    // A camera's photo shows, decoded at the largest of a half, a quarter or an eighth that
+    // keeps to about two full HD screens; a progressive one only where its decoder's
+    // whole-picture store fits besides.
+    QTest::addRow("JPEG: a photo that fits as it is")
+        << "Foto.jpg" << photo(QSize(2000, 1500)) << QSize() << QSize(2000, 1500);
+    QTest::addRow("JPEG: a 24-megapixel photo")
+        << "Foto.jpg" << photo(QSize(6000, 4000)) << QSize() << QSize(1500, 1000);
+    QTest::addRow("JPEG: a 24-megapixel photo, sides not divisible")
+        << "Foto.jpg" << photo(QSize(6001, 4001)) << QSize() << QSize(1500, 1000);
+    QTest::addRow("JPEG: a 12-megapixel progressive photo")
+        << "Foto.jpg" << photo(QSize(4000, 3000), true) << QSize() << QSize(2000, 1500);
+    QTest::addRow("JPEG: a 24-megapixel progressive photo")
+        << "Foto.jpg" << photo(QSize(6000, 4000), true) << QSize() << QSize(0, 0);
 }
 
 void TestPictures::hostileFiles() {
@@ -396,7 +425,7 @@ void TestPictures::filesLargerThanAnyPictureAreNotRead() {
     t.writePicture(name, QSize(8, 8));
     QCOMPARE(Pictures::image(name).size(), QSize(8, 8));
     QFile f(t.path(name));
-    QVERIFY(f.resize(65 * 1024 * 1024)); // a hole: nothing is written
+    QVERIFY(f.resize(17 * 1024 * 1024)); // a hole: nothing is written
     QVERIFY(Pictures::image(name).isNull());
 }
 

@@ -1,6 +1,7 @@
 // The home screen's panel options with their animation, the slide of the settings
 // frames, the voice choice, the header's speed, typing and pan, the GIF rotation and
 // the about box.
+#include "HostilePictures.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 
@@ -349,8 +350,8 @@ private slots:
         Home h;
         h.s().GeluidAan = true;
         for (int n = 1; n <= 3; ++n)
-            h.t.writePicture(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n),
-                             QSize(20 * n, 10 * n));
+            h.t.writeFile(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n),
+                          HostilePictures::gifOnScreen(20 * n, 10 * n));
         h.s().HuidigeGif = current;
         h.t.fakes.random->values.assign(draws.begin(), draws.end());
         h.t.fakes.random->fallback = 0.5f;

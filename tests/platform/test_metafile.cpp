@@ -26,6 +26,8 @@ private slots:
     void picturesThatCostTooMuch_data();
     void picturesThatCostTooMuch();
     void lettersFarLargerThanThePictureAreLeftOut();
+    void recordsShorterThanTheirFunctionReads_data();
+    void recordsShorterThanTheirFunctionReads();
 };
 
 namespace {
@@ -303,6 +305,44 @@ void TestMetafile::lettersFarLargerThanThePictureAreLeftOut() {
     QCOMPARE(left.size(), QSize(160, 160));
     QCOMPARE(left.pixelColor(50, 50), QColor(200, 0, 0));
     QCOMPARE(left.pixelColor(120, 120), QColor(Qt::white));
+}
+
+// The library reads each function's parameters at fixed places; a record that ends
+// before the last of them is a damaged file, and gives no picture, whether or not the
+// library would have noticed (a text of no letters without its options it reads as
+// whole).
+void TestMetafile::recordsShorterThanTheirFunctionReads_data() {
+    QTest::addColumn<int>("function");
+    QTest::addColumn<QList<qint16>>("params"); // all that the function reads
+    QTest::addRow("map mode") << 0x0103 << QList<qint16>{1};
+    QTest::addRow("window extent") << 0x020C << QList<qint16>{160, 160};
+    QTest::addRow("text colour") << 0x0209 << QList<qint16>{0, 0};
+    QTest::addRow("line") << 0x0213 << QList<qint16>{100, 100};
+    QTest::addRow("pixel") << 0x041F << QList<qint16>{0, 0, 50, 50};
+    QTest::addRow("ellipse") << int(kEllipse) << QList<qint16>{150, 150, 10, 10};
+    QTest::addRow("rounded rectangle") << 0x061C << QList<qint16>{20, 20, 150, 150, 10, 10};
+    QTest::addRow("arc") << 0x0817 << QList<qint16>{0, 0, 0, 0, 150, 150, 10, 10};
+    QTest::addRow("clip rectangle") << int(kIntersectClipRect) << QList<qint16>{150, 150, 10, 10};
+    QTest::addRow("pen") << int(kCreatePen) << QList<qint16>{0, 1, 0, 0, 0};
+    QTest::addRow("brush") << int(kCreateBrush) << QList<qint16>{0, 0, 0, 0};
+    QTest::addRow("font") << int(kCreateFont) << QList<qint16>{12, 0, 0, 0, 400, 0, 0, 0, 0};
+    QTest::addRow("text") << 0x0A32 << QList<qint16>{20, 20, 0, 0};
+    QTest::addRow("pattern block") << 0x061D << QList<qint16>(6, 0);
+    QTest::addRow("bitmap block") << 0x0940 << QList<qint16>(8, 0);
+    QTest::addRow("stretched bitmap") << 0x0F43 << QList<qint16>(11, 0);
+    QTest::addRow("region") << 0x06FF << QList<qint16>(6, 0);
+}
+
+void TestMetafile::recordsShorterThanTheirFunctionReads() {
+    QFETCH(int, function);
+    QFETCH(QList<qint16>, params);
+    const Record whole{quint16(function), params};
+    QVERIFY(!Metafile::render(pixelMetafile({whole}), QSize(160, 160), Qt::white).isNull());
+    for (qsizetype words = 0; words < params.size(); ++words) {
+        const Record cut{quint16(function), params.first(words)};
+        QVERIFY2(Metafile::render(pixelMetafile({cut}), QSize(160, 160), Qt::white).isNull(),
+                 qPrintable(QStringLiteral("%1 of %2 words").arg(words).arg(params.size())));
+    }
 }
 
 OVANTA_TEST_MAIN(TestMetafile)

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
+#include <QtEndian>
 
 namespace HostilePictures {
 
@@ -13,6 +15,41 @@ void put16(QByteArray& out, quint16 w) {
 void put32(QByteArray& out, quint32 w) {
     put16(out, quint16(w & 0xFFFF));
     put16(out, quint16(w >> 16));
+}
+
+void put16be(QByteArray& out, quint16 w) {
+    out += char(w >> 8);
+    out += char(w & 0xFF);
+}
+void put32be(QByteArray& out, quint32 w) {
+    put16be(out, quint16(w >> 16));
+    put16be(out, quint16(w & 0xFFFF));
+}
+
+QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, format);
+    w.setProgressiveScanWrite(progressive);
+    w.write(img);
+    return bytes;
+}
+
+// A PNG chunk: its length, type, data and the check sum of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : typed) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    QByteArray out;
+    put32be(out, quint32(data.size()));
+    out += typed;
+    put32be(out, ~crc);
+    return out;
 }
 
 constexpr int kNullPen = 5;
@@ -162,14 +199,21 @@ QByteArray iconOfOnePicture(const QByteArray& png, int times) {
     return out + png;
 }
 
-QByteArray plainPng(int side) {
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(qRgb(20, 120, 200));
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter(&b, "png").write(img);
-    return bytes;
+QByteArray plainPng(int side, QImage::Format format) {
+    QImage img(side, side, format);
+    img.fill(QColor(20, 120, 200));
+    return encoded(img, "png");
+}
+
+QByteArray pngDeclaring(int width, int height) {
+    QByteArray header;
+    put32be(header, quint32(width));
+    put32be(header, quint32(height));
+    header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, no interlace
+    // One row: its filter byte and its pixels, black.
+    const QByteArray data = qCompress(QByteArray(1 + 3 * width, 0)).mid(4);
+    return QByteArray("\x89PNG\r\n\x1A\n") + pngChunk("IHDR", header) + pngChunk("IDAT", data) +
+           pngChunk("IEND", {});
 }
 
 QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits) {
@@ -191,35 +235,70 @@ QByteArray bmpBeyondAnySize() {
     return bmpHeader(0x7FFFFFFF, 0x7FFFFFFF, 65535);
 }
 
+QByteArray bmpRunLength(qint32 width, qint32 height) {
+    QByteArray out = bmpHeader(width, height, 8);
+    const quint32 pixelsAt = 54 + 256 * 4;
+    qToLittleEndian<quint32>(pixelsAt + 2, out.data() + 2);
+    qToLittleEndian<quint32>(pixelsAt, out.data() + 10);
+    qToLittleEndian<quint32>(1, out.data() + 30); // 8-bit runs
+    qToLittleEndian<quint32>(2, out.data() + 34); // the coded pixels' size
+    for (int k = 0; k < 256; ++k)
+        put32(out, quint32(k * 0x010101));
+    return out + QByteArray("\x00\x01", 2); // the end of the picture
+}
+
 QByteArray gifOnScreen(int width, int height) {
+    return gif(QSize(width, height), {QRect(0, 0, 1, 1)});
+}
+
+QByteArray gif(const QSize& screen, const QList<QRect>& frames) {
     QByteArray out("GIF89a");
-    put16(out, quint16(width));
-    put16(out, quint16(height));
+    put16(out, quint16(screen.width()));
+    put16(out, quint16(screen.height()));
     out += char(0x80); // a table of two colours
     out += char(0);
     out += char(0);
     out += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);
-    out += char(0x2C); // one pixel in the corner
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 1);
-    out += char(0);
-    out += QByteArray("\x02\x02\x44\x01\x00\x3B", 6);
-    return out;
+    for (const QRect& r : frames) {
+        out += char(0x2C);
+        put16(out, quint16(r.left()));
+        put16(out, quint16(r.top()));
+        put16(out, quint16(r.width()));
+        put16(out, quint16(r.height()));
+        out += char(0);
+        out += QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    return out + char(0x3B);
+}
+
+QList<QRect> onePixelFrames(int count) {
+    QList<QRect> frames;
+    for (int k = 0; k < count; ++k)
+        frames << QRect(k % 1000, 0, 1, 1);
+    return frames;
 }
 
 QByteArray jpegWithRepeatedScans(const QImage& picture, int repeats) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter w(&b, "jpeg");
-    w.setProgressiveScanWrite(true);
-    w.write(picture);
+    const QByteArray bytes = encoded(picture, "jpeg", true);
     const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA"), end = bytes.lastIndexOf("\xFF\xD9");
     if (lastScan < 0 || end < lastScan) return bytes;
     const QByteArray scan = bytes.mid(lastScan, end - lastScan);
     return bytes.left(end) + scan.repeated(repeats) + bytes.mid(end);
+}
+
+QByteArray photo(const QSize& size, bool progressive) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(qRgb(90, 140, 40));
+    QPainter p(&img);
+    p.fillRect(QRect(QPoint(0, 0), size / 2), QColor(200, 30, 30));
+    p.end();
+    const QByteArray jpeg = encoded(img, "jpeg", progressive);
+    // The thumbnail goes in an application segment right after the start.
+    const QByteArray thumbnail = encoded(img.scaled(160, 120), "jpeg", false);
+    QByteArray notes("\xFF\xE1");
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + thumbnail;
+    put16be(notes, quint16(exif.size() + 2));
+    return jpeg.left(2) + notes + exif + jpeg.mid(2);
 }
 
 } // namespace HostilePictures

@@ -69,16 +69,32 @@ struct IconEntry {
     int listedHeight;
 };
 QByteArray icon(const QList<IconEntry>& entries);
-// A PNG of one colour, `side` x `side`, as small as PNG makes it.
-QByteArray plainPng(int side);
+// A PNG of one colour, `side` x `side`, as small as PNG makes it; of 16 bits a channel
+// for QImage::Format_RGBX64.
+QByteArray plainPng(int side, QImage::Format format = QImage::Format_RGB32);
+// A PNG whose header says `width` x `height` pixels, its data one row of them: a decoder
+// that believes the header takes the memory of the whole picture.
+QByteArray pngDeclaring(int width, int height);
 
 // A bitmap header of 54 bytes, the pixels said to follow it.
 QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits);
 // A bitmap header that says 0x7FFFFFFF x 0x7FFFFFFF pixels of 65535 bits.
 QByteArray bmpBeyondAnySize();
+// A run-length coded bitmap of 256 colours, `width` x `height`, whose few bytes end the
+// picture at once: every pixel the first colour.
+QByteArray bmpRunLength(qint32 width, qint32 height);
 // A GIF of one pixel on a `width` x `height` screen.
 QByteArray gifOnScreen(int width, int height);
+// A GIF on a screen of `screen` with one frame for each rectangle, each frame's coded
+// pixels one pixel long (a decoder leaves the rest as it was).
+QByteArray gif(const QSize& screen, const QList<QRect>& frames);
+// `count` frames of one pixel each, one after another along the top row of a screen
+// 1000 wide.
+QList<QRect> onePixelFrames(int count);
 // A progressive JPEG of `picture` whose last scan comes `repeats` more times.
 QByteArray jpegWithRepeatedScans(const QImage& picture, int repeats);
+// A camera's photo of `size`: a JPEG of one colour with a little drawn on it, of one scan
+// (or progressive), and with a small JPEG in its notes as cameras put it there.
+QByteArray photo(const QSize& size, bool progressive = false);
 
 } // namespace HostilePictures

@@ -1,5 +1,6 @@
 #include "frame/toolkit/Pictures.h"
 
+#include "frame/toolkit/GifLayout.h"
 #include "platform/Metafile.h"
 #include "platform/Platform.h"
 
@@ -14,12 +15,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace {
 
 // No picture file of the content is larger; a larger one is not read at all.
-constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+// What one picture may take in memory as it is decoded: with the file's own bytes, a load
+// keeps under 64 MB. A picture that cannot be decoded within it gives no picture.
+constexpr qint64 kMostPictureBytes = 48 * 1024 * 1024;
+// More pixels than any screen shows at once, two full HD screens' worth: a JPEG larger
+// than this is decoded at a half, a quarter or an eighth of its size, which its decoder
+// does for a fraction of the work and memory of the whole.
+constexpr qint64 kMostShownPixels = 1 << 22;
 
 enum class Kind { Unknown, Bmp, Jpeg, Gif, Png, Ico, Wmf };
 
@@ -90,48 +99,92 @@ bool jpegComplete(const QByteArray& d) {
 
 // A progressive JPEG is decoded once more for every scan it holds. Cameras and programs
 // write about ten; a file of thousands of scans keeps the decoder busy for minutes. The
-// scans' marker cannot occur in the coded data, so counting it counts every scan (and
-// perhaps a few in a thumbnail besides).
+// scans' marker cannot occur in the coded data, so counting it from the picture's frame
+// header on counts every scan (a thumbnail in the camera's notes comes before it).
 constexpr qsizetype kMostJpegScans = 100;
 
-bool jpegScansFew(const QByteArray& d) {
+qsizetype jpegScans(const QByteArray& d, qsizetype from) {
     qsizetype scans = 0;
-    for (qsizetype at = d.indexOf("\xFF\xDA"); at >= 0; at = d.indexOf("\xFF\xDA", at + 2))
-        if (++scans > kMostJpegScans) return false;
-    return true;
+    for (qsizetype at = d.indexOf("\xFF\xDA", from); at >= 0 && scans <= kMostJpegScans;
+         at = d.indexOf("\xFF\xDA", at + 2))
+        ++scans;
+    return scans;
 }
 
-bool gifComplete(const QByteArray& d) {
-    qsizetype last = d.size() - 1;
-    while (last > 0 && d[last] == 0)
-        --last;
-    return last > 13 && d[last] == 0x3B;
-}
+// What a JPEG's frame header says: its size, and what its decoder keeps of it whole.
+struct JpegFrame {
+    qsizetype at = 0; // where the frame header is
+    qint64 width = 0;
+    qint64 height = 0;
+    bool progressive = false;
+    // The coefficients of every block: a decoder keeps them all for a file of more than
+    // one scan (a progressive one, or one that sends its colours one after another),
+    // whatever size it decodes at.
+    qint64 coefficientBytes = 0;
+};
 
-// The GIF decoder paints the whole screen of the file, pixel by pixel, whatever the
-// pictures on it: a file of a few bytes can ask for a screen of 65535 x 65535. A full HD
-// screen is the largest the content needs.
-constexpr qint64 kMostGifPixels = 1 << 21;
-
-// The screen and the first picture (the one shown) no larger than that.
-bool gifSizesFit(const QByteArray& d) {
-    if (d.size() < 13 || qint64(u16(d, 6)) * u16(d, 8) > kMostGifPixels) return false;
-    const auto table = [&d](qsizetype flagsAt) {
-        const int flags = quint8(d[flagsAt]);
-        return flags & 0x80 ? 3 * (2 << (flags & 7)) : 0;
-    };
-    qsizetype at = 13 + table(10);
-    while (at < d.size()) {
-        const quint8 block = quint8(d[at]);
-        if (block == 0x2C)
-            return at + 10 <= d.size() && qint64(u16(d, at + 5)) * u16(d, at + 7) <= kMostGifPixels;
-        if (block != 0x21 || at + 2 > d.size()) return false;
-        at += 2; // an extension and its label, then blocks that each give their length
-        while (at < d.size() && d[at] != 0)
-            at += 1 + quint8(d[at]);
-        ++at;
+std::optional<JpegFrame> jpegFrame(const QByteArray& d) {
+    qsizetype at = 2;
+    while (at + 4 <= d.size()) {
+        if (quint8(d[at]) != 0xFF) return std::nullopt;
+        const quint8 marker = quint8(d[at + 1]);
+        if (marker == 0xFF) { // padding before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt; // the pixels before any frame
+        const qsizetype length = qFromBigEndian<quint16>(d.constData() + at + 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame) {
+            at += 2 + length;
+            continue;
+        }
+        if (length < 8 || at + 2 + length > d.size()) return std::nullopt;
+        JpegFrame f;
+        f.at = at;
+        f.height = qFromBigEndian<quint16>(d.constData() + at + 5);
+        f.width = qFromBigEndian<quint16>(d.constData() + at + 7);
+        f.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        const int components = quint8(d[at + 9]);
+        if (components == 0 || length < 8 + 3 * components) return std::nullopt;
+        int hMax = 1, vMax = 1;
+        for (int c = 0; c < components; ++c) {
+            const int sampling = quint8(d[at + 11 + 3 * c]);
+            hMax = std::max(hMax, sampling >> 4);
+            vMax = std::max(vMax, sampling & 15);
+        }
+        // The decoder allocates whole units of the largest sampling: each component's
+        // blocks across and down those units, 64 coefficients of two bytes each.
+        const qint64 across = (f.width + 8 * hMax - 1) / (8 * hMax),
+                     down = (f.height + 8 * vMax - 1) / (8 * vMax);
+        for (int c = 0; c < components; ++c) {
+            const int sampling = quint8(d[at + 11 + 3 * c]);
+            f.coefficientBytes +=
+                across * std::max(1, sampling >> 4) * down * std::max(1, sampling & 15) * 128;
+        }
+        return f;
     }
-    return false;
+    return std::nullopt;
+}
+
+// What a JPEG's sides are divided by as it is decoded (1, 2, 4 or 8): the least that
+// brings it within the pixels the screens show, if the memory allows that; 0 when not.
+int jpegDivisor(const QByteArray& d) {
+    const std::optional<JpegFrame> f = jpegFrame(d);
+    if (!f || f->width == 0 || f->height == 0) return 0;
+    const qsizetype scans = jpegScans(d, f->at);
+    if (scans > kMostJpegScans) return 0;
+    const qint64 whole = f->progressive || scans > 1 ? f->coefficientBytes : 0;
+    for (int scale : {1, 2, 4, 8}) {
+        const qint64 pixels = ((f->width + scale - 1) / scale) * ((f->height + scale - 1) / scale);
+        if (pixels <= kMostShownPixels) return whole + 4 * pixels <= kMostPictureBytes ? scale : 0;
+    }
+    return 0;
 }
 
 bool pngComplete(const QByteArray& d) {
@@ -192,26 +245,48 @@ QImage decodeIcon(QImageReader& reader, const QByteArray& d) {
     return {};
 }
 
+// Whether a picture of `size` fits in memory once decoded, at `bytes` a pixel.
+bool fitsDecoded(const QSize& size, qint64 bytes) {
+    return size.width() > 0 && size.height() > 0 &&
+           qint64(size.width()) * size.height() * bytes <= kMostPictureBytes;
+}
+
+// A PNG of 16 bits a channel is decoded at twice the memory of one of 8.
+qint64 pngBytesPerPixel(const QByteArray& d) {
+    return d.size() > 24 && quint8(d[24]) == 16 ? 8 : 4;
+}
+
 QImage decode(const QByteArray& data, const QSize& size, const QColor& background) {
     const Kind kind = kindOf(data);
     const char* format = nullptr;
+    int divisor = 1;
     switch (kind) {
     case Kind::Unknown:
         return {};
-    case Kind::Wmf:
-        return Metafile::isComplete(data) ? Metafile::render(data, size, background) : QImage();
+    case Kind::Wmf: {
+        if (!Metafile::isComplete(data)) return {};
+        // At its own size a metafile is as large as its header's box says.
+        const QSize natural = size.isEmpty() ? Metafile::naturalSize(data) : QSize();
+        if (!natural.isEmpty() && !fitsDecoded(natural, 4)) return {};
+        return Metafile::render(data, size, background);
+    }
     case Kind::Bmp:
         if (!bmpComplete(data)) return {};
         format = "bmp";
         break;
     case Kind::Jpeg:
-        if (!jpegComplete(data) || !jpegScansFew(data)) return {};
+        if (!jpegComplete(data)) return {};
+        divisor = jpegDivisor(data);
+        if (divisor == 0) return {};
         format = "jpeg";
         break;
-    case Kind::Gif:
-        if (!gifComplete(data) || !gifSizesFit(data)) return {};
+    case Kind::Gif: {
+        // Only the first picture of the file is decoded.
+        const std::optional<GifLayout> gif = GifLayout::read(data);
+        if (!gif || !gif->whole || gif->frames == 0 || gif->firstCanvas > kMostGifPixels) return {};
         format = "gif";
         break;
+    }
     case Kind::Png:
         if (!pngComplete(data)) return {};
         format = "png";
@@ -226,7 +301,18 @@ QImage decode(const QByteArray& data, const QSize& size, const QColor& backgroun
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    return kind == Kind::Ico ? decodeIcon(reader, data) : reader.read();
+    if (kind == Kind::Ico) return decodeIcon(reader, data);
+    // A bitmap or PNG is decoded whole, at its own size; so it must fit as it is. The size
+    // comes from the decoder, from the header it reads before any pixel.
+    if ((kind == Kind::Bmp && !fitsDecoded(reader.size(), 4)) ||
+        (kind == Kind::Png && !fitsDecoded(reader.size(), pngBytesPerPixel(data))))
+        return {};
+    if (divisor > 1) {
+        const QSize own = reader.size();
+        if (own.isEmpty()) return {};
+        reader.setScaledSize(QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor)));
+    }
+    return reader.read();
 }
 
 struct Cache {

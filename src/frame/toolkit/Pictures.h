@@ -16,9 +16,13 @@
 //  - A missing, unreadable, truncated or unknown file gives an empty picture (isNull),
 //    never a crash or a half-drawn picture: that control stays empty, the screen goes on.
 //  - So does a file made to keep the loader busy or to fill the memory: each load takes
-//    bounded time and memory. No file over 64 MB is read, no picture takes more than
-//    Qt's image allocation limit (128 MB unless the program sets another), and each kind
-//    has bounds of its own (Metafile, and the checks in Pictures.cpp).
+//    bounded time and memory. No file over 16 MB is read, and no picture takes more than
+//    48 MB as it is decoded (so a load stays under 64 MB): a picture that cannot be
+//    decoded within that gives none. Each kind has bounds of its own besides (GifLayout,
+//    Metafile, and the checks in Pictures.cpp).
+//  - A JPEG larger than the screens show (over 4 million pixels, such as a camera's photo)
+//    is decoded at a half, a quarter or an eighth of its size, the largest of those that
+//    fits: its decoder does that for a fraction of the work.
 //  - An icon file with several pictures gives its largest one, by the sizes the pictures
 //    give themselves; only that one is decoded.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on

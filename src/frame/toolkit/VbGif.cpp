@@ -1,5 +1,34 @@
 #include "frame/toolkit/VbGif.h"
 
+#include "frame/toolkit/GifLayout.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+// No animation of the content comes near these.
+constexpr qint64 kLargestFile = 8 * 1024 * 1024;
+constexpr int kMostFrames = 2048;
+constexpr qint64 kMostWork = qint64(64) * 1024 * 1024;
+
+// The file's bytes when they make an animation that plays in bounded time and memory.
+QByteArray playableGif(const QString& path) {
+    QFile f(path);
+    const qint64 size = f.size();
+    if (size <= 0 || size > kLargestFile || !f.open(QIODevice::ReadOnly)) return {};
+    // No more than the size it had is read, should the file grow meanwhile.
+    const QByteArray bytes = f.read(size);
+    const std::optional<GifLayout> gif = GifLayout::read(bytes);
+    if (!gif || gif->frames == 0 || gif->frames > kMostFrames || gif->largestCanvas > kMostGifPixels ||
+        gif->work > kMostWork)
+        return {};
+    return bytes;
+}
+
+} // namespace
+
 VbGif::VbGif(QWidget* parent, const char* name, const QRect& geometry) : QLabel(parent) {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
@@ -11,14 +40,32 @@ void VbGif::setFile(const QString& path) {
     if (m_movie) {
         m_movie->stop();
         m_movie->deleteLater();
+        m_movie = nullptr;
     }
-    auto* movie = new QMovie(path, QByteArray(), this);
+    m_size = QSize();
+    const QByteArray bytes = path.isEmpty() ? QByteArray() : playableGif(path);
+    if (bytes.isEmpty()) {
+        clear();
+        return;
+    }
+    // The animation reads from the bytes that were checked, not from the file again: a
+    // file changed on disk meanwhile cannot slip past the checks.
+    auto* movie = new QMovie(this);
+    auto* buffer = new QBuffer(movie);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    movie->setFormat("gif");
+    movie->setDevice(buffer);
     if (!movie->isValid()) {
         delete movie;
         clear();
         return;
     }
     m_movie = movie;
+    QBuffer header;
+    header.setData(bytes);
+    header.open(QIODevice::ReadOnly);
+    m_size = QImageReader(&header, "gif").size();
     connect(movie, &QMovie::frameChanged, this, [this, movie](int frame) {
         // Back at the first frame after the last one: one pass is over.
         if (frame == 0 && movie->property("started").toBool()) emit playedThrough();
@@ -42,4 +89,8 @@ void VbGif::setHeld(bool held) {
 
 bool VbGif::isPlaying() const {
     return m_movie && m_movie->state() == QMovie::Running;
+}
+
+QSize VbGif::pictureSize() const {
+    return m_size;
 }

@@ -1,0 +1,109 @@
+#include "Drawing.h"
+#include "Formats.h"
+#include "HostilePictures.h"
+#include "TestMain.h"
+#include "TestProgram.h"
+#include "frame/toolkit/VbGif.h"
+
+#include <QFile>
+#include <QTest>
+
+// The screens' animated GIF: the content's animations play, and a file made to keep the
+// decoder busy or to fill the memory shows nothing, before a frame of it is decoded.
+class TestToolkitGif : public QObject {
+    Q_OBJECT
+private slots:
+    void playsOrRefuses_data();
+    void playsOrRefuses();
+    void filesLargerThanAnyAnimationAreNotRead();
+    void refusedFileAfterAPlayingOne();
+};
+
+void TestToolkitGif::playsOrRefuses_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size"); // empty: nothing shows
+    using HostilePictures::gif;
+    using HostilePictures::onePixelFrames;
+    QTest::addRow("the sample tool's animation") << Gif::animated(Drawing::gifFrames(1), 12) << QSize(80, 60);
+    QTest::addRow("a pixel on a full HD screen")
+        << HostilePictures::gifOnScreen(1920, 1080) << QSize(1920, 1080);
+    QTest::addRow("a pixel on a 5000 x 5000 screen") << HostilePictures::gifOnScreen(5000, 5000) << QSize();
+    QTest::addRow("a pixel on a 65535 x 40 screen") << HostilePictures::gifOnScreen(65535, 40) << QSize();
+    // The decoder paints into a picture as large as the frame's far corner.
+    QTest::addRow("a second frame far beyond a small screen")
+        << gif(QSize(100, 100), {QRect(0, 0, 1, 1), QRect(3000, 3000, 1, 1)}) << QSize();
+    QTest::addRow("a screen of nothing, its frame far out")
+        << gif(QSize(0, 0), {QRect(3000, 3000, 1, 1)}) << QSize();
+    QTest::addRow("2048 frames") << gif(QSize(1000, 1), onePixelFrames(2048)) << QSize(1000, 1);
+    QTest::addRow("2049 frames") << gif(QSize(1000, 1), onePixelFrames(2049)) << QSize();
+    // Every frame costs its whole screen: 30 full HD ones are 62 million pixels a pass, 33
+    // are more than 64 million.
+    QTest::addRow("30 frames on a full HD screen")
+        << gif(QSize(1920, 1080), onePixelFrames(30)) << QSize(1920, 1080);
+    QTest::addRow("33 frames on a full HD screen") << gif(QSize(1920, 1080), onePixelFrames(33)) << QSize();
+    QTest::addRow("a block no decoder knows")
+        << HostilePictures::gifOnScreen(20, 10).insert(19, char(0x99)) << QSize();
+    QTest::addRow("not a GIF") << QByteArray("Kat\r\nHond\r\n") << QSize();
+}
+
+void TestToolkitGif::playsOrRefuses() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    TestProgram t;
+    t.writeFile("Afbeeldingen/Ani Gif/Ani 01.GIF", bytes);
+    VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
+    gif.setHeld(true);
+    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 01.GIF"));
+    QCOMPARE(gif.pictureSize(), size);
+    QCOMPARE(gif.movie() != nullptr, !size.isEmpty());
+    if (size.isEmpty()) {
+        QVERIFY(!gif.isPlaying());
+        gif.setHeld(false);
+        QVERIFY(!gif.isPlaying());
+        return;
+    }
+    gif.setHeld(false);
+    QVERIFY(gif.isPlaying());
+    // Every frame of a pass decodes, each to the screen's size.
+    gif.setHeld(true);
+    QMovie* movie = gif.movie();
+    for (int frame = 0; frame < movie->frameCount(); ++frame) {
+        QVERIFY(movie->jumpToFrame(frame));
+        QCOMPARE(movie->currentImage().size(), size);
+    }
+}
+
+// A file larger than any animation is not read at all, whatever it holds after its end.
+void TestToolkitGif::filesLargerThanAnyAnimationAreNotRead() {
+    TestProgram t;
+    const QString name = QStringLiteral("Afbeeldingen/Ani Gif/Ani 02.GIF");
+    t.writeFile(name, Gif::animated(Drawing::gifFrames(2), 12));
+    VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
+    gif.setFile(t.path(name));
+    QCOMPARE(gif.pictureSize(), QSize(80, 60));
+    QFile f(t.path(name));
+    QVERIFY(f.resize(9 * 1024 * 1024)); // a hole: nothing is written
+    gif.setFile(t.path(name));
+    QVERIFY(gif.pictureSize().isEmpty());
+    QVERIFY(!gif.movie());
+}
+
+// The screen moves on from a playing animation to a refused one: nothing plays any more,
+// and letting it run starts nothing.
+void TestToolkitGif::refusedFileAfterAPlayingOne() {
+    TestProgram t;
+    t.writeFile("Afbeeldingen/Ani Gif/Ani 01.GIF", Gif::animated(Drawing::gifFrames(1), 12));
+    t.writeFile("Afbeeldingen/Ani Gif/Ani 02.GIF", HostilePictures::gifOnScreen(5000, 5000));
+    VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
+    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 01.GIF"));
+    QVERIFY(gif.isPlaying());
+    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 02.GIF"));
+    QVERIFY(!gif.isPlaying());
+    gif.setHeld(true);
+    gif.setHeld(false);
+    QVERIFY(!gif.isPlaying());
+    QVERIFY(gif.pixmap().isNull());
+}
+
+OVANTA_TEST_MAIN(TestToolkitGif)
+#include "test_toolkit_gif.moc"
