@@ -1,5 +1,6 @@
 #include "platform/real/SdlAudio.h"
 
+#include "platform/MidiCheck.h"
 #include "platform/WaveCheck.h"
 
 #include <QDateTime>
@@ -156,12 +157,6 @@ bool SdlMusic::open() {
     return m_open;
 }
 
-// A standard MIDI file, or one wrapped in a RIFF "RMID" chunk as Windows saves them.
-bool SdlMusic::isMidi(const QByteArray& bytes) {
-    if (bytes.startsWith("MThd")) return true;
-    return bytes.size() >= 20 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "RMID";
-}
-
 int SdlMusic::load(const QString& path) {
     if (!SdlAudioDevice::instance().ready() || path.isEmpty()) return 0;
     // A music piece is a few kilobytes of MIDI. The library would play whatever it
@@ -170,8 +165,10 @@ int SdlMusic::load(const QString& path) {
     if (QFileInfo(path).size() > kMaxMusicBytes) return 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
-    QByteArray bytes = file.read(kMaxMusicBytes + 1);
-    if (bytes.size() > kMaxMusicBytes || !isMidi(bytes)) return 0;
+    const QByteArray read = file.read(kMaxMusicBytes + 1);
+    if (read.size() > kMaxMusicBytes) return 0;
+    QByteArray bytes = MidiCheck::playable(read);
+    if (bytes.isEmpty()) return 0;
     Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), MUS_MID, 1);
     if (!m) return 0;
     const int handle = m_next++;

@@ -72,8 +72,6 @@ public:
     static QString soundFont();
 
 private:
-    static bool isMidi(const QByteArray& bytes);
-
     bool m_open = false;
     int m_next = 1;
     int m_current = 0;
