@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QtEndian>
 #include <QTest>
 
 // The one picture loader: each format good, missing, cut short and of the wrong kind;

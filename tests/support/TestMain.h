@@ -4,7 +4,8 @@
 // CTest runs it by name ("<folder>_tests TestLogin"). Use OVANTA_TEST_MAIN(Class) where a
 // stand-alone test would use QTEST_MAIN(Class).
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <functional>
 
 namespace TestRegistry {
