@@ -239,15 +239,18 @@ void LoginPanel::pupilEnter(const QString& typed) {
     }
     MenuRow row;
     bool found = false, firstLogin = false, accepted = false;
-    try {
-        Database db = Database::open();
+    // One look at the pupil's row; false when it has no password yet and this look may
+    // not write one.
+    const auto login = [&](Database::Access access) {
+        Database db = Database::open(access);
         Recordset rs = db.OpenRecordset(QStringLiteral("leerlingen"));
-        if (Leerlingen::ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling)) {
-            found = true;
+        found = Leerlingen::ZoekLeerlingRij(rs, s.HuidigeKlas, s.HuidigeLeerling);
+        if (found) {
             // The row as it is now decides: a password the teacher cleared meanwhile
             // is made up again, and no value kept from an earlier choice is trusted.
             const QVariant stored = rs.Field(QStringLiteral("Wachtwoord"));
             if (stored.isNull()) {
+                if (access == Database::Access::Read) return false;
                 const QDateTime now = Platform::clock().currentDateTime();
                 rs.Edit();
                 rs.SetField(QStringLiteral("Wachtwoord"), typed);
@@ -266,6 +269,13 @@ void LoginPanel::pupilEnter(const QString& typed) {
         }
         rs.Close();
         db.Close();
+        return true;
+    };
+    try {
+        // A pupil with a password stores nothing: the login only reads, so a backup or
+        // another PC reading the file never keeps the pupil out. Only a first password
+        // takes the write lock, and the row is looked at again under it.
+        if (!login(Database::Access::Read)) login(Database::Access::Write);
     } catch (const StoreError& e) {
         showStoreError(e);
         return;

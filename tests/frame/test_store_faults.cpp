@@ -32,6 +32,7 @@ private slots:
     void openFailuresNameTheirCause_data();
     void openFailuresNameTheirCause();
     void lookingForWritePermissionKeepsTheLocks();
+    void fileDeletedDuringAnOperationKeepsNothing();
 };
 
 namespace {
@@ -461,6 +462,48 @@ void TestStoreFaults::lookingForWritePermissionKeepsTheLocks() {
     QVERIFY(!e.message().isEmpty());
     QCOMPARE(ownLocks(t.databasePath()), held);
     db.Abandon();
+}
+
+void TestStoreFaults::fileDeletedDuringAnOperationKeepsNothing() {
+    TestProgram t;
+    fillSchool(t);
+    t.closeConnection();
+    login(2);
+    // The run's first save: the file is in its log from here on.
+    Leerlingen::SchrijfTijd(QStringLiteral("Engels_01"), 1000, Leerlingen::TijdRegel::Overschrijf);
+    const QString db = t.databasePath();
+    const QString kept = db + QStringLiteral(".bewaard");
+    QString message;
+    QCOMPARE(causeOf(
+                 [&] {
+                     Database op = Database::open();
+                     Recordset rs = op.OpenRecordset(QStringLiteral("leerlingen"));
+                     QVERIFY(Leerlingen::ZoekLeerlingRij(rs, QStringLiteral("1A"), naam(2)));
+                     rs.Edit();
+                     rs.SetField(QStringLiteral("Engels_01"), 2000);
+                     rs.Update();
+                     // Deleted while the operation runs. A second name, made without
+                     // opening the file, keeps the file itself for the look below.
+                     QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(kept).constData()),
+                              0);
+                     QVERIFY(QFile::remove(db));
+                     op.Close();
+                 },
+                 &message),
+             StoreError::Cause::Gone);
+    QVERIFY2(message.startsWith(QStringLiteral("De database is verdwenen")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(db)), qPrintable(message));
+    // Every later save is refused the same way.
+    QCOMPARE(causeOf([] {
+                 Leerlingen::SchrijfTijd(QStringLiteral("Engels_01"), 3000,
+                                         Leerlingen::TijdRegel::Overschrijf);
+             }),
+             StoreError::Cause::Gone);
+    // The file back under its name: the program's end folds its log into it, and nothing
+    // of the refused saves is there.
+    QVERIFY(QFile::rename(kept, db));
+    Store::instance().close();
+    QCOMPARE(t.pupilField(QStringLiteral("1A"), naam(2), QStringLiteral("Engels_01")).toLongLong(), 1000);
 }
 
 OVANTA_TEST_MAIN(TestStoreFaults)

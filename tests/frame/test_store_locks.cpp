@@ -1,11 +1,17 @@
+#include "OutsideReader.h"
 #include "TestMain.h"
 #include "TestProgram.h"
+#include "frame/data/Leerlingen.h"
+#include "frame/data/Store.h"
+#include "frame/state/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 // The program keeps its locks on the database while other programs come and go: a
@@ -14,12 +20,17 @@
 class TestStoreLocks : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { Store::setBusyTimeoutForTests(0); }
     void outsideReaderNeverCostsTheProgramItsLog();
+    void journalAskedForHoldsOnceTheReaderLetsGo_data();
+    void journalAskedForHoldsOnceTheReaderLetsGo();
+    void deletedDatabaseIsNeverReportedStored_data();
+    void deletedDatabaseIsNeverReportedStored();
 };
 
 namespace {
 QString peerPath() {
-    return qEnvironmentVariable("OVANTA_STORE_PEER");
+    return OutsideReader::peerPath();
 }
 
 // A process of its own that opens the file, reads the pupil's value and closes.
@@ -51,6 +62,29 @@ QStringList locksOf(qint64 pid, const QString& file) {
             found << QString::fromLatin1(line);
     }
     return found;
+}
+
+// The journal mode the program's connection runs in.
+QString programJournal() {
+    sqlite3_stmt* st = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(Store::instance().handle(), "PRAGMA journal_mode", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return mode;
+}
+
+// A result stored by the program in this process; the error's message, empty when stored.
+QString storeTime(qint64 ms) {
+    try {
+        if (!Leerlingen::SchrijfTijd(QStringLiteral("Engels_01"), ms, Leerlingen::TijdRegel::Overschrijf))
+            return QStringLiteral("(no row)");
+    } catch (const StoreError& e) {
+        return e.message();
+    }
+    return {};
 }
 } // namespace
 
@@ -91,6 +125,119 @@ void TestStoreLocks::outsideReaderNeverCostsTheProgramItsLog() {
     program.kill();
     QVERIFY(program.waitForFinished(15000));
     QCOMPARE(outsideRead(db, column), QStringLiteral("222"));
+}
+
+void TestStoreLocks::journalAskedForHoldsOnceTheReaderLetsGo_data() {
+    QTest::addColumn<bool>("networkShare");
+    QTest::addColumn<QString>("fileJournal"); // as an earlier run or the database tool left the file
+    QTest::addColumn<bool>("readerFirst");    // the reader is there at the run's first write
+    QTest::addColumn<QString>("refusal");     // what a write beside the reader says
+    QTest::addColumn<QString>("wanted");
+    // The switch to a log waits for the reader and fails; the write after it needs the
+    // file to itself in the classic journal as well.
+    QTest::addRow("local disk, a reader at the first write") << false << "delete" << true << "bezet"
+                                                             << "wal";
+    // A log cannot be left while another connection has the file open.
+    QTest::addRow("network share, a log left by a run on a local disk")
+        << true << "wal" << true << "write-ahead log"
+        << "delete";
+    // A program with the other setting turns the file to a log during the run.
+    QTest::addRow("network share, turned to a log during the run")
+        << true << "delete" << false << "write-ahead log"
+        << "delete";
+}
+
+void TestStoreLocks::journalAskedForHoldsOnceTheReaderLetsGo() {
+    if (peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    QFETCH(bool, networkShare);
+    QFETCH(QString, fileJournal);
+    QFETCH(bool, readerFirst);
+    QFETCH(QString, refusal);
+    QFETCH(QString, wanted);
+    TestProgram t;
+    t.createDatabase();
+    t.addPupil(QStringLiteral("1A"), QStringLiteral("Peer"));
+    t.sql(QStringLiteral("PRAGMA journal_mode=%1").arg(fileJournal));
+    if (networkShare) t.writeFile(QStringLiteral("Ovt.ini"), "[Database]\nNetworkShare=true\n");
+    t.closeConnection();
+    const QString db = t.databasePath();
+    Settings::get().HuidigeKlas = QStringLiteral("1A");
+    Settings::get().HuidigeLeerling = QStringLiteral("Peer");
+    Store::setBusyTimeoutForTests(300);
+
+    if (!readerFirst) {
+        QCOMPARE(storeTime(111), QString());
+        QCOMPARE(programJournal(), wanted);
+    }
+    {
+        OutsideReader reader(db, 60, readerFirst ? QString() : QStringLiteral("wal"));
+        QVERIFY2(reader.holding(), qPrintable(reader.output()));
+        const QString message = storeTime(222);
+        QVERIFY2(message.contains(refusal) && message.contains(QStringLiteral("Er is niets opgeslagen")),
+                 qPrintable(message));
+        QVERIFY(reader.release());
+    }
+    // The reader gone, the next write switches the journal, and it stays so.
+    QCOMPARE(storeTime(333), QString());
+    QCOMPARE(programJournal(), wanted);
+    QCOMPARE(outsideRead(db, QStringLiteral("Engels_01")), QStringLiteral("333"));
+    QCOMPARE(storeTime(444), QString());
+    QCOMPARE(programJournal(), wanted);
+    QCOMPARE(QFileInfo::exists(db + QStringLiteral("-wal")), wanted == QLatin1String("wal"));
+}
+
+void TestStoreLocks::deletedDatabaseIsNeverReportedStored_data() {
+    QTest::addColumn<bool>("networkShare");
+    QTest::addColumn<bool>("replaced"); // a copy put where the file was
+    QTest::addRow("deleted, log") << false << false;
+    QTest::addRow("deleted, classic journal") << true << false;
+    QTest::addRow("replaced by a copy") << true << true;
+}
+
+void TestStoreLocks::deletedDatabaseIsNeverReportedStored() {
+    if (peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    QFETCH(bool, networkShare);
+    QFETCH(bool, replaced);
+    TestProgram t;
+    t.createDatabase();
+    t.addPupil(QStringLiteral("1A"), QStringLiteral("Peer"));
+    t.closeConnection();
+    const QString db = t.databasePath();
+    const QByteArray column = "Engels_01";
+
+    QProcess program;
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    QStringList args{QStringLiteral("program"), db};
+    if (networkShare) args << QStringLiteral("share");
+    program.start(peerPath(), args);
+    QVERIFY(program.waitForStarted());
+    QCOMPARE(answer(program), QStringLiteral("open"));
+    program.write("time " + column + " 111\n");
+    QCOMPARE(answer(program), QStringLiteral("ok"));
+
+    const QString aside = db + QStringLiteral(".weg");
+    QVERIFY(QFile::rename(db, aside));
+    if (replaced)
+        QVERIFY(QFile::copy(aside, db));
+    else
+        QVERIFY(QFile::remove(aside));
+
+    // Every later save says the file is gone, and none is said to be stored.
+    for (const char* ms : {" 222\n", " 333\n"}) {
+        program.write("time " + column + ms);
+        const QString said = answer(program);
+        QVERIFY2(said.startsWith(QStringLiteral("error De database is verdwenen")), qPrintable(said));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(db)), qPrintable(said));
+    }
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(15000));
+    if (replaced)
+        QCOMPARE(outsideRead(db, QString::fromLatin1(column)), QStringLiteral("111"));
+    else
+        QVERIFY2(!QFileInfo::exists(db), "the program made a new file where the deleted one was");
 }
 
 OVANTA_TEST_MAIN(TestStoreLocks)

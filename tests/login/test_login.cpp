@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "OutsideReader.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
@@ -24,9 +25,11 @@ QStringList listItems(VbListBox* l) {
     return out;
 }
 
-// A program with a few pupils, started and sitting at the class list.
+// A program with a few pupils, started and sitting at the class list; `ovtIni` is the
+// settings file beside it.
 struct Started : LoginFixture {
-    Started() {
+    explicit Started(const QByteArray& ovtIni = {}) {
+        if (!ovtIni.isEmpty()) t.writeFile(QStringLiteral("Ovt.ini"), ovtIni);
         t.addPupils(
             {{"2B", "Emma Visser", QVariant("zonnebloem"), {{"Natuurkunde_01", 45230}, {"Elektro_02", 0}}},
              {"1A", "Anna de Vries", QVariant(), {}},
@@ -68,6 +71,8 @@ private slots:
     void knownLoginShowsScoresWithPrefix();
     void passwordClearedMeanwhileIsMadeUpAgain();
     void noMatchingRowNeitherStoresNorAccepts();
+    void passwordLoginBesideALongBackup();
+    void firstPasswordIntoADeletedDatabase();
     void doubleRowsLogIntoTheFirst();
     void teacherCode_data();
     void teacherCode();
@@ -270,6 +275,38 @@ void TestLogin::noMatchingRowNeitherStoresNorAccepts() {
     QVERIFY(!menu() || !menu()->isVisible());
     QCOMPARE(s.t.pupilCount(), 6);
     QVERIFY(s.boxTexts().last().startsWith("Je naam is niet gevonden."));
+}
+
+void TestLogin::passwordLoginBesideALongBackup() {
+    if (OutsideReader::peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    // The classic journal, where a reader keeps every writer from committing.
+    Started s("[Database]\nNetworkShare=true\n");
+    s.t.closeConnection();
+    s.choose("1A");
+    s.choose("Bram Jansen");
+    // A backup reads the file for 20 s, far longer than the program waits for a lock.
+    OutsideReader backup(s.t.databasePath(), 20);
+    QVERIFY2(backup.holding(), qPrintable(backup.output()));
+    s.t.fakes.boxes->clear();
+    s.type("bram123");
+    QCOMPARE(s.boxTexts(), QStringList());
+    QVERIFY(menu() && menu()->isVisible());
+    QVERIFY2(backup.release(), "the backup did not hold its transaction across the login");
+}
+
+void TestLogin::firstPasswordIntoADeletedDatabase() {
+    Started s;
+    // The file is in the write-ahead-log mode an earlier run left it in.
+    s.t.sql("PRAGMA journal_mode=WAL");
+    s.choose("1A");
+    s.choose("Anna de Vries");
+    QVERIFY(QFile::remove(s.t.databasePath()));
+    s.t.fakes.boxes->clear();
+    s.type("Mijn Geheim 1");
+    const QStringList said = s.boxTexts();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith("De database is verdwenen"), qPrintable(said.first()));
+    QVERIFY(!menu() || !menu()->isVisible());
 }
 
 void TestLogin::doubleRowsLogIntoTheFirst() {

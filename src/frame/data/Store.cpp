@@ -12,6 +12,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +53,25 @@ QString busyText(const QString& path, bool writing) {
         .arg(shown(path))
         .arg((Store::busyTimeout() + 999) / 1000)
         .arg(writing ? QStringLiteral("Er is niets opgeslagen. ") : QString());
+}
+
+QString goneText(const QString& path) {
+    return QStringLiteral("De database is verdwenen: het bestand is verwijderd of vervangen terwijl het "
+                          "programma liep.\n%1\n\nEr is niets opgeslagen. Sluit het programma en start het "
+                          "opnieuw. Ontbreekt het bestand dan, zet dan de laatste goede kopie terug "
+                          "(bijvoorbeeld uit de back-up van de school).")
+        .arg(shown(path));
+}
+
+QString logOnShareText(const QString& path) {
+    return QStringLiteral(
+               "De database op de netwerkmap kan nu niet veilig worden beschreven: een ander "
+               "programma of een andere pc houdt hem open met een write-ahead log, en dat werkt "
+               "alleen op een eigen schijf.\n%1\n\nEr is niets opgeslagen. Sluit het programma op "
+               "de andere pc's (staat daar in Ovt.ini onder [Database] NetworkShare=false, zet het "
+               "dan op true) en wacht tot een back-up klaar is; daarna slaat het programma weer "
+               "op.")
+        .arg(shown(path));
 }
 
 QString passwordText(const QString& path) {
@@ -341,6 +361,16 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
     m_readOnlyMessage = readOnly.isEmpty() ? QString() : notStoredIntro() + readOnly;
     m_damaged = false;
     m_checked = false;
+    m_journalHeld = false;
+    m_logOnShare = false;
+    // The file is named by the system, not opened beside the connection. SQLite knows
+    // the inode of the file it opened: a path that names another one already (replaced
+    // between the two looks) makes the file gone from the start.
+    struct stat st {};
+    m_gone = ::stat(QFile::encodeName(path).constData(), &st) != 0;
+    m_fileDevice = m_gone ? 0 : quint64(st.st_dev);
+    m_fileInode = m_gone ? 0 : quint64(st.st_ino);
+    if (!m_gone) stillThere();
     ++g_session;
     forgetLayout();
 }
@@ -355,6 +385,9 @@ void Store::close() {
     m_readOnlyMessage.clear();
     m_damaged = false;
     m_checked = false;
+    m_gone = false;
+    m_journalHeld = false;
+    m_logOnShare = false;
     g_depth = 0;
     ++g_session;
 }
@@ -362,6 +395,29 @@ void Store::close() {
 StoreError Store::damagedError() {
     m_damaged = true;
     return StoreError(damagedText(m_path), Cause::Damaged);
+}
+
+StoreError Store::goneError() {
+    m_gone = true;
+    return StoreError(goneText(m_path), Cause::Gone);
+}
+
+bool Store::stillThere() {
+    if (m_gone || !m_db) return !m_gone;
+    // By name, against the device and inode seen at the opening; and SQLite compares
+    // the name with the inode of its own descriptor. A path that cannot be looked at for
+    // another reason (a network hiccup) decides nothing here: the commit then reports
+    // what it meets.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) m_gone = true;
+        return !m_gone;
+    }
+    int moved = 0;
+    if (quint64(st.st_dev) != m_fileDevice || quint64(st.st_ino) != m_fileInode ||
+        (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved))
+        m_gone = true;
+    return !m_gone;
 }
 
 StoreError Store::failure(int code, bool writing) {
@@ -374,6 +430,9 @@ StoreError Store::failure(int code, bool writing) {
     case SQLITE_LOCKED:
         return StoreError(busyText(m_path, writing), Cause::Busy);
     case SQLITE_READONLY:
+        // SQLite's own finding: the path no longer names the file it has open.
+        if (code == SQLITE_READONLY_DBMOVED) return goneError();
+        [[fallthrough]];
     case SQLITE_CANTOPEN: {
         // The file or its folder stopped taking writes during the run.
         if (m_readOnlyMessage.isEmpty())
@@ -394,32 +453,42 @@ StoreError Store::failure(int code, bool writing) {
 }
 
 bool Store::mayWrite() const {
-    return !m_damaged && m_readOnlyMessage.isEmpty();
+    return !m_damaged && !m_gone && m_readOnlyMessage.isEmpty() && !m_logOnShare;
 }
 
 void Store::refuseWriteIfNeeded() {
     if (m_damaged) throw damagedError();
+    if (m_gone) throw goneError();
     if (!m_readOnlyMessage.isEmpty()) throw StoreError(m_readOnlyMessage, Cause::ReadOnly);
+    // Another program holds the file open in a mode this share cannot carry.
+    if (m_logOnShare) throw StoreError(logOnShareText(m_path), Cause::Busy);
 }
 
-void Store::beforeFirstWrite() {
-    if (m_checked || !mayWrite()) return;
-    m_checked = true;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    const bool sound = rc == SQLITE_ROW && columnText(st, 0) == QLatin1String("ok");
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        m_checked = false;
-        StoreError e = failure(rc, false);
+void Store::beforeWriting() {
+    if (m_damaged || !m_readOnlyMessage.isEmpty() || !stillThere()) return;
+    if (!m_checked) {
+        m_checked = true;
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        const bool sound = rc == SQLITE_ROW && columnText(st, 0) == QLatin1String("ok");
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            m_checked = false;
+            StoreError e = failure(rc, false);
+            sqlite3_finalize(st);
+            throw e;
+        }
         sqlite3_finalize(st);
-        throw e;
+        if (!sound) {
+            m_damaged = true;
+            return;
+        }
     }
-    sqlite3_finalize(st);
-    if (!sound) {
-        m_damaged = true;
-        return;
-    }
+    setUpJournal();
+}
+
+void Store::setUpJournal() {
+    if (m_journalHeld) return;
     // Only now is the journal chosen, as it changes the file's first page: a run that
     // only reads leaves the file as it found it. Every operation commits; with a
     // write-ahead log a commit is one append instead of several flushes of a rollback
@@ -427,13 +496,48 @@ void Store::beforeFirstWrite() {
     // cut may cost the last few operations, never the file. A write-ahead log needs
     // shared memory, which a network share cannot give: there the classic journal is
     // used, with every commit flushed.
-    if (m_onNetworkShare) {
-        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    //
+    // The switch needs the file to itself: a reader (a backup, another PC) makes it
+    // fail, and SQLite then answers with the mode that stays. So the answer is read, and
+    // the switch is tried again at every operation that may write until it holds.
+    const QLatin1String wanted = m_onNetworkShare ? QLatin1String("delete") : QLatin1String("wal");
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        m_db, m_onNetworkShare ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    m_journalHeld = rc == SQLITE_ROW && columnText(st, 0) == wanted;
+    sqlite3_finalize(st);
+    if (m_journalHeld) {
+        // Until then the connection keeps SQLite's own setting: every commit flushed.
+        sqlite3_exec(m_db, m_onNetworkShare ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
+                     nullptr, nullptr, nullptr);
+        m_logOnShare = false;
+        return;
     }
+    // On a local disk the classic journal is safe meanwhile.
+    if (!m_onNetworkShare) return;
+    // Leaving the log fails only while another connection has the file open: nothing is
+    // written until it holds, rather than a log on a share.
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        m_logOnShare = true;
+        return;
+    }
+    throw failure(rc, true);
+}
+
+void Store::confirmJournal() {
+    if (!m_onNetworkShare || !m_journalHeld) return;
+    // A connection in the classic journal that finds the file turned to a log (by a
+    // program with another setting) at the start of its transaction follows it. What
+    // this operation would write stays out, and the switch back is tried at the next.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == QLatin1String("wal")) {
+        m_journalHeld = false;
+        m_logOnShare = true;
+    }
+    sqlite3_finalize(st);
 }
 
 void Store::exec(const QString& sql, bool writing) {
@@ -509,17 +613,20 @@ Database Database::open(Access access) {
     }
     // A file that takes no writes still serves the reads of an operation that may
     // write; its first write is refused (Recordset::Update, Delete).
-    if (access == Access::Write && g_depth == 0) store.beforeFirstWrite();
+    if (access == Access::Write && g_depth == 0) store.beforeWriting();
     const bool writing = access == Access::Write && store.mayWrite();
     Database d;
     // The outermost operation is the transaction. One that may write takes the write
     // lock at once, so it waits (the busy wait) for another writer to finish instead of
     // failing when it first writes. An inner operation is a savepoint, so it can be
     // undone without undoing the one around it.
-    if (g_depth == 0)
+    if (g_depth == 0) {
         store.exec(writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), writing);
-    else
+        if (writing) store.confirmJournal();
+        d.m_changesAtOpen = sqlite3_total_changes(store.handle());
+    } else {
         store.exec(QStringLiteral("SAVEPOINT operation"), writing);
+    }
     ++g_depth;
     d.m_open = true;
     d.m_writing = writing;
@@ -530,7 +637,7 @@ Database Database::open(Access access) {
 
 Database::Database(Database&& other) noexcept
     : m_open(other.m_open), m_writing(other.m_writing), m_session(other.m_session),
-      m_exceptionsAtOpen(other.m_exceptionsAtOpen) {
+      m_exceptionsAtOpen(other.m_exceptionsAtOpen), m_changesAtOpen(other.m_changesAtOpen) {
     other.m_open = false;
 }
 
@@ -560,6 +667,12 @@ void Database::Close() {
         return;
     }
     g_depth = 0;
+    // What went into a file that was deleted or replaced meanwhile would be kept by
+    // nobody once the program ends: it is undone and never reported as stored.
+    if (m_writing && sqlite3_total_changes(store.handle()) != m_changesAtOpen && !store.stillThere()) {
+        sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw store.goneError();
+    }
     const int rc = sqlite3_exec(store.handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return;
     // A refused commit leaves the transaction open; undone here, so the next operation

@@ -21,8 +21,10 @@ public:
         Missing,  // the file or its folder is not there, or holds no tables
         Password, // the database password does not open the file
         Damaged,  // the file is damaged: nothing more is written to it this run
-        Busy,     // another program or PC held the file longer than the busy wait
+        Busy,     // another program or PC held the file longer than the busy wait, or
+                  // keeps it in a write-ahead log on a network share
         ReadOnly, // the file can be read but what was asked needs writing
+        Gone,     // the file was deleted or replaced while the program had it open
     };
     explicit StoreError(const QString& message, Cause cause = Cause::Other)
         : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause) {}
@@ -89,11 +91,20 @@ public:
 private:
     friend class Database;
     Store() = default;
-    // Before the first write of a run the whole file is checked once, so a damaged
-    // file is never written on top of (it is marked damaged instead); then the journal
-    // is set up.
-    void beforeFirstWrite();
+    // Before an operation that may write: a file deleted or replaced under the program
+    // is noticed; the whole file is checked once a run, so a damaged file is never
+    // written on top of (it is marked damaged instead); the journal asked for is set up,
+    // again at every such operation until it holds.
+    void beforeWriting();
+    void setUpJournal();
+    // Inside a writing transaction on a network share: another program may have turned
+    // the file to a write-ahead log since the journal was set up.
+    void confirmJournal();
+    // Whether the path still names the file the connection has open; when it does not,
+    // the file is marked gone.
+    bool stillThere();
     StoreError damagedError();
+    StoreError goneError();
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -101,6 +112,15 @@ private:
     bool m_onNetworkShare = false;
     bool m_damaged = false;
     bool m_checked = false;
+    bool m_gone = false;
+    // The journal asked for (by m_onNetworkShare) is in force on the connection.
+    bool m_journalHeld = false;
+    // On a network share the file is still in write-ahead-log mode: nothing is written
+    // until the switch to the classic journal holds.
+    bool m_logOnShare = false;
+    // The file the connection has open, as the system named it at the opening.
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
     QHash<QString, QString> m_tables;      // lower-case name -> stored name
     QHash<QString, QStringList> m_columns; // stored table name -> columns
     QHash<QString, sqlite3_stmt*> m_statements;
@@ -144,6 +164,7 @@ private:
     bool m_writing = false;
     quint64 m_session = 0; // the opening of the file this operation belongs to
     int m_exceptionsAtOpen = 0;
+    int m_changesAtOpen = 0; // the connection's count of changed rows when it began
 };
 
 // A table cursor. Rows come in table order (the order in which they were added).
