@@ -84,7 +84,7 @@ void Form_Settings_AimIt::Form_Activate() {
     // stays pressed, with its chapter on the board.
     QHash<int, bool> open;
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
         for (const auto& [vak, button] : Option_Grootheden) {
             const QString column = Catalogue::subjectSwitch(Catalogue::Screen::AimIt, vak);

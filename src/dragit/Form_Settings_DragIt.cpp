@@ -114,7 +114,7 @@ void Form_Settings_DragIt::Form_Load() {
 void Form_Settings_DragIt::Form_Activate() {
     QList<int> open;
     try {
-        Database db = Database::open();
+        Database db = Database::open(Database::Access::Read);
         Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
         for (int i : DragItPanel::switchedSubjects())
             if (!rs.eof() && isTrue(rs.Field(Catalogue::subjectSwitch(Screen::DragIt, i)))) open << i;

@@ -6,7 +6,7 @@ namespace SettingsRow {
 
 QHash<QString, QVariant> read(const QStringList& columns) {
     QHash<QString, QVariant> out;
-    Database db = Database::open();
+    Database db = Database::open(Database::Access::Read);
     Recordset rs = db.OpenRecordset(QStringLiteral("Data"));
     if (!rs.eof())
         for (const QString& c : columns)

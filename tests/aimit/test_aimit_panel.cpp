@@ -1,6 +1,7 @@
 // AimIt's settings panel: the teacher's switches, the chapter lists, voices, music and
 // volumes, and when and how it slides in and out.
 #include "AimTesting.h"
+#include "OutsideReader.h"
 #include "SlideWatch.h"
 #include "TestMain.h"
 #include "aimit/PanelRules.h"
@@ -19,6 +20,7 @@ private slots:
     void switches_data();
     void switches();
     void aSwitchedOffSubjectStaysPressed();
+    void switchesBesideALongBackup();
     void subjectThenChapter();
     void anotherSubjectEmptiesTheBoard();
     void musicList();
@@ -416,6 +418,24 @@ void TestAimItPanel::aDamagedDatabase() {
         QVERIFY(!button->isEnabled());
     QTest::mouseClick(f.panel()->CMD_OK, Qt::LeftButton);
     QVERIFY(!f.panel()->Visible());
+}
+
+void TestAimItPanel::switchesBesideALongBackup() {
+    if (OutsideReader::peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    // The classic journal of a network share, where a reader keeps every writer waiting.
+    AimFixture f;
+    f.t.writeFile(QStringLiteral("Ovt.ini"), "[Database]\nNetworkShare=true\n");
+    f.t.setData(QStringLiteral("Engels Speelbaar"), -1);
+    f.t.closeConnection();
+    f.open();
+    // A backup reads the file far longer than the program waits for a lock.
+    OutsideReader backup(f.t.databasePath(), 20);
+    QVERIFY2(backup.holding(), qPrintable(backup.output()));
+    f.t.fakes.boxes->clear();
+    f.panel()->Show();
+    QCOMPARE(f.t.fakes.boxes->texts(), QStringList());
+    QVERIFY(f.panel()->Option_Grootheden.at(4)->isEnabled());
+    QVERIFY2(backup.release(), "the backup did not hold its transaction while the panel read");
 }
 
 OVANTA_TEST_MAIN(TestAimItPanel)

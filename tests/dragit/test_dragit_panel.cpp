@@ -1,6 +1,7 @@
 // DragIt's settings panel: its lists when it is made, the teacher's switches at every
 // activation, the subject and chapter choices, OK and the sound controls.
 #include "DragItScreens.h"
+#include "OutsideReader.h"
 #include "TestMain.h"
 
 #include "frame/services/Midi.h"
@@ -27,6 +28,7 @@ private slots:
     void switchesAtActivation_data();
     void switchesAtActivation();
     void closedSubjectStaysSelected();
+    void switchesBesideALongBackup();
     void subjectChoice_data();
     void subjectChoice();
     void chapterChoice();
@@ -256,6 +258,24 @@ void TestDragItPanel::voiceChoice() {
     s.clearSounds();
     s.hover(w->Text_Lijst_Naam_Afbeelding(s.listSlotOf(QStringLiteral("tiger"))));
     QCOMPARE(s.sounds(), QStringList{"Geluiden/Stemmen/Engels/Digischool/Wild Animals I/Engels/tiger.wav"});
+}
+
+void TestDragItPanel::switchesBesideALongBackup() {
+    if (OutsideReader::peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    // The classic journal of a network share, where a reader keeps every writer waiting.
+    DragItScreens s;
+    s.t.writeFile(QStringLiteral("Ovt.ini"), "[Database]\nNetworkShare=true\n");
+    s.t.setData(QStringLiteral("Engels Speelbaar"), -1);
+    s.t.closeConnection();
+    Form_DragIt* w = s.open();
+    // A backup reads the file far longer than the program waits for a lock.
+    OutsideReader backup(s.t.databasePath(), 20);
+    QVERIFY2(backup.holding(), qPrintable(backup.output()));
+    s.t.fakes.boxes->clear();
+    w->CMD_Settings_Click();
+    QCOMPARE(s.t.fakes.boxes->texts(), QStringList());
+    QVERIFY(s.panel()->Option_Grootheden(4)->isEnabled());
+    QVERIFY2(backup.release(), "the backup did not hold its transaction while the panel read");
 }
 
 OVANTA_TEST_MAIN(TestDragItPanel)

@@ -1,6 +1,7 @@
 // GotIt's settings panel: its lists, the subject switches at every activation, the
 // subject and chapter choice, OK, the bars and the music, and the parts frame.
 #include "GotItFixture.h"
+#include "OutsideReader.h"
 #include "TestMain.h"
 
 #include "frame/services/Midi.h"
@@ -38,6 +39,7 @@ private slots:
     void voiceSetsOneToSeven();
     void switchesEnableTheSubjects_data();
     void switchesEnableTheSubjects();
+    void switchesBesideALongBackup();
     void subjectAndChapterChoice_data();
     void subjectAndChapterChoice();
     void okRefusesWithoutAChapter();
@@ -284,6 +286,24 @@ void TestSettingsPanel::partsFrameSlidesIntoTheArea() {
     QCOMPARE(p->CMD_Toon_Lijst_Onderdelen->text(), QStringLiteral("Toon Onderdelen"));
     QVERIFY(!frame->isVisibleTo(g));
     QCOMPARE(frame->y(), -frame->height());
+}
+
+void TestSettingsPanel::switchesBesideALongBackup() {
+    if (OutsideReader::peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    // The classic journal of a network share, where a reader keeps every writer waiting.
+    GotItFixture f;
+    f.t.writeFile(QStringLiteral("Ovt.ini"), "[Database]\nNetworkShare=true\n");
+    f.t.setData(QStringLiteral("Engels Speelbaar"), -1);
+    f.t.closeConnection();
+    Form_Settings_GotIt* p = f.panel();
+    // A backup reads the file far longer than the program waits for a lock.
+    OutsideReader backup(f.t.databasePath(), 20);
+    QVERIFY2(backup.holding(), qPrintable(backup.output()));
+    f.t.fakes.boxes->clear();
+    p->Show();
+    QCOMPARE(f.t.fakes.boxes->texts(), QStringList());
+    QVERIFY(p->Option_Grootheden[4]->isEnabled());
+    QVERIFY2(backup.release(), "the backup did not hold its transaction while the panel read");
 }
 
 OVANTA_TEST_MAIN(TestSettingsPanel)
