@@ -24,10 +24,6 @@ void DragDrop::makeSource(QWidget* source, const QPixmap& icon) {
     source->installEventFilter(&instance());
 }
 
-void DragDrop::setIcon(QWidget* source, const QPixmap& icon) {
-    source->setProperty("dragIcon", icon);
-}
-
 void DragDrop::makeTarget(QWidget* target, Target handlers) {
     targets().insert(target, std::move(handlers));
     QObject::connect(target, &QObject::destroyed, &instance(), [target] { targets().remove(target); });

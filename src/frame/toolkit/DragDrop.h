@@ -33,7 +33,6 @@ public:
     // A source starts a drag on a left press while it is enabled; the icon is shown
     // centred on the mouse.
     static void makeSource(QWidget* source, const QPixmap& icon);
-    static void setIcon(QWidget* source, const QPixmap& icon);
     static void makeTarget(QWidget* target, Target handlers);
     static void cancelDrag();
 

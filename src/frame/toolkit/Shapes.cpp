@@ -83,28 +83,12 @@ QPointF VbLine::end() const {
     return QPointF(m_x2 / m_units, m_y2 / m_units);
 }
 
-void VbLine::setX1(double v) {
-    m_x1 = v;
-    place();
-}
-void VbLine::setY1(double v) {
-    m_y1 = v;
-    place();
-}
 void VbLine::setX2(double v) {
     m_x2 = v;
     place();
 }
 void VbLine::setY2(double v) {
     m_y2 = v;
-    place();
-}
-
-void VbLine::setEnds(double x1, double y1, double x2, double y2) {
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
     place();
 }
 

@@ -65,11 +65,8 @@ public:
     double Y1() const { return m_y1; }
     double X2() const { return m_x2; }
     double Y2() const { return m_y2; }
-    void setX1(double v);
-    void setY1(double v);
     void setX2(double v);
     void setY2(double v);
-    void setEnds(double x1, double y1, double x2, double y2);
 
     int BorderWidth() const { return m_width; }
     void setBorderWidth(int pixels);
