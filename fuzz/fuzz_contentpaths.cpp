@@ -76,14 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ContentPaths::wildcardMatch(pattern, listed[i]));
         if (i > 0) FUZZ_CHECK(ContentPaths::nameLess(listed[i - 1], listed[i]));
     }
-    const QStringList folders = content.listFolders(path);
-    for (qsizetype i = 1; i < folders.size(); ++i)
-        FUZZ_CHECK(ContentPaths::nameLess(folders[i - 1], folders[i]));
 
-    // A word from a word list becomes a file name in a chapter folder, as the screens
-    // build them; it never leads out of the program's folder either.
+    // A word from a word list becomes a file name in a chapter folder and the path of
+    // its spoken name, as the screens build them; neither leads out of the program's
+    // folder, and asking whether the voice is there is as safe.
     const QString chapterFile = ContentTree::chapterFile(path, pattern + QStringLiteral(".BMP"));
     checkInside(root, chapterFile, content.resolve(chapterFile));
+    const QString voice = ContentTree::wordVoice(path, QStringLiteral("Narrator"), pattern);
+    checkInside(root, voice, content.resolve(voice));
+    content.exists(voice);
 
     // A name, wildcards and all, always matches itself.
     FUZZ_CHECK(ContentPaths::wildcardMatch(path, path));

@@ -43,13 +43,16 @@ void Form_DragIt::Image_Afbeeldingen_DragDrop(int index, QWidget* source) {
         caption->setText(name);
         setTextColour(caption, 0x000000);
         m_named[index] = true;
-        // The name leaves the column from the first box that holds it: with two equal
-        // names that is not always the box just dragged.
-        for (int j = 1; j <= 15; ++j)
-            if (Text_Lijst_Naam_Afbeelding(j)->Text() == name) {
-                Text_Lijst_Naam_Afbeelding(j)->hide();
+        // The name leaves the column from the first box that still shows it: with two
+        // equal names that is not always the box just dragged, and a box hidden by the
+        // first of them must not be taken again, or the second stays behind.
+        for (int j = 1; j <= 15; ++j) {
+            VbLockedText* box = Text_Lijst_Naam_Afbeelding(j);
+            if (!box->isHidden() && box->Text() == name) {
+                box->hide();
                 break;
             }
+        }
     } else {
         sendArduino(DragItPlay::kFoutje);
         Sounds::play(DragItPlay::kFout, Sound::Async);

@@ -376,7 +376,8 @@ void Form_Drill::CMD_Start_Click() {
         if (s.TijdTimerAan) {
             if (!Stopwatch::KillTimer(s.TijdTimerId)) MsgBox(QStringLiteral("couldn't kill the timer"));
             s.TijdTimerAan = false;
-            Stopwatch::readFinalTime(m_timer);
+            // Past ten minutes the game has timed out and been reset already.
+            if (!Stopwatch::readFinalTime(this)) return;
         }
         m_timer->showCaptionNow();
         CMD_Start->setText(QStringLiteral("Start Game"));
@@ -428,14 +429,16 @@ void Form_Drill::LabelGrootheid_DragDrop(int index) {
 void Form_Drill::endGame() {
     Settings& s = Settings::get();
     const Scores scores = DrillState::get().scores;
-    if (s.TijdTimerAan) {
+    const bool timed = s.TijdTimerAan;
+    if (timed) {
         Stopwatch::KillTimer(s.TijdTimerId);
         s.TijdTimerAan = false;
-        Stopwatch::readFinalTime(m_timer);
     }
+    Timer_Rust->setEnabled(false);
+    // A game past ten minutes has no result to show or store.
+    if (timed && !Stopwatch::readFinalTime(this)) return;
     // The label shows the time the box reports.
     m_timer->showCaptionNow();
-    Timer_Rust->setEnabled(false);
     const qint64 t = s.VerstrekenTijd;
     bool stored = false;
     QString why;

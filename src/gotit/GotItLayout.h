@@ -33,8 +33,7 @@ struct Control {
     int min = 0, max = 0, smallChange = 0, largeChange = 0, value = 0;
 };
 
-// The game window: the area, the play field, the side column and the parts frame.
-constexpr QRect kArea(0, 0, 1280, 720);
+// The game window: the play field, the side column and the parts frame.
 constexpr QRect kPlayField(4, 4, 1150, 714);
 constexpr QRect kSideColumn(1152, 2, 124, 714);
 constexpr int kTimeBarFull = 112;

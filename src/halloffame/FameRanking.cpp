@@ -3,7 +3,7 @@
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/ContentTree.h"
 #include "frame/data/Store.h"
-#include "platform/ContentPaths.h"
+#include "frame/text/NameOrder.h"
 
 #include <algorithm>
 
@@ -156,13 +156,14 @@ void FameRanking::addScanned(const TableScan& row) {
 }
 
 void FameRanking::finish() {
-    // The sorted list orders its entries by their whole text, as the program's sorted
-    // lists compare (without regard to case first): "3A B Anna" before "3A Zed". A time
-    // entry's text starts with its value, so times stand by value (also those too long
-    // for the seven-digit key), then by the text behind it.
+    // The sorted list orders its entries by their whole text, in the order of the
+    // program's other sorted lists (as a Dutch reader looks names up): "3A B Anna" before
+    // "3A Zed", "Ömer" between "Oscar" and "Pieter". A time entry's text starts with its
+    // value, so times stand by value (also those too long for the seven-digit key), then
+    // by the text behind it.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.value != b.value) return a.value < b.value;
-        return ContentPaths::nameLess(a.text, b.text);
+        return NameOrder::less(a.text, b.text);
     });
 }
 

@@ -63,12 +63,6 @@ void Form_Login::Set_DirectX() {
 void Form_Login::InlezenSprites(QString& BestandsNaam) {
     m_sprites->InlezenSprites(BestandsNaam);
 }
-int Form_Login::Random(int lNum) {
-    return m_sprites->Random(lNum);
-}
-void Form_Login::Game_Update(qint64 MS) {
-    m_sprites->Game_Update(MS);
-}
 void Form_Login::Grootte_van_Sprites() {
     m_sprites->Grootte_van_Sprites();
 }
@@ -78,23 +72,8 @@ void Form_Login::VoegVakkenToe() {
 void Form_Login::Inlezen_Objects() {
     m_browser->Inlezen_Objects();
 }
-void Form_Login::PFW_Alles() {
-    m_switcher->PFW_Alles();
-}
-void Form_Login::SetAnimatieSnelheid() {
-    m_panels->SetAnimatieSnelheid();
-}
-void Form_Login::Volgende_Gif() {
-    m_panels->Volgende_Gif();
-}
 void Form_Login::Inlezen_Klassen() {
     m_login->Inlezen_Klassen();
-}
-void Form_Login::Inlog_Stap() {
-    m_login->Inlog_Stap();
-}
-void Form_Login::TerugZetten() {
-    m_login->TerugZetten();
 }
 
 // --- Load, activation, resize and the ends of the program.

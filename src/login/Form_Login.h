@@ -32,17 +32,10 @@ public:
     void Afsluiten() override;
     void Set_DirectX();
     void InlezenSprites(QString& BestandsNaam);
-    int Random(int lNum);
-    void Game_Update(qint64 MS);
     void Grootte_van_Sprites();
     void VoegVakkenToe();
     void Inlezen_Objects();
-    void PFW_Alles();
-    void SetAnimatieSnelheid();
-    void Volgende_Gif();
     void Inlezen_Klassen();
-    void Inlog_Stap();
-    void TerugZetten();
 
     // HomeScreen
     VbLabel* Label_Status_Muis_Waarde() override { return m_statusMuis; }
@@ -141,7 +134,6 @@ public:
     VbTimer* Timer_Focus;
 
     LoginPanel& loginPanel() { return *m_login; }
-    ArduinoLink& arduino() { return *m_arduino; }
     SpriteField& spriteField() { return *m_sprites; }
     ChapterBrowser& chapterBrowser() { return *m_browser; }
     WordSwitcher& wordSwitcher() { return *m_switcher; }

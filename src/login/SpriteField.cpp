@@ -142,7 +142,8 @@ SpriteRules::FrameParams SpriteField::frameParams() const {
     return p;
 }
 
-void SpriteField::Game_Update(qint64 MS) {
+void SpriteField::Game_Update(qint64) {
+    // The home screen's frame does not depend on the tick it is drawn at.
     if (m_back.isNull()) return;
     // Only the squares the sprites left and the squares they moved to differ from the
     // last frame shown; the window repaints just those from the back buffer.
@@ -166,7 +167,6 @@ void SpriteField::Game_Update(qint64 MS) {
         });
     p.end();
     ++m_frames;
-    m_lastFrameMs = MS;
     if (m_view) m_view->showChanged(changed);
 }
 

@@ -53,9 +53,8 @@ public:
     const QImage& background() const { return m_background; }
     // The background file chosen by the set-up ("Bgrnd 1.bmp" .. "Bgrnd 6.bmp").
     const QString& backgroundFile() const { return m_backgroundFile; }
-    // Frames drawn so far, and the tick count the last one was drawn at.
+    // Frames drawn so far.
     int frames() const { return m_frames; }
-    qint64 lastFrameMs() const { return m_lastFrameMs; }
 
 private:
     void ensureBuffers();
@@ -72,5 +71,4 @@ private:
     std::vector<SpriteRules::Sprite> m_sprites;
     int m_size = 0;
     int m_frames = 0;
-    qint64 m_lastFrameMs = 0;
 };

@@ -118,11 +118,3 @@ QStringList ContentPaths::list(const QString& folderRelative, const QString& pat
     sortNames(out);
     return out;
 }
-
-QStringList ContentPaths::listFolders(const QString& folderRelative) const {
-    const QString dir = resolve(folderRelative);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
-    QStringList out = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    sortNames(out);
-    return out;
-}

@@ -25,8 +25,6 @@ public:
     // Names in a folder that match a wildcard pattern ("*.bmp", "Vogel ??.BMP"),
     // without regard to case, files only, in the listing order of sortNames().
     QStringList list(const QString& folderRelative, const QString& pattern) const;
-    // The same for sub-folders.
-    QStringList listFolders(const QString& folderRelative) const;
 
     // The one listing order of the program: names compared without regard to case,
     // ties broken by the exact text, so the order never depends on the disk.

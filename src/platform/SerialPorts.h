@@ -21,7 +21,6 @@ public:
 
     virtual bool open(const QString& port, int baud) = 0;
     virtual bool isOpen() const = 0;
-    virtual QString openPort() const = 0;
     virtual void close() = 0;
 
     virtual bool write(const QByteArray& bytes) = 0;

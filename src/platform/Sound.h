@@ -19,6 +19,4 @@ public:
 
     // Program-wide output level of the wave sounds, per channel 0 (silent) .. 65535 (full).
     virtual void setWaveLevel(quint16 left, quint16 right) = 0;
-    virtual quint16 waveLevelLeft() const = 0;
-    virtual quint16 waveLevelRight() const = 0;
 };

@@ -529,7 +529,9 @@ void Form_Docent::Text_Naam_Enter() {
         Text_Naam->setFocus();
         return;
     }
-    if (!tekstPast(Text_Klas, true) || !tekstPast(Text_Naam, false)) return;
+    // Only a new class is held to the rules for what the table takes; a class already in
+    // the table (older rows, a paste from before) keeps taking pupils as it is.
+    if ((stap == NieuweKlas && !tekstPast(Text_Klas, true)) || !tekstPast(Text_Naam, false)) return;
     if (stap == NieuweKlas) {
         if (ToevoegenGegevens()) ResetInstellingen();
         return;

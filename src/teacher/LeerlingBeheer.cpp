@@ -87,14 +87,6 @@ void voegToe(const QString& klas, const QString& naam, const QString& schooljaar
     metTabel(Database::Access::Write, [&](Recordset& rs) { nieuweRij(rs, klas, naam, schooljaar); });
 }
 
-bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& schooljaar) {
-    return metTabel(Database::Access::Write, [&](Recordset& rs) {
-        if (Leerlingen::ZoekLeerlingRij(rs, klas, naam)) return false;
-        nieuweRij(rs, klas, naam, schooljaar);
-        return true;
-    });
-}
-
 QVector<bool> voegLijstToe(const QList<QPair<QString, QString>>& lijst, const QString& schooljaar,
                            const std::function<void(int gedaan)>& voortgang) {
     QVector<bool> toegevoegd(lijst.size(), false);

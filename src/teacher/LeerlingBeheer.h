@@ -33,9 +33,6 @@ bool bestaat(const QString& klas, const QString& naam);
 // Appends a pupil row: class and name without their leading spaces, no password, the
 // school's fixed texts and the given school year.
 void voegToe(const QString& klas, const QString& naam, const QString& schooljaar);
-// The same in one operation with the duplicate check: false (and nothing added) when a
-// row with exactly this class and name (as given, blanks and all) exists already.
-bool voegToeAlsNieuw(const QString& klas, const QString& naam, const QString& schooljaar);
 
 // A pasted list in one operation: each entry is added unless a row with exactly its
 // class and name (as given, blanks and all) exists already, also one added by an

@@ -28,6 +28,24 @@ void playBoard(DragItScreens& s, bool wrongFirst) {
     for (const QString& name : {QStringLiteral("lion"), QStringLiteral("tiger"), QStringLiteral("zebra")})
         s.dragTo(w->Text_Lijst_Naam_Afbeelding(s.listSlotOf(name)), w->Image_Afbeeldingen(s.pictureOf(name)));
 }
+// A board of three pictures, the first two with the same name; the list slots of the
+// name boxes that show it (of all boxes when `visibleOnly` is false), in column order.
+QList<int> equalNameSlots(const Form_DragIt* w, bool visibleOnly = false) {
+    QList<int> out;
+    for (int j = 1; j <= 3; ++j) {
+        const VbLockedText* box = w->Text_Lijst_Naam_Afbeelding(j);
+        if ((!visibleOnly || box->isVisibleTo(w)) && box->Text() == QLatin1String("Zelfde")) out << j;
+    }
+    return out;
+}
+
+Form_DragIt* openEqualNamesBoard(DragItScreens& s) {
+    s.writeWordChapter(QStringLiteral("Elektro\\Elektronica\\"), {"A.bmp", "B.bmp", "C.bmp"},
+                       {"Zelfde", "Zelfde", "Ander"});
+    Form_DragIt* w = s.open();
+    s.choose(3, QStringLiteral("Elektronica"));
+    return w;
+}
 } // namespace
 
 class TestDragItPlay : public QObject {
@@ -40,6 +58,8 @@ private slots:
     void rightClickDuringADragDropsNothing();
     void soundsIgnoreTheSwitch();
     void nameOnANamedPicture();
+    void equalNamesLeaveNoBoxBehind_data();
+    void equalNamesLeaveNoBoxBehind();
     void startAndResetGame();
     void endOfABoard_data();
     void endOfABoard();
@@ -166,14 +186,9 @@ void TestDragItPlay::soundsIgnoreTheSwitch() {
 void TestDragItPlay::nameOnANamedPicture() {
     DragItScreens s;
     // Two pictures with the same name: each must get one of the two names.
-    s.writeWordChapter(QStringLiteral("Elektro\\Elektronica\\"), {"A.bmp", "B.bmp", "C.bmp"},
-                       {"Zelfde", "Zelfde", "Ander"});
-    Form_DragIt* w = s.open();
-    s.choose(3, QStringLiteral("Elektronica"));
+    Form_DragIt* w = openEqualNamesBoard(s);
     QCOMPARE(w->AantalAfbeeldingen, 3);
-    QList<int> zelfde;
-    for (int j = 1; j <= 3; ++j)
-        if (w->Text_Lijst_Naam_Afbeelding(j)->Text() == QLatin1String("Zelfde")) zelfde << j;
+    const QList<int> zelfde = equalNameSlots(w);
     QCOMPARE(zelfde.size(), 2);
     const int first = zelfde[0], second = zelfde[1];
     // A right drop of the later box takes the name from the first box that holds it.
@@ -186,12 +201,43 @@ void TestDragItPlay::nameOnANamedPicture() {
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("1"));
     QCOMPARE(w->Label_Fout->Caption(), QStringLiteral("1"));
     QVERIFY(s.boxes().isEmpty());
-    // Right on the other picture: the first box holds the name still, so it is the one
-    // hidden again and the dragged box stays in the column.
+    // Right on the other picture: the first box hidden already, the one that still
+    // shows the name leaves the column.
     s.dragTo(w->Text_Lijst_Naam_Afbeelding(second), w->Image_Afbeeldingen(2));
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("2"));
-    QVERIFY(w->Text_Lijst_Naam_Afbeelding(second)->isVisibleTo(w));
+    QVERIFY(!w->Text_Lijst_Naam_Afbeelding(second)->isVisibleTo(w));
     QCOMPARE(w->Text_Naam_Afbeelding(2)->Text(), QStringLiteral("Zelfde"));
+}
+
+void TestDragItPlay::equalNamesLeaveNoBoxBehind_data() {
+    QTest::addColumn<bool>("laterBoxFirst");
+    QTest::addRow("the later box dragged first") << true;
+    QTest::addRow("the earlier box dragged first") << false;
+}
+
+void TestDragItPlay::equalNamesLeaveNoBoxBehind() {
+    QFETCH(bool, laterBoxFirst);
+    DragItScreens s;
+    Form_DragIt* w = openEqualNamesBoard(s);
+    QList<int> zelfde = equalNameSlots(w);
+    QCOMPARE(zelfde.size(), 2);
+    if (laterBoxFirst) std::swap(zelfde[0], zelfde[1]);
+
+    // A faultless board: each box that still shows a name is dragged to a picture of it.
+    s.dragTo(w->Text_Lijst_Naam_Afbeelding(zelfde[0]), w->Image_Afbeeldingen(1));
+    QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("1"));
+    const QList<int> shown = equalNameSlots(w, true);
+    QCOMPARE(shown.size(), 1);
+    s.dragTo(w->Text_Lijst_Naam_Afbeelding(shown[0]), w->Image_Afbeeldingen(2));
+    s.dragTo(w->Text_Lijst_Naam_Afbeelding(s.listSlotOf(QStringLiteral("Ander"))), w->Image_Afbeeldingen(3));
+
+    QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("3"));
+    QCOMPARE(w->Label_Fout->Caption(), QStringLiteral("0"));
+    QCOMPARE(s.boxes(),
+             QStringList{"Goed gedaan Jochie/Meissie! Nu nog een keer zonder hulp, dus klik Start Game!"});
+    // The closing message came once: no name is left to drag.
+    for (int j = 1; j <= 15; ++j)
+        QVERIFY2(!w->Text_Lijst_Naam_Afbeelding(j)->isVisibleTo(w), qPrintable(QString::number(j)));
 }
 
 void TestDragItPlay::startAndResetGame() {

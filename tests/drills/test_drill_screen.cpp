@@ -60,6 +60,8 @@ private slots:
     void startWithTheStopwatchRunning();
     void stopwatchAndTimeOut_data();
     void stopwatchAndTimeOut();
+    void tenMinutesBetweenTicks_data();
+    void tenMinutesBetweenTicks();
     void killTimerFailure_data();
     void killTimerFailure();
     void resetGame_data();
@@ -642,6 +644,57 @@ void TestDrillScreen::stopwatchAndTimeOut() {
     QVERIFY(d->Option_Game[1]->Value());
     QCOMPARE(d->Label_Timer()->Caption(), QStringLiteral("0"));
     QVERIFY(f.storedTime(d->design().timeColumn()).isNull());
+}
+
+void TestDrillScreen::tenMinutesBetweenTicks_data() {
+    QTest::addColumn<qint64>("elapsed"); // since Start Game, when the game ends
+    QTest::addColumn<bool>("stopGame");  // ended by Stop Game instead of the last drop
+    QTest::newRow("last drop at ten minutes") << qint64(600000) << false;
+    QTest::newRow("last drop a millisecond past") << qint64(600001) << false;
+    QTest::newRow("last drop a tick past") << qint64(600016) << false;
+    QTest::newRow("Stop Game at ten minutes") << qint64(600000) << true;
+    QTest::newRow("Stop Game a millisecond past") << qint64(600001) << true;
+}
+
+void TestDrillScreen::tenMinutesBetweenTicks() {
+    QFETCH(qint64, elapsed);
+    QFETCH(bool, stopGame);
+    DrillFixture f;
+    Form_Drill* d = f.open(2);
+    f.startGame(d, 3);
+    const int id = Settings::get().TijdTimerId;
+    for (int i = 1; i < 25; ++i)
+        f.drop(d, f.rightRow(d));
+    // The last tick saw the game within the limit; the end reads the clock after it.
+    f.t.fakes.clock->now = Settings::get().StartTijd + 599990;
+    Stopwatch::TijdTimerProc();
+    clearBoxes(f);
+    f.t.fakes.clock->now = Settings::get().StartTijd + elapsed;
+    if (stopGame)
+        d->CMD_Start->click();
+    else
+        f.drop(d, f.rightRow(d));
+
+    const QString column = d->design().timeColumn();
+    QVERIFY(!Stopwatch::isRunning(id));
+    QVERIFY(d->Option_Game[1]->Value());
+    if (elapsed > Stopwatch::kMaxDrillMs) {
+        // Past the limit the game has no result, as when a tick sees it.
+        QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
+        QCOMPARE(f.t.fakes.boxes->shown.first().title, QStringLiteral("Jammer, geen U = I x R resultaat!"));
+        QCOMPARE(f.t.fakes.boxes->shown.first().icon, MessageBoxes::Icon::Critical);
+        QCOMPARE(d->Label_Timer()->Caption(), QStringLiteral("0"));
+        QVERIFY(f.storedTime(column).isNull());
+    } else if (stopGame) {
+        QVERIFY(f.t.fakes.boxes->shown.isEmpty());
+        QCOMPARE(d->Label_Timer()->Caption(), QStringLiteral("600000"));
+        QVERIFY(f.storedTime(column).isNull());
+    } else {
+        QCOMPARE(f.t.fakes.boxes->shown.size(), 1);
+        QCOMPARE(f.t.fakes.boxes->shown.first().title, QStringLiteral("Behaalde resultaat."));
+        QVERIFY(f.t.fakes.boxes->shown.first().text.contains(QStringLiteral("\rBehaalde score: 600000\r")));
+        QCOMPARE(f.storedTime(column), QVariant(qint64(600000)));
+    }
 }
 
 void TestDrillScreen::killTimerFailure_data() {

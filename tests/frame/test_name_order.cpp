@@ -3,6 +3,7 @@
 #include "frame/text/NameOrder.h"
 
 #include <QTest>
+#include <algorithm>
 
 class TestNameOrder : public QObject {
     Q_OBJECT
@@ -34,7 +35,7 @@ void TestNameOrder::sorted_data() {
 void TestNameOrder::sorted() {
     QFETCH(QStringList, names);
     QFETCH(QStringList, expected);
-    NameOrder::sort(names);
+    std::sort(names.begin(), names.end(), &NameOrder::less);
     QCOMPARE(names, expected);
     // One order: every pair compares the same way round, and a text equals only itself.
     for (const QString& a : expected)

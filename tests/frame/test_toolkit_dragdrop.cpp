@@ -23,7 +23,6 @@ private slots:
     void onlyTheLeftButtonOfAnEnabledSourceDrags();
     void otherButtonsDuringADragChangeNothing_data();
     void otherButtonsDuringADragChangeNothing();
-    void programStartedDrag();
 
 private:
     // The mouse, either as events for the widget under it (as QTest sends them to a
@@ -242,36 +241,6 @@ void TestToolkitDragDrop::otherButtonsDuringADragChangeNothing() {
 
     release(m_slot[2], QPoint(40, 40));
     QCOMPARE(m_log.last(), QString("drop Text_Lijst_Namen(1) on Image_Slot(2) at 40,40"));
-    QVERIFY(!DragDrop::dragging());
-
-    // A drag the program started for another button ends with that button only.
-    m_log.clear();
-    QCursor::setPos(m_source->mapToGlobal(centreOf(m_source)));
-    DragDrop::beginDrag(m_source, Qt::RightButton);
-    QTest::mouseMove(m_slot[1], QPoint(60, 60));
-    QTest::mouseRelease(m_slot[1], Qt::LeftButton, {}, QPoint(60, 60));
-    QCOMPARE(DragDrop::dragging(), m_source);
-    QTest::mouseRelease(m_slot[1], Qt::RightButton, {}, QPoint(60, 60));
-    QCOMPARE(m_log.last(), QString("drop Text_Lijst_Namen(1) on Image_Slot(1) at 60,60"));
-}
-
-void TestToolkitDragDrop::programStartedDrag() {
-    // A source the program drags itself (the drills' question letter): no drag on a
-    // press, a drag when the program says so.
-    auto* letter = new VbLabel(m_window, "LabelVraag", QRect(10, 300, 40, 40), "F");
-    DragDrop::makeSource(letter, QPixmap(), false);
-    letter->show();
-    QCursor::setPos(letter->mapToGlobal(centreOf(letter)));
-    QTest::mousePress(letter, Qt::LeftButton);
-    QVERIFY(!DragDrop::dragging());
-    DragDrop::beginDrag(letter);
-    QCOMPARE(iconCentre(DragDrop::iconWidget()), letter->mapTo(m_window, centreOf(letter)));
-    QCOMPARE(DragDrop::dragging(), letter);
-    QVERIFY(DragDrop::iconWidget());
-    QTest::mouseMove(m_slot[1], QPoint(60, 60));
-    QTest::mouseRelease(m_slot[1], Qt::LeftButton, {}, QPoint(60, 60));
-    QCOMPARE(m_log, (QStringList{"Image_Slot(1) enter LabelVraag 60,60",
-                                 "drop LabelVraag on Image_Slot(1) at 60,60"}));
     QVERIFY(!DragDrop::dragging());
 }
 

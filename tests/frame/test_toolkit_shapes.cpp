@@ -79,24 +79,20 @@ void TestToolkitShapes::shapesCoverTheirFigure() {
         QVERIFY2(img.pixelColor(p) == kGround, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
 }
 
-// The fill shows inside the edge; the edge lies inside the box, as wide as told.
+// The fill shows inside the edge; the edge lies on the box's own border, one pixel wide.
 void TestToolkitShapes::shapeEdgeAndFill() {
     QWidget window;
     VbPicture* holder = ground(window);
     auto* shape = new VbShape(holder, "Shape4", QRect(20, 20, 100, 60), 0xE0E0E0);
     shape->setBorderColor(0xFFC0C0);
-    shape->setBorderWidth(3);
-    QImage img = grabOf(holder);
+    const QImage img = grabOf(holder);
     QCOMPARE(img.pixelColor(70, 50), QColor(0xE0, 0xE0, 0xE0));
-    for (const QPoint& p : {QPoint(20, 50), QPoint(22, 50), QPoint(119, 50), QPoint(70, 20), QPoint(70, 79)})
+    for (const QPoint& p : {QPoint(20, 50), QPoint(119, 50), QPoint(70, 20), QPoint(70, 79)})
         QVERIFY2(img.pixelColor(p) == QColor(0xC0, 0xC0, 0xFF),
                  qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
-    QCOMPARE(img.pixelColor(23, 50), QColor(0xE0, 0xE0, 0xE0));
-    QCOMPARE(img.pixelColor(19, 50), kGround);
-    // Without its edge the fill reaches the box's own border.
-    shape->setBorderTransparent();
-    img = grabOf(holder);
-    QCOMPARE(img.pixelColor(20, 50), QColor(0xE0, 0xE0, 0xE0));
+    for (const QPoint& p : {QPoint(21, 50), QPoint(118, 50), QPoint(70, 21), QPoint(70, 78)})
+        QVERIFY2(img.pixelColor(p) == QColor(0xE0, 0xE0, 0xE0),
+                 qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
     QCOMPARE(img.pixelColor(19, 50), kGround);
 }
 

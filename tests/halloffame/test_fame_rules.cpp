@@ -27,6 +27,8 @@ private slots:
     void rowsThatList_data();
     void rowsThatList();
     void orderOfEntries();
+    void accentedNamesInDutchOrder_data();
+    void accentedNamesInDutchOrder();
     void timesBeyondSevenDigitsRankByValue();
     void places_data();
     void places();
@@ -353,6 +355,38 @@ void TestFameRules::orderOfEntries() {
     t.addRow(QStringLiteral("3A B"), QStringLiteral("Anna"), qint64(5000));
     t.finish();
     QCOMPARE(t.ascending(), (QStringList{"0005000 3A B Anna", "0005000 3A Zed"}));
+}
+
+void TestFameRules::accentedNamesInDutchOrder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("ascending");
+    // Equal times and the dragged ranking both order by class and name as the other
+    // lists do: an accented letter stands with its plain one, not after "Z".
+    QTest::addRow("equal times") << int(Kind::Time) << QStringList{"0007000 3A Élodie",  "0007000 3A Emma",
+                                                                   "0007000 3A Ömer",    "0007000 3A Oscar",
+                                                                   "0007000 3A Özdemir", "0007000 3A Pieter",
+                                                                   "0007000 3A Zoë",     "0007000 4B Anna"};
+    QTest::addRow("dragged") << int(Kind::Dragged)
+                             << QStringList{"3A Élodie",  "3A Emma",   "3A Ömer", "3A Oscar",
+                                            "3A Özdemir", "3A Pieter", "3A Zoë",  "4B Anna"};
+}
+
+void TestFameRules::accentedNamesInDutchOrder() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, ascending);
+    FameRanking r(Kind(kind), Fame::kAlleKlassen);
+    const QVariant value = Kind(kind) == Kind::Time ? QVariant(qint64(7000)) : QVariant(qint64(-1));
+    // In table order, which is neither.
+    const QList<QPair<const char*, const char*>> rows = {{"3A", "Zoë"},    {"3A", "Özdemir"}, {"4B", "Anna"},
+                                                         {"3A", "Pieter"}, {"3A", "Ömer"},    {"3A", "Oscar"},
+                                                         {"3A", "Élodie"}, {"3A", "Emma"}};
+    for (const auto& [klas, naam] : rows)
+        r.addRow(QString::fromUtf8(klas), QString::fromUtf8(naam), value);
+    r.finish();
+    QCOMPARE(r.ascending(), ascending);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(r.descending(), descending);
 }
 
 void TestFameRules::timesBeyondSevenDigitsRankByValue() {

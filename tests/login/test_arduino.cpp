@@ -81,7 +81,7 @@ void TestArduino::probe() {
     QCOMPARE(Vb::backColor(home()->Label_Arduino_TrueorFalse), quint32(found ? 0x80FF80 : 0x8080FF));
     QCOMPARE(serial.isOpen(), found != 0);
     if (found) {
-        QCOMPARE(serial.openPort(), ports[found - 1]);
+        QCOMPARE(serial.current, ports[found - 1]);
         // The probe, then "LOG IN  " on the board's port.
         QCOMPARE(serial.writes.last().second, QByteArray("9/LOG IN  /"));
     }

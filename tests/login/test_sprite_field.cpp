@@ -335,7 +335,6 @@ private slots:
         h.s().DirectXLoopAan = true;
 
         const qint64 start = clock.now;
-        QList<qint64> frameTimes;
         int seenFrames = 0, pumps = 0, deepest = 0, framesAfterStop = 0;
         bool stopped = false;
         clock.onPump = [&] {
@@ -344,7 +343,6 @@ private slots:
             if (h.field().frames() != seenFrames) {
                 QCOMPARE(h.field().frames(), seenFrames + 1); // never two frames between pumps
                 seenFrames = h.field().frames();
-                frameTimes << h.field().lastFrameMs();
                 if (stopped) ++framesAfterStop;
             }
             if (nested && pumps == 5) h.field().DirectX_Loop();
@@ -360,12 +358,10 @@ private slots:
         QCOMPARE(deepest, nested ? 2 : 1);
         QCOMPARE(framesAfterStop, 0);
         QCOMPARE(h.field().frames(), seenFrames);
-        QVERIFY(frameTimes.size() >= 10);
-        for (int k = 1; k < frameTimes.size(); ++k)
-            QVERIFY2(
-                frameTimes[k] - frameTimes[k - 1] >= 10,
-                qPrintable(QStringLiteral("frames at %1 and %2").arg(frameTimes[k - 1]).arg(frameTimes[k])));
-        QVERIFY(frameTimes.size() <= (clock.now - start) / 10 + 1);
+        QVERIFY(seenFrames >= 10);
+        // No more frames than one per 10 ms of the clock, the nested loop included.
+        QVERIFY2(seenFrames <= (clock.now - start) / 10 + 1,
+                 qPrintable(QStringLiteral("%1 frames in %2 ms").arg(seenFrames).arg(clock.now - start)));
     }
 };
 

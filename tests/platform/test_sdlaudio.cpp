@@ -120,8 +120,6 @@ void TestSdlAudio::waveIsMixedOnBothChannels() {
 void TestSdlAudio::leftOnlyLevel() {
     SdlSound sound;
     sound.setWaveLevel(65535, 0);
-    QCOMPARE(sound.waveLevelLeft(), quint16(65535));
-    QCOMPARE(sound.waveLevelRight(), quint16(0));
     for (int round = 0; round < 2; ++round) {
         // Also for the next sound: the level is the program's, not one sound's.
         resetMeasure();

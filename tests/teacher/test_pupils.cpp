@@ -32,6 +32,8 @@ private slots:
     void textTheTableCannotHoldIsRefused();
     void addPupil_data();
     void addPupil();
+    void storedClassOutsideTheRulesTakesATypedPupil_data();
+    void storedClassOutsideTheRulesTakesATypedPupil();
     void newRowHoldsTheSchoolTexts();
     void deleteFirstOfTwoIdenticalPupils();
     void deleteClassTakesEveryRowOfItOnly();
@@ -234,6 +236,34 @@ void TestPupils::addPupil() {
     // The typed name stays for the teacher to correct.
     QCOMPARE(Settings::get().StapDocent, 30);
     QCOMPARE(naamBox->text(), naam);
+}
+
+void TestPupils::storedClassOutsideTheRulesTakesATypedPupil_data() {
+    QTest::addColumn<QString>("klas");
+    QTest::addRow("class of 51") << QString(51, QLatin1Char('k'));
+    QTest::addRow("class with a line end") << QStringLiteral("2B\r\nextra");
+    QTest::addRow("class with a TAB") << QStringLiteral("2\tB");
+}
+
+void TestPupils::storedClassOutsideTheRulesTakesATypedPupil() {
+    QFETCH(QString, klas);
+    TestProgram t;
+    t.createDatabase();
+    t.addPupil(klas, QStringLiteral("Anna Smit"));
+    Form* f = open(t);
+    choose(f, klas);
+    click(control<QAbstractButton>(f, "CMD_Toevoegen_Leerling"));
+    typeAndEnter(control<VbTextBox>(f, "Text_Naam"), QStringLiteral("Bram Jansen"));
+    // The class is the one in the table, not a new one: the pupil joins it as it is.
+    QVERIFY2(t.fakes.boxes->shown.isEmpty(), qPrintable(t.fakes.boxes->texts().join(QLatin1Char('|'))));
+    QCOMPARE(Settings::get().StapDocent, 1);
+    QCOMPARE(LeerlingBeheer::namenVanKlas(klas), (QStringList{"Anna Smit", "Bram Jansen"}));
+    // A name the table cannot hold is still refused.
+    choose(f, klas);
+    click(control<QAbstractButton>(f, "CMD_Toevoegen_Leerling"));
+    typeAndEnter(control<VbTextBox>(f, "Text_Naam"), QString(51, QLatin1Char('n')));
+    QCOMPARE(t.fakes.boxes->texts(), QStringList{"De naam mag hoogstens 50 tekens lang zijn."});
+    QCOMPARE(LeerlingBeheer::namenVanKlas(klas).size(), 2);
 }
 
 void TestPupils::newRowHoldsTheSchoolTexts() {

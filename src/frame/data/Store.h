@@ -64,8 +64,6 @@ public:
 
     // Why nothing can be stored in the open file; empty when it can be written.
     const QString& readOnlyMessage() const { return m_readOnlyMessage; }
-    // A read or a check found the file damaged: nothing more is written to it.
-    bool isDamaged() const { return m_damaged; }
     bool mayWrite() const;
     // Throws the StoreError that says why nothing may be written, if anything says so.
     void refuseWriteIfNeeded();
@@ -110,6 +108,7 @@ private:
     QString m_path;
     QString m_readOnlyMessage;
     bool m_onNetworkShare = false;
+    // A read or a check found the file damaged: nothing more is written to it.
     bool m_damaged = false;
     bool m_checked = false;
     bool m_gone = false;

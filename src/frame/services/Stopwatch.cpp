@@ -42,10 +42,39 @@ bool Stopwatch::isRunning(int id) {
     return timers().contains(id);
 }
 
-void Stopwatch::readFinalTime(VbLabel* label) {
+namespace {
+// A game past ten minutes ends without a result: the drill resets (which stops the
+// timer first, so the time-out is reported once) and the pupil is told.
+void timeOut(DrillScreen* drill) {
+    drill->ResetGame();
+    QString title;
+    switch (drill->Tag()) {
+    case 1:
+        title = QStringLiteral("Jammer, geen f = m x a resultaat!");
+        break;
+    case 2:
+        title = QStringLiteral("Jammer, geen U = I x R resultaat!");
+        break;
+    default:
+        title = QStringLiteral("Jammer, geen P = U x I resultaat!");
+        break;
+    }
+    MsgBox(QStringLiteral("Je hebt de maximale tijd overschreden.") + CR + CR +
+               QStringLiteral("Je moet het nog eens overdoen om een resultaat te boeken.") + CR,
+           MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical, title);
+}
+} // namespace
+
+bool Stopwatch::readFinalTime(DrillScreen* drill) {
     Settings& s = Settings::get();
     s.VerstrekenTijd = Platform::clock().nowMs() - s.StartTijd;
-    label->setCaption(QString::number(s.VerstrekenTijd));
+    // The clock is read between ticks: the last one may not have seen the limit pass.
+    if (s.VerstrekenTijd > kMaxDrillMs) {
+        timeOut(drill);
+        return false;
+    }
+    drill->Label_Timer()->setCaption(QString::number(s.VerstrekenTijd));
+    return true;
 }
 
 void Stopwatch::TijdTimerProc() {
@@ -64,21 +93,5 @@ void Stopwatch::TijdTimerProc() {
         shown->Label_Timer()->setCaptionPaced(QString::number(s.VerstrekenTijd));
         return;
     }
-    // ResetGame stops this timer first, so the time-out is reported once.
-    shown->ResetGame();
-    QString title;
-    switch (shown->Tag()) {
-    case 1:
-        title = QStringLiteral("Jammer, geen f = m x a resultaat!");
-        break;
-    case 2:
-        title = QStringLiteral("Jammer, geen U = I x R resultaat!");
-        break;
-    default:
-        title = QStringLiteral("Jammer, geen P = U x I resultaat!");
-        break;
-    }
-    MsgBox(QStringLiteral("Je hebt de maximale tijd overschreden.") + CR + CR +
-               QStringLiteral("Je moet het nog eens overdoen om een resultaat te boeken.") + CR,
-           MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Critical, title);
+    timeOut(shown);
 }

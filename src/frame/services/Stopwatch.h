@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <functional>
 
-class VbLabel;
+class DrillScreen;
 
 // The drills' stopwatch: a window-thread timer registered and stopped by id. The time is
 // read from the clock, to the millisecond; the tick only shows it, at the screen's pace.
@@ -22,6 +22,8 @@ constexpr qint64 kMaxDrillMs = 600000; // ten minutes
 // Each tick: the elapsed time on the drill window that is shown, and the end of a
 // game that has lasted more than ten minutes.
 void TijdTimerProc();
-// At the end of a game: the exact time since its start, shown at once on `label`.
-void readFinalTime(VbLabel* label);
+// At the end of a game: the exact time since its start, shown at once on the drill's
+// timer label. A game past ten minutes has no result, whether a tick saw it or not: it
+// ends as at a tick, and the answer is false.
+bool readFinalTime(DrillScreen* drill);
 } // namespace Stopwatch

@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <algorithm>
 
 namespace NameOrder {
 
@@ -52,10 +51,6 @@ int compare(const QString& a, const QString& b) {
     // Equal to the reader's eye ("anna" and "Anna"): the exact text decides, so the
     // order is the same however the list was filled.
     return a.compare(b);
-}
-
-void sort(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(), &less);
 }
 
 } // namespace NameOrder

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // The order in which the program's sorted lists show classes and names: as a Dutch
 // reader looks them up, letter case and accents aside ("Ömer" between "Nina" and
@@ -14,7 +13,6 @@ int compare(const QString& a, const QString& b);
 inline bool less(const QString& a, const QString& b) {
     return compare(a, b) < 0;
 }
-void sort(QStringList& names);
 
 // Where a text goes in a list that is in this order: after every item that does not
 // come after it, so equal texts keep the order in which they came.

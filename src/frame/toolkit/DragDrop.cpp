@@ -18,24 +18,15 @@ DragDrop& DragDrop::instance() {
     return d;
 }
 
-void DragDrop::makeSource(QWidget* source, const QPixmap& icon, bool automatic) {
+void DragDrop::makeSource(QWidget* source, const QPixmap& icon) {
     source->setProperty("dragIcon", icon);
-    source->setProperty("dragAutomatic", automatic);
+    source->setProperty("dragSource", true);
     source->installEventFilter(&instance());
-}
-
-void DragDrop::setIcon(QWidget* source, const QPixmap& icon) {
-    source->setProperty("dragIcon", icon);
 }
 
 void DragDrop::makeTarget(QWidget* target, Target handlers) {
     targets().insert(target, std::move(handlers));
     QObject::connect(target, &QObject::destroyed, &instance(), [target] { targets().remove(target); });
-}
-
-void DragDrop::beginDrag(QWidget* source, Qt::MouseButton button) {
-    source->installEventFilter(&instance());
-    instance().start(source, QCursor::pos(), button);
 }
 
 void DragDrop::cancelDrag() {
@@ -56,9 +47,9 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (!m_source && me->button() == Qt::LeftButton && w->property("dragAutomatic").toBool() &&
+        if (!m_source && me->button() == Qt::LeftButton && w->property("dragSource").toBool() &&
             w->isEnabled()) {
-            start(w, me->globalPosition().toPoint(), Qt::LeftButton);
+            start(w, me->globalPosition().toPoint());
             return true;
         }
         // Another button pressed during a drag belongs to the drag, and does nothing.
@@ -77,7 +68,7 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (m_source) {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == m_button) drop(me->globalPosition().toPoint());
+            if (me->button() == Qt::LeftButton) drop(me->globalPosition().toPoint());
             return true;
         }
         break;
@@ -90,10 +81,9 @@ bool DragDrop::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void DragDrop::start(QWidget* source, const QPoint& globalPos, Qt::MouseButton button) {
+void DragDrop::start(QWidget* source, const QPoint& globalPos) {
     finish();
     m_source = source;
-    m_button = button;
     QWidget* win = source->window();
     const QPixmap icon = source->property("dragIcon").value<QPixmap>();
     auto* label = new QLabel(win);

@@ -30,13 +30,10 @@ public:
 
     static DragDrop& instance();
 
-    // A source starts a drag on a left press (automatic) or when the program calls
-    // beginDrag (manual; the drag then ends with the release of `button`). The icon is
-    // shown centred on the mouse.
-    static void makeSource(QWidget* source, const QPixmap& icon, bool automatic = true);
-    static void setIcon(QWidget* source, const QPixmap& icon);
+    // A source starts a drag on a left press while it is enabled; the icon is shown
+    // centred on the mouse.
+    static void makeSource(QWidget* source, const QPixmap& icon);
     static void makeTarget(QWidget* target, Target handlers);
-    static void beginDrag(QWidget* source, Qt::MouseButton button = Qt::LeftButton);
     static void cancelDrag();
 
     static QWidget* dragging();
@@ -47,7 +44,7 @@ protected:
 
 private:
     DragDrop() = default;
-    void start(QWidget* source, const QPoint& globalPos, Qt::MouseButton button);
+    void start(QWidget* source, const QPoint& globalPos);
     void move(const QPoint& globalPos);
     void drop(const QPoint& globalPos);
     void finish();
@@ -56,5 +53,4 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_over;
     QPointer<QLabel> m_icon;
-    Qt::MouseButton m_button = Qt::LeftButton;
 };

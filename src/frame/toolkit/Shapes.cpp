@@ -30,16 +30,6 @@ void VbShape::setBorderColor(quint32 vb) {
     update();
 }
 
-void VbShape::setBorderWidth(int pixels) {
-    m_borderWidth = qMax(1, pixels);
-    update();
-}
-
-void VbShape::setBorderTransparent() {
-    m_border = false;
-    update();
-}
-
 QRect VbShape::figure() const {
     const bool even = m_kind == Kind::Square || m_kind == Kind::Circle || m_kind == Kind::RoundedSquare;
     if (!even) return rect();
@@ -66,13 +56,12 @@ void VbShape::paintEvent(QPaintEvent*) {
     p.setBrush(Look::color(m_fill));
     draw(box);
     if (m_border) {
-        // The edge lies inside the box, so a wide edge is not cut off by the control.
-        const double w = m_borderWidth;
-        QPen pen(Look::color(m_borderColor), w);
+        // The one-pixel edge runs along the pixels on the box's border, inside the control.
+        QPen pen(Look::color(m_borderColor), 1.0);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        draw(box.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+        draw(box.adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
@@ -94,28 +83,12 @@ QPointF VbLine::end() const {
     return QPointF(m_x2 / m_units, m_y2 / m_units);
 }
 
-void VbLine::setX1(double v) {
-    m_x1 = v;
-    place();
-}
-void VbLine::setY1(double v) {
-    m_y1 = v;
-    place();
-}
 void VbLine::setX2(double v) {
     m_x2 = v;
     place();
 }
 void VbLine::setY2(double v) {
     m_y2 = v;
-    place();
-}
-
-void VbLine::setEnds(double x1, double y1, double x2, double y2) {
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
     place();
 }
 

@@ -12,7 +12,7 @@
 //   the smaller side of the box and is centred in it.
 //   Inside: always FillColor, as FillStyle solid paints it; every shape of the
 //   designs is a solid one.
-//   Edge: BorderStyle solid draws BorderColor, BorderWidth pixels wide, inside the box.
+//   Edge: BorderStyle solid draws BorderColor one pixel wide, on the box's own border.
 //
 //     auto* s = new VbShape(holder, "Shape10", QRect(-248, 130, 489, 441), 0x0000FF);
 //     s->setKind(VbShape::Kind::Circle);
@@ -29,12 +29,9 @@ public:
     // FillColor with FillStyle solid.
     void setFill(quint32 vb);
     void setBorderColor(quint32 vb); // with BorderStyle solid
-    void setBorderWidth(int pixels);
-    void setBorderTransparent();
 
     quint32 fillColor() const { return m_fill; }
     quint32 borderColor() const { return m_borderColor; }
-    int borderWidth() const { return m_borderWidth; }
     bool hasBorder() const { return m_border; }
     // The figure's own box inside the control (a circle's square, say).
     QRect figure() const;
@@ -46,7 +43,6 @@ private:
     Kind m_kind = Kind::Rectangle;
     quint32 m_fill = 0;
     quint32 m_borderColor = 0;
-    int m_borderWidth = 1;
     bool m_border = false;
 };
 
@@ -69,11 +65,8 @@ public:
     double Y1() const { return m_y1; }
     double X2() const { return m_x2; }
     double Y2() const { return m_y2; }
-    void setX1(double v);
-    void setY1(double v);
     void setX2(double v);
     void setY2(double v);
-    void setEnds(double x1, double y1, double x2, double y2);
 
     int BorderWidth() const { return m_width; }
     void setBorderWidth(int pixels);

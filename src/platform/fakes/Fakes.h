@@ -33,8 +33,6 @@ public:
         left = l;
         right = r;
     }
-    quint16 waveLevelLeft() const override { return left; }
-    quint16 waveLevelRight() const override { return right; }
 };
 
 class FakeMusic : public Music {
@@ -103,7 +101,6 @@ public:
     bool exists(const QString& port) override { return ports.contains(port) && ports[port].present; }
     bool open(const QString& port, int baud) override;
     bool isOpen() const override { return !current.isEmpty(); }
-    QString openPort() const override { return current; }
     void close() override;
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override {

@@ -61,10 +61,6 @@ bool QtSerialPorts::isOpen() const {
     return m_port->error() != QSerialPort::ResourceError;
 }
 
-QString QtSerialPorts::openPort() const {
-    return isOpen() ? m_port->portName() : QString();
-}
-
 void QtSerialPorts::close() {
     if (m_port) {
         m_port->close();

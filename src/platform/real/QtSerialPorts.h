@@ -16,7 +16,6 @@ public:
     bool exists(const QString& port) override;
     bool open(const QString& port, int baud) override;
     bool isOpen() const override;
-    QString openPort() const override;
     void close() override;
     bool write(const QByteArray& bytes) override;
     int bytesWaiting() override;

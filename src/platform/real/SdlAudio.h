@@ -35,8 +35,6 @@ public:
     bool isPlaying() const override;
     void stop() override;
     void setWaveLevel(quint16 left, quint16 right) override;
-    quint16 waveLevelLeft() const override { return m_left; }
-    quint16 waveLevelRight() const override { return m_right; }
 
 private:
     void applyLevel();
