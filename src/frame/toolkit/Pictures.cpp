@@ -348,7 +348,12 @@ std::optional<QByteArray> pngForDecoder(const QByteArray& d) {
         at += 12 + length;
         if (memcmp(type, "IEND", 4) == 0) break;
     }
-    if (coded > mostDeflated(rows) || !inflatesWithin(data, rows + kSpareRowBytes)) return std::nullopt;
+    if (coded > mostDeflated(rows)) return std::nullopt;
+    // Deflate makes at most 1032 bytes of each it codes (a longest match in two bits): data
+    // that cannot inflate past the rows need not be inflated to know it.
+    constexpr qint64 kMostInflation = 1032;
+    if (coded * kMostInflation > rows + kSpareRowBytes && !inflatesWithin(data, rows + kSpareRowBytes))
+        return std::nullopt;
     return kept;
 }
 
