@@ -130,6 +130,20 @@ QByteArray smallJpeg() {
     img.fill(qRgb(200, 30, 30));
     return encoded(img, "jpeg");
 }
+// A photo-like PNG of noise, as large as a PNG of the content gets (16 MB), with a little
+// text: what the decoder is given of it must not be a second copy of the file.
+QByteArray noisyPngWithText() {
+    QImage img(2300, 2300, QImage::Format_RGB32);
+    quint32 state = 5;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state >> 8;
+        }
+    }
+    return pngWithCompressedText(encoded(img, "png"), 1, 1000);
+}
 constexpr qint64 kTextInflated = 7900000;
 const Hostile kBeyondNeed[] = {
     {"Tekst zTXt 10x8M.png", [] { return pngWithCompressedText(plainPng(64), 10, kTextInflated); }, QSize()},
@@ -142,6 +156,7 @@ const Hostile kBeyondNeed[] = {
      },
      QSize()},
     {"Tekst PNG.bmp", [] { return pngWithCompressedText(plainPng(64), 10, kTextInflated); }, QSize()},
+    {"Ruis 2300 met tekst.png", noisyPngWithText, QSize()},
     {"Data 16x16 2M.png", [] { return pngInflatingTo(QSize(16, 16), qint64(2) << 30); }, QSize()},
     {"Data 1024 1G.png", [] { return pngInflatingTo(QSize(1024, 1024), qint64(1) << 30); }, QSize()},
     {"Lege blokken 16x16 1M.png", [] { return pngOfEmptyBlocks(QSize(16, 16), 200000); }, QSize()},

@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -276,39 +277,101 @@ bool isPngText(const char* type) {
 // Inflates a PNG's image data only to count it, no further than `most` bytes: more than
 // that, all of which its decoder would inflate after the picture's last row, is refused.
 // The chunks' data are given one after another, as the decoder reads them.
-bool inflatesWithin(const std::vector<QByteArrayView>& chunks, qint64 most) {
-    z_stream z{};
-    // The decoder allows the largest window whatever the stream's header says.
-    if (inflateInit2(&z, 15) != Z_OK) return false;
-    std::vector<Bytef> out(64 * 1024);
-    qint64 inflated = 0;
-    bool within = true, going = true;
-    for (const QByteArrayView& chunk : chunks) {
-        if (!going) break;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-        z.avail_in = uInt(chunk.size());
+class InflateCount {
+public:
+    explicit InflateCount(qint64 most) : m_most(most) {
+        // The decoder allows the largest window whatever the stream's header says.
+        m_going = inflateInit2(&m_z, 15) == Z_OK;
+        m_within = m_going;
+    }
+    ~InflateCount() { inflateEnd(&m_z); }
+    InflateCount(const InflateCount&) = delete;
+    InflateCount& operator=(const InflateCount&) = delete;
+
+    void feed(QByteArrayView chunk) {
+        if (!m_going) return;
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+        m_z.avail_in = uInt(chunk.size());
         do {
-            z.next_out = out.data();
-            z.avail_out = uInt(out.size());
-            const int status = inflate(&z, Z_NO_FLUSH);
-            inflated += qint64(out.size() - z.avail_out);
-            if (inflated > most)
-                within = going = false;
+            m_z.next_out = m_out.data();
+            m_z.avail_out = uInt(m_out.size());
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            m_inflated += qint64(m_out.size() - m_z.avail_out);
+            if (m_inflated > m_most)
+                m_within = m_going = false;
             else if (status == Z_BUF_ERROR) // this chunk is used up: on to the next
                 break;
             else if (status != Z_OK) // its end; or damage, which the decoder refuses itself
-                going = false;
-        } while (going && (z.avail_in > 0 || z.avail_out == 0));
+                m_going = false;
+        } while (m_going && (m_z.avail_in > 0 || m_z.avail_out == 0));
     }
-    inflateEnd(&z);
-    return within;
+    bool within() const { return m_within; }
+
+private:
+    z_stream m_z{};
+    std::array<Bytef, 64 * 1024> m_out{};
+    qint64 m_most;
+    qint64 m_inflated = 0;
+    bool m_going = false, m_within = false;
+};
+
+// Each whole chunk of a PNG from the first on, up to its end chunk: `visit(type, chunk)`.
+// False when a chunk runs past the file or is longer than its decoder takes.
+template <typename Visit> bool forEachPngChunk(const QByteArray& d, Visit visit) {
+    qsizetype at = 8;
+    while (at + 12 <= d.size()) {
+        const qint64 length = be32(d, at);
+        if (length > 0x7FFFFFFF || at + 12 + length > d.size()) return false;
+        const char* type = d.constData() + at + 4;
+        visit(type, QByteArrayView(d.constData() + at, 12 + length));
+        at += 12 + length;
+        if (memcmp(type, "IEND", 4) == 0) break;
+    }
+    return true;
 }
 
-// The PNG as its decoder is to get it: its chunks up to the end, without its text. Nothing
-// when the picture cannot be decoded within the memory a picture may take, or its image
-// data are more than its rows can need: coded longer than deflate makes them, or
-// inflating to more than them.
-std::optional<QByteArray> pngForDecoder(const QByteArray& d) {
+// The bytes of a file that its decoder is to get, pieces of it one after another, read
+// where they lie: nothing is copied, so a load keeps to the file and the picture.
+class Pieces : public QIODevice {
+public:
+    Pieces(const QByteArray& data, std::vector<QByteArrayView> pieces)
+        : m_data(data), m_pieces(std::move(pieces)) {
+        for (const QByteArrayView& p : m_pieces) {
+            m_starts.push_back(m_size);
+            m_size += p.size();
+        }
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* out, qint64 most) override {
+        qint64 at = pos(), done = 0;
+        // The piece that holds `at`: the last that starts at or before it.
+        auto k = std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin());
+        for (k = k > 0 ? k - 1 : 0; done < most && k < m_pieces.size(); ++k) {
+            const qint64 from = at - m_starts[k], n = std::min(most - done, m_pieces[k].size() - from);
+            if (n <= 0) continue;
+            memcpy(out + done, m_pieces[k].data() + from, size_t(n));
+            done += n;
+            at += n;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data; // what the pieces lie in
+    std::vector<QByteArrayView> m_pieces;
+    std::vector<qint64> m_starts;
+    qint64 m_size = 0;
+};
+
+// The PNG as its decoder is to get it: its chunks up to the end, without its text, as
+// pieces of the file. Nothing when the picture cannot be decoded within the memory a
+// picture may take, or its image data are more than its rows can need: coded longer than
+// deflate makes them, or inflating to more than them.
+std::optional<std::vector<QByteArrayView>> pngForDecoder(const QByteArray& d) {
     constexpr qsizetype kSignature = 8;
     if (d.size() < kSignature + 8 + 13 || d.mid(kSignature + 4, 4) != "IHDR") return std::nullopt;
     PngHeader h;
@@ -331,29 +394,29 @@ std::optional<QByteArray> pngForDecoder(const QByteArray& d) {
         return std::nullopt;
     const qint64 rows = pngRowBytes(h);
 
-    QByteArray kept = d.left(kSignature);
-    std::vector<QByteArrayView> data;
+    std::vector<QByteArrayView> kept{QByteArrayView(d.constData(), kSignature)};
     qint64 coded = 0;
-    qsizetype at = kSignature;
-    while (at + 12 <= d.size()) {
-        const qint64 length = be32(d, at);
-        if (length > 0x7FFFFFFF || at + 12 + length > d.size()) return std::nullopt;
-        const char* type = d.constData() + at + 4;
-        const QByteArrayView chunk(d.constData() + at, 12 + length);
-        if (memcmp(type, "IDAT", 4) == 0) {
-            data.emplace_back(chunk.sliced(8, length));
-            coded += length;
-        }
-        if (!isPngText(type)) kept += chunk;
-        at += 12 + length;
-        if (memcmp(type, "IEND", 4) == 0) break;
-    }
-    if (coded > mostDeflated(rows)) return std::nullopt;
+    const bool whole = forEachPngChunk(d, [&](const char* type, QByteArrayView chunk) {
+        if (memcmp(type, "IDAT", 4) == 0) coded += chunk.size() - 12;
+        if (isPngText(type)) return;
+        // Next to the piece before it: one piece.
+        QByteArrayView& last = kept.back();
+        if (last.data() + last.size() == chunk.data())
+            last = QByteArrayView(last.data(), last.size() + chunk.size());
+        else
+            kept.push_back(chunk);
+    });
+    if (!whole || coded > mostDeflated(rows)) return std::nullopt;
     // Deflate makes at most 1032 bytes of each it codes (a longest match in two bits): data
     // that cannot inflate past the rows need not be inflated to know it.
     constexpr qint64 kMostInflation = 1032;
-    if (coded * kMostInflation > rows + kSpareRowBytes && !inflatesWithin(data, rows + kSpareRowBytes))
-        return std::nullopt;
+    if (coded * kMostInflation > rows + kSpareRowBytes) {
+        InflateCount count(rows + kSpareRowBytes);
+        forEachPngChunk(d, [&count](const char* type, QByteArrayView chunk) {
+            if (memcmp(type, "IDAT", 4) == 0) count.feed(chunk.sliced(8, chunk.size() - 12));
+        });
+        if (!count.within()) return std::nullopt;
+    }
     return kept;
 }
 
@@ -417,9 +480,12 @@ struct Decoder {
 };
 
 QImage decodePng(const QByteArray& d) {
-    const std::optional<QByteArray> bytes = pngComplete(d) ? pngForDecoder(d) : std::nullopt;
-    if (!bytes) return {};
-    return Decoder(*bytes, "png").reader.read();
+    std::optional<std::vector<QByteArrayView>> pieces = pngComplete(d) ? pngForDecoder(d) : std::nullopt;
+    if (!pieces) return {};
+    Pieces device(d, std::move(*pieces));
+    QImageReader reader(&device, "png");
+    reader.setDecideFormatFromContent(false);
+    return reader.read();
 }
 
 // An icon gives its largest picture. Only that one is decoded: decoding every picture to
