@@ -27,6 +27,12 @@
 //   Animation_BeyondNeed/<file> frames coded in more than their pixels need, as
 //                               Animation_Hostile below
 //
+// The home screen itself moving on to an animation and playing it:
+//
+//   Animation_HomeScreen/<file> the slowest time from one frame to the next on the
+//                               window thread (slowest_frame_ms, the animation's own delay
+//                               included), frames: how many came within a minute
+//
 // The animated GIFs of the home screen, set on the screens' GIF control and stepped
 // through one pass of their frames:
 //
@@ -41,10 +47,13 @@
 
 #include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/VbGif.h"
+#include "login/Form_Login.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageWriter>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -371,6 +380,44 @@ void Animation_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["slowest_frame_ms"] = pass.slowestMs;
 }
 
+// The home screen playing an animation as a pupil sees it: the screen moves on to its
+// next animation (each of the three is the file) and lets it run; the time from one
+// frame to the next on the window thread, for as many frames as come within 60 s.
+void Animation_HomeScreen(benchmark::State& state, const Hostile* h) {
+    const QByteArray bytes = h->make();
+    for (int n = 1; n <= 3; ++n)
+        g_chapter->t.writeFile(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n), bytes);
+    Form_Login home;
+    double slowestMs = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        emit home.QProGIF->playedThrough();
+        QMovie* movie = home.QProGIF->movie();
+        frames = 0;
+        double last = 0;
+        slowestMs = double(clock.nsecsElapsed()) / 1e6; // the load itself
+        if (!movie) continue;
+        QEventLoop loop;
+        QObject::connect(movie, &QMovie::frameChanged, &loop, [&] {
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            slowestMs = std::max(slowestMs, now - last);
+            last = now;
+            if (++frames >= 4) loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    state.counters["frames"] = frames;
+    state.counters["slowest_frame_ms"] = slowestMs;
+}
+const Hostile kHomeAnimations[] = {
+    {"Voorbeeld.gif", [] { return Gif::animated(Drawing::gifFrames(1), 12); }, QSize()},
+    {"Full HD codes 7M.gif",
+     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
+};
+
 // One benchmark for each file of `files`, named after it.
 template <std::size_t N>
 void registerEach(const std::string& group, const Hostile (&files)[N],
@@ -393,6 +440,7 @@ const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgr
     registerEach("Animation_Hostile/", kHostileAnimations, Animation_Hostile, 1);
     registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1);
     registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
+    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1);
     return true;
 }();
 } // namespace
