@@ -19,6 +19,20 @@
 //                               at the peak than the program had before (peak_MB);
 //                               camera photos (Foto ...) are shown, decoded smaller
 //
+// Pictures whose text, image data or notes ask more than their pixels need, and odd but
+// valid ones (an icon of 200 broken pictures before a good one), one load each:
+//
+//   Pictures_BeyondNeed/<file>  target: at most 100 ms, and at most 64 MB more memory at
+//                               the peak (peak_MB)
+//   Animation_BeyondNeed/<file> frames coded in more than their pixels need, as
+//                               Animation_Hostile below
+//
+// The home screen itself moving on to an animation and playing it:
+//
+//   Animation_HomeScreen/<file> the slowest time from one frame to the next on the
+//                               window thread (slowest_frame_ms, the animation's own delay
+//                               included), frames: how many came within a minute
+//
 // The animated GIFs of the home screen, set on the screens' GIF control and stepped
 // through one pass of their frames:
 //
@@ -33,10 +47,13 @@
 
 #include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/VbGif.h"
+#include "login/Form_Login.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageWriter>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -106,6 +123,65 @@ const Hostile kHostileAnimations[] = {
     {"Beelden 20000.gif", [] { return gif(QSize(1000, 1), onePixelFrames(20000)); }, QSize()},
 };
 
+// Pictures that ask more of their decoder than their pixels need: compressed text, image
+// data far beyond the rows, notes by the thousand, and valid pictures of odd build.
+QByteArray iconOfBrokenPictures(int broken) {
+    QList<IconEntry> entries;
+    QByteArray damaged = plainPng(256);
+    damaged[damaged.size() - 20] = char(damaged[damaged.size() - 20] ^ 0x55); // its last data's check fails
+    for (int k = 0; k < broken; ++k)
+        entries.append({damaged, 0, 0});
+    entries.append({plainPng(16), 16, 16});
+    return icon(entries);
+}
+QByteArray smallJpeg() {
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(qRgb(200, 30, 30));
+    return encoded(img, "jpeg");
+}
+// A photo-like PNG of noise, as large as a PNG of the content gets (16 MB), with a little
+// text: what the decoder is given of it must not be a second copy of the file.
+QByteArray noisyPngWithText() {
+    QImage img(2300, 2300, QImage::Format_RGB32);
+    quint32 state = 5;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state >> 8;
+        }
+    }
+    return pngWithCompressedText(encoded(img, "png"), 1, 1000);
+}
+constexpr qint64 kTextInflated = 7900000;
+const Hostile kBeyondNeed[] = {
+    {"Tekst zTXt 10x8M.png", [] { return pngWithCompressedText(plainPng(64), 10, kTextInflated); }, QSize()},
+    {"Tekst iTXt 10x8M.png", [] { return pngWithCompressedText(plainPng(64), 10, kTextInflated, true); },
+     QSize()},
+    {"Tekst zTXt 30x8M.png", [] { return pngWithCompressedText(plainPng(64), 30, kTextInflated); }, QSize()},
+    {"Tekst in icoon.ico",
+     [] {
+         return icon({{pngWithCompressedText(plainPng(32), 10, kTextInflated), 32, 32}});
+     },
+     QSize()},
+    {"Tekst PNG.bmp", [] { return pngWithCompressedText(plainPng(64), 10, kTextInflated); }, QSize()},
+    {"Ruis 2300 met tekst.png", noisyPngWithText, QSize()},
+    {"Data 16x16 2M.png", [] { return pngInflatingTo(QSize(16, 16), qint64(2) << 30); }, QSize()},
+    {"Data 1024 1G.png", [] { return pngInflatingTo(QSize(1024, 1024), qint64(1) << 30); }, QSize()},
+    {"Lege blokken 16x16 1M.png", [] { return pngOfEmptyBlocks(QSize(16, 16), 200000); }, QSize()},
+    {"Codes 1x1 264K.gif", [] { return gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 264 * 1024); },
+     QSize()},
+    {"Notities 250x64K.jpg", [] { return jpegWithComments(smallJpeg(), 250, 65533); }, QSize()},
+    {"Notities 1M leeg.jpg", [] { return jpegWithComments(smallJpeg(), 1 << 20, 0); }, QSize()},
+    {"Icoon kapot 200.ico", [] { return iconOfBrokenPictures(200); }, QSize()},
+};
+const Hostile kBeyondNeedAnimations[] = {
+    {"Codes 1x1 264K.gif", [] { return gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 264 * 1024); },
+     QSize()},
+    {"Full HD codes 7M.gif",
+     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
+};
+
 QString hostilePath(const Hostile& h) {
     return QStringLiteral("Afbeeldingen/Vijandig/") + QString::fromUtf8(h.name);
 }
@@ -153,6 +229,10 @@ struct Chapter {
         for (const Hostile& h : kHostile)
             t.writeFile(hostilePath(h), h.make());
         for (const Hostile& h : kHostileAnimations)
+            t.writeFile(hostilePath(h), h.make());
+        for (const Hostile& h : kBeyondNeed)
+            t.writeFile(hostilePath(h), h.make());
+        for (const Hostile& h : kBeyondNeedAnimations)
             t.writeFile(hostilePath(h), h.make());
     }
 
@@ -300,6 +380,54 @@ void Animation_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["slowest_frame_ms"] = pass.slowestMs;
 }
 
+// The home screen playing an animation as a pupil sees it: the screen moves on to its
+// next animation (each of the three is the file) and lets it run; the time from one
+// frame to the next on the window thread, for as many frames as come within 60 s.
+void Animation_HomeScreen(benchmark::State& state, const Hostile* h) {
+    const QByteArray bytes = h->make();
+    for (int n = 1; n <= 3; ++n)
+        g_chapter->t.writeFile(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n), bytes);
+    Form_Login home;
+    double slowestMs = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        emit home.QProGIF->playedThrough();
+        QMovie* movie = home.QProGIF->movie();
+        frames = 0;
+        double last = 0;
+        slowestMs = double(clock.nsecsElapsed()) / 1e6; // the load itself
+        if (!movie) continue;
+        QEventLoop loop;
+        QObject::connect(movie, &QMovie::frameChanged, &loop, [&] {
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            slowestMs = std::max(slowestMs, now - last);
+            last = now;
+            if (++frames >= 4) loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    state.counters["frames"] = frames;
+    state.counters["slowest_frame_ms"] = slowestMs;
+}
+const Hostile kHomeAnimations[] = {
+    {"Voorbeeld.gif", [] { return Gif::animated(Drawing::gifFrames(1), 12); }, QSize()},
+    {"Full HD codes 7M.gif",
+     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
+};
+
+// One benchmark for each file of `files`, named after it.
+template <std::size_t N>
+void registerEach(const std::string& group, const Hostile (&files)[N],
+                  void (*run)(benchmark::State&, const Hostile*), int iterations) {
+    for (const Hostile& h : files)
+        benchmark::RegisterBenchmark((group + h.name).c_str(), run, &h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+}
+
 const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -308,16 +436,11 @@ const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgr
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-    for (const Hostile& h : kHostile)
-        benchmark::RegisterBenchmark((std::string("Pictures_Hostile/") + h.name).c_str(), Pictures_Hostile,
-                                     &h)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-    for (const Hostile& h : kHostileAnimations)
-        benchmark::RegisterBenchmark((std::string("Animation_Hostile/") + h.name).c_str(), Animation_Hostile,
-                                     &h)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+    registerEach("Pictures_Hostile/", kHostile, Pictures_Hostile, 3);
+    registerEach("Animation_Hostile/", kHostileAnimations, Animation_Hostile, 1);
+    registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1);
+    registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
+    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1);
     return true;
 }();
 } // namespace

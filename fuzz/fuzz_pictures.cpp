@@ -1,27 +1,37 @@
 // The one picture loader, with a file of any content where the content tree has a
-// picture: it tells BMP, JPG, GIF, ICO, PNG and WMF from the bytes, whatever the file is
-// called, and gives a whole picture or none.
+// picture, loaded by its content name as the screens load it: it tells BMP, JPG, GIF,
+// ICO, PNG and WMF from the bytes, whatever the file is called, and gives a whole picture
+// or none.
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/Pictures.h"
 #include "platform/Metafile.h"
+#include "platform/Platform.h"
+
+#include <QDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Fuzz::guiApplication();
+    static const bool folder = [] {
+        Fuzz::guiApplication();
+        Platform::setProgramFolder(Fuzz::scratchFolder());
+        return QDir(Fuzz::scratchFolder()).mkpath(QStringLiteral("Afbeeldingen"));
+    }();
+    FUZZ_CHECK(folder);
     const QByteArray input = Fuzz::bytes(data, size);
-    const QString path = Fuzz::writeScratch(QStringLiteral("Afbeelding.bmp"), input);
+    Fuzz::writeScratch(QStringLiteral("Afbeeldingen/Afbeelding.bmp"), input);
     // The loader keeps what it decoded by the file's time of change, which a file
     // written again within the same millisecond keeps.
     Pictures::clearCache();
 
-    // As most screens load it: at its own size.
-    const QImage own = Pictures::imageAt(path);
+    // As most screens load it: by its name in the content's own spelling, at its own size.
+    const QPixmap own = Pictures::pixmap(QStringLiteral("AFBEELDINGEN\\afbeelding.BMP"));
     FUZZ_CHECK(own.isNull() || (own.width() > 0 && own.height() > 0));
 
     // As a board loads a metafile symbol: drawn into its box on white. Other kinds ignore
     // the box, so only a metafile is worth the second decode.
     if (Metafile::looksLike(input)) {
-        const QImage boxed = Pictures::imageAt(path, QSize(160, 120), Qt::white);
+        const QImage boxed =
+            Pictures::image(QStringLiteral("Afbeeldingen/Afbeelding.bmp"), QSize(160, 120), Qt::white);
         FUZZ_CHECK(boxed.isNull() || boxed.size() == QSize(160, 120));
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 // The one picture loader: each format good, missing, cut short and of the wrong kind;
 // names in any case; the kept pictures.
@@ -31,6 +32,12 @@ private slots:
     void iconPicksByThePicturesOwnSize_data();
     void iconPicksByThePicturesOwnSize();
     void filesLargerThanAnyPictureAreNotRead();
+    void textIsNotDecoded_data();
+    void textIsNotDecoded();
+    void moreDataThanThePixelsNeed_data();
+    void moreDataThanThePixelsNeed();
+    void oddButValidPicturesShow_data();
+    void oddButValidPicturesShow();
 };
 
 namespace {
@@ -66,6 +73,22 @@ QByteArray gif() {
 
 QByteArray cutShort(const QByteArray& whole) {
     return whole.left(whole.size() * 2 / 3);
+}
+
+// `bytes` written as a content picture called `name`, loaded as the screens load it.
+QImage loadedAs(const QString& name, const QByteArray& bytes) {
+    TestProgram t;
+    const QString path = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/") + name;
+    t.writeFile(path, bytes);
+    return Pictures::image(path);
+}
+
+// Both colours of picture() in their places (a JPEG's only roughly).
+void verifyPicture(const QImage& got, const QSize& size) {
+    QCOMPARE(got.size(), size);
+    const QColor tl = got.pixelColor(1, 1), br = got.pixelColor(size.width() - 2, size.height() - 2);
+    QVERIFY2(tl.red() > 150 && tl.blue() < 90, qPrintable(tl.name()));
+    QVERIFY2(br.blue() > 150 && br.red() < 90, qPrintable(br.name()));
 }
 } // namespace
 
@@ -112,12 +135,7 @@ void TestPictures::formats() {
     const QString asked = folder + (name.isEmpty() ? QStringLiteral("Kat.bmp") : name);
     const QImage got = Pictures::image(asked);
     QCOMPARE(got.size(), size);
-    if (!size.isEmpty() && !name.endsWith(".gif")) {
-        // Both colours are there, in their places (a JPG only roughly).
-        const QColor tl = got.pixelColor(1, 1), br = got.pixelColor(size.width() - 2, size.height() - 2);
-        QVERIFY2(tl.red() > 150 && tl.blue() < 90, qPrintable(tl.name()));
-        QVERIFY2(br.blue() > 150 && br.red() < 90, qPrintable(br.name()));
-    }
+    if (!size.isEmpty() && !name.endsWith(".gif")) verifyPicture(got, size);
     if (name.endsWith(".gif") && !size.isEmpty()) {
         QCOMPARE(got.pixelColor(0, 0), QColor(255, 0, 0));
         QCOMPARE(got.pixelColor(1, 1), QColor(255, 255, 255));
@@ -428,6 +446,137 @@ void TestPictures::filesLargerThanAnyPictureAreNotRead() {
     QFile f(t.path(name));
     QVERIFY(f.resize(17 * 1024 * 1024)); // a hole: nothing is written
     QVERIFY(Pictures::image(name).isNull());
+}
+
+// The decoder would inflate a PNG's compressed text into memory, and the program shows no
+// picture's text: a PNG shows without it, wherever it comes, and its text is not read.
+void TestPictures::textIsNotDecoded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    using HostilePictures::pngWithCompressedText;
+    const QByteArray png = encoded(picture(), "png");
+    QTest::addRow("zTXt") << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024) << QSize(12, 10);
+    QTest::addRow("iTXt") << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024, true) << QSize(12, 10);
+    QTest::addRow("named .bmp") << "Kat.bmp" << pngWithCompressedText(png, 3, 64 * 1024) << QSize(12, 10);
+    const QByteArray large = encoded(picture(QSize(32, 32)), "png");
+    QTest::addRow("in an icon") << "F.ico"
+                                << HostilePictures::icon(
+                                       {{pngWithCompressedText(large, 3, 64 * 1024), 32, 32}})
+                                << QSize(32, 32);
+}
+
+void TestPictures::textIsNotDecoded() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    const QImage got = loadedAs(name, bytes);
+    verifyPicture(got, size);
+    for (const QString& key : QStringList{"Comment0", "Comment1", "Comment2"})
+        QVERIFY2(got.text(key).isEmpty(), qPrintable(key));
+}
+
+// Image data far beyond what the picture's pixels need: the decoder would go through all
+// of it, for seconds, after the last row. What the pixels can need passes.
+void TestPictures::moreDataThanThePixelsNeed_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size"); // 0 x 0: no picture
+    using namespace HostilePictures;
+    const QSize small(16, 16), odd(13, 11);
+    QTest::addRow("PNG: 16 x 16, its data just its rows") << pngInflatingTo(small, 0) << small;
+    QTest::addRow("PNG: 16 x 16, its data inflating to 4 MB")
+        << pngInflatingTo(small, 4 << 20) << QSize(0, 0);
+    QTest::addRow("PNG: 16 x 16, its rows behind 20000 empty blocks")
+        << pngOfEmptyBlocks(small, 20000) << QSize(0, 0);
+    QTest::addRow("PNG: 16 x 16, its rows behind 10 empty blocks") << pngOfEmptyBlocks(small, 10) << small;
+    QTest::addRow("PNG: 13 x 11 interlaced, its data just its rows") << pngInflatingTo(odd, 0, true) << odd;
+    QTest::addRow("PNG: 13 x 11 interlaced, 8 KB beyond its rows")
+        << pngInflatingTo(odd, pngRows(odd, true) + 8192, true) << QSize(0, 0);
+    QTest::addRow("GIF: a 1 x 1 frame coded in 2 KB")
+        << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 2048) << QSize(0, 0);
+    QTest::addRow("GIF: a 64 x 64 frame whose codes paint a million pixels")
+        << gifOfLongCodes(QSize(64, 64), QRect(0, 0, 64, 64), 1, 2048) << QSize(0, 0);
+    const QByteArray jpeg = encoded(picture(QSize(64, 48)), "jpeg");
+    QTest::addRow("JPEG: 10 comments") << jpegWithComments(jpeg, 10, 200) << QSize(64, 48);
+    QTest::addRow("JPEG: 2000 empty comments") << jpegWithComments(jpeg, 2000, 0) << QSize(0, 0);
+    QTest::addRow("JPEG: 160 comments of 64 KB") << jpegWithComments(jpeg, 160, 65533) << QSize(0, 0);
+}
+
+void TestPictures::moreDataThanThePixelsNeed() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QCOMPARE(loadedAs("Kat.bmp", bytes).size(), size);
+}
+
+namespace {
+// A bitmap as Qt writes it (from the bottom up), turned to run from the top down: its
+// rows the other way round and its height less than nothing.
+QByteArray topDown(const QByteArray& bmp) {
+    const qsizetype pixelsAt = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    const qint32 height = qFromLittleEndian<qint32>(bmp.constData() + 22);
+    const qsizetype row = (bmp.size() - pixelsAt) / height;
+    QByteArray out = bmp.left(pixelsAt);
+    qToLittleEndian<qint32>(-height, out.data() + 22);
+    for (qint32 y = height - 1; y >= 0; --y)
+        out += bmp.mid(pixelsAt + y * row, row);
+    return out;
+}
+
+// A JPEG with bytes of no marker before its second marker, as some writers leave them.
+QByteArray strayBeforeSecondMarker(const QByteArray& jpeg) {
+    const qsizetype second = 4 + qFromBigEndian<quint16>(jpeg.constData() + 4);
+    return jpeg.left(second) + QByteArray("\x00\x13\x37", 3) + jpeg.mid(second);
+}
+} // namespace
+
+// Pictures that are odd but that the decoders show: they show, with their pixels.
+void TestPictures::oddButValidPicturesShow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    const QImage img = picture();
+    QTest::addRow("bitmap stored top down") << "Kat.bmp" << topDown(encoded(img, "bmp")) << QSize(12, 10);
+    QTest::addRow("bitmap of 32 bits stored top down")
+        << "Kat.bmp" << topDown(encoded(img.convertToFormat(QImage::Format_ARGB32), "bmp")) << QSize(12, 10);
+    const QByteArray jpeg = encoded(picture(QSize(64, 48)), "jpeg");
+    QTest::addRow("JPEG with stray bytes before a marker")
+        << "Kat.jpg" << strayBeforeSecondMarker(jpeg) << QSize(64, 48);
+    QTest::addRow("JPEG with stray bytes right after its start")
+        << "Kat.jpg" << QByteArray(jpeg).insert(2, QByteArray("\x00\x00", 2)) << QSize(64, 48);
+    // The GIF's decoder stops at a byte where no block starts, and shows what came before.
+    QTest::addRow("GIF with a stray byte after its frame")
+        << "Kat.gif" << gif().insert(gif().size() - 1, '\x00') << QSize(2, 2);
+    const QByteArray frame = gif().mid(25, gif().size() - 26);
+    QTest::addRow("GIF with a stray byte before its second frame")
+        << "Kat.gif" << gif().insert(gif().size() - 1, QByteArray("\x99") + frame) << QSize(2, 2);
+    // The largest pictures lie beyond the file or are damaged; the next one shows.
+    const QByteArray png16 = encoded(picture(QSize(16, 16)), "png");
+    QByteArray damaged = encoded(picture(QSize(48, 48)), "png");
+    for (qsizetype k = 41; k < damaged.size() - 12; ++k)
+        damaged[k] = char(0xA5);
+    QByteArray beyond = HostilePictures::icon({{encoded(picture(QSize(64, 64)), "png"), 64, 64},
+                                               {damaged, 48, 48},
+                                               {damaged, 40, 40},
+                                               {damaged, 36, 36},
+                                               {damaged, 32, 32},
+                                               {png16, 16, 16}});
+    qToLittleEndian<quint32>(quint32(beyond.size()), beyond.data() + 6 + 12); // the first lies past the end
+    QTest::addRow("icon whose largest pictures are broken") << "F.ico" << beyond << QSize(16, 16);
+}
+
+void TestPictures::oddButValidPicturesShow() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    const QImage got = loadedAs(name, bytes);
+    if (name.endsWith(".gif")) {
+        QCOMPARE(got.size(), size);
+        QCOMPARE(got.pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(got.pixelColor(1, 0), QColor(0, 255, 0));
+        QCOMPARE(got.pixelColor(1, 1), QColor(255, 255, 255));
+    } else {
+        verifyPicture(got, size);
+    }
 }
 
 OVANTA_TEST_MAIN(TestPictures)

@@ -19,6 +19,26 @@ private slots:
     void refusedFileAfterAPlayingOne();
 };
 
+namespace {
+// Frames of pixels strewn over the colours of a few, each frame its own.
+QList<QImage> noisyFrames(const QSize& size, int count) {
+    const QRgb colours[] = {qRgb(200, 30, 30), qRgb(20, 40, 220), qRgb(250, 250, 250),
+                            qRgb(0, 0, 0),     qRgb(30, 160, 40), qRgb(240, 200, 0)};
+    quint32 state = 11;
+    QList<QImage> frames;
+    for (int k = 0; k < count; ++k) {
+        QImage img(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                img.setPixel(x, y, colours[(state >> 16) % 6]);
+            }
+        frames << img;
+    }
+    return frames;
+}
+} // namespace
+
 void TestToolkitGif::playsOrRefuses_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("size"); // empty: nothing shows
@@ -44,6 +64,19 @@ void TestToolkitGif::playsOrRefuses_data() {
     QTest::addRow("a block no decoder knows")
         << HostilePictures::gifOnScreen(20, 10).insert(19, char(0x99)) << QSize();
     QTest::addRow("not a GIF") << QByteArray("Kat\r\nHond\r\n") << QSize();
+    // Frames coded in more than their pixels can need: the decoder would paint thousands
+    // of pixels beyond each frame for every code, for seconds a frame.
+    using HostilePictures::gifOfLongCodes;
+    QTest::addRow("a 1 x 1 frame coded in 2 KB")
+        << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 2048) << QSize();
+    QTest::addRow("64 x 64 frames whose codes paint a million pixels each")
+        << gifOfLongCodes(QSize(64, 64), QRect(0, 0, 64, 64), 3, 2048) << QSize();
+    // What a coder writes plays: a frame of many colours fills the code table again and
+    // again, its codes growing to their widest.
+    QTest::addRow("a noisy animation") << Gif::animated(noisyFrames(QSize(120, 90), 3), 12) << QSize(120, 90);
+    // The decoder stops at a byte where no block starts; what came before plays.
+    QTest::addRow("a stray byte after the second frame")
+        << gif(QSize(20, 10), onePixelFrames(2)).insert(19 + 2 * 15, '\x00') << QSize(20, 10);
 }
 
 void TestToolkitGif::playsOrRefuses() {

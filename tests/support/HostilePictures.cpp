@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <zlib.h>
+
+#include <array>
+
 namespace HostilePictures {
 
 namespace {
@@ -50,6 +54,16 @@ QByteArray pngChunk(const char* type, const QByteArray& data) {
     out += typed;
     put32be(out, ~crc);
     return out;
+}
+
+// A GIF frame's descriptor: its place and size, no colour table of its own.
+QByteArray frameHeader(const QRect& r) {
+    QByteArray out(1, char(0x2C));
+    put16(out, quint16(r.left()));
+    put16(out, quint16(r.top()));
+    put16(out, quint16(r.width()));
+    put16(out, quint16(r.height()));
+    return out + char(0);
 }
 
 constexpr int kNullPen = 5;
@@ -260,13 +274,7 @@ QByteArray gif(const QSize& screen, const QList<QRect>& frames) {
     out += char(0);
     out += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);
     for (const QRect& r : frames) {
-        out += char(0x2C);
-        put16(out, quint16(r.left()));
-        put16(out, quint16(r.top()));
-        put16(out, quint16(r.width()));
-        put16(out, quint16(r.height()));
-        out += char(0);
-        out += QByteArray("\x02\x02\x44\x01\x00", 5);
+        out += frameHeader(r) + QByteArray("\x02\x02\x44\x01\x00", 5);
     }
     return out + char(0x3B);
 }
@@ -299,6 +307,168 @@ QByteArray photo(const QSize& size, bool progressive) {
     const QByteArray exif = QByteArray("Exif\0\0", 6) + thumbnail;
     put16be(notes, quint16(exif.size() + 2));
     return jpeg.left(2) + notes + exif + jpeg.mid(2);
+}
+
+// Text, image data and notes beyond what a picture needs.
+namespace {
+// A zlib stream of `size` bytes of `fill`, made of one deflated megabyte repeated: each
+// piece ends on a byte (a sync flush) and refers to nothing before it, so the pieces
+// follow one another as they are.
+QByteArray deflatedRun(qint64 size, char fill) {
+    constexpr qint64 kPiece = 1 << 20;
+    const auto piece = [fill](qint64 n) {
+        QByteArray in(n, fill), out(n + n / 100 + 64, 0);
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = uInt(n);
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_SYNC_FLUSH);
+        out.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        return out;
+    };
+    QByteArray out("\x78\xDA", 2);
+    const QByteArray whole = piece(std::min(size, kPiece));
+    uLong check = adler32(0, nullptr, 0);
+    const QByteArray wholeIn(std::min(size, kPiece), fill);
+    const uLong wholeCheck =
+        adler32(1, reinterpret_cast<const Bytef*>(wholeIn.constData()), uInt(wholeIn.size()));
+    qint64 left = size;
+    for (; left >= kPiece; left -= kPiece) {
+        out += whole;
+        check = adler32_combine(check, wholeCheck, kPiece);
+    }
+    if (left > 0) {
+        const QByteArray rest(left, fill);
+        out += piece(left);
+        check = adler32_combine(
+            check, adler32(1, reinterpret_cast<const Bytef*>(rest.constData()), uInt(left)), left);
+    }
+    out += QByteArray("\x03\x00", 2); // a last, empty block
+    put32be(out, quint32(check));
+    return out;
+}
+
+QByteArray pngHeader(const QSize& size, bool interlaced) {
+    QByteArray header;
+    put32be(header, quint32(size.width()));
+    put32be(header, quint32(size.height()));
+    header += QByteArray("\x08\x02\x00\x00", 4); // 8 bits, RGB
+    header += char(interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1A\n") + pngChunk("IHDR", header);
+}
+
+QByteArray pngOf(const QSize& size, const QByteArray& stream, bool interlaced = false) {
+    QByteArray out = pngHeader(size, interlaced);
+    // Image data in chunks of 64 KB, as writers split it.
+    for (qsizetype at = 0; at < stream.size(); at += 65536)
+        out += pngChunk("IDAT", stream.mid(at, 65536));
+    return out + pngChunk("IEND", {});
+}
+
+} // namespace
+
+qint64 pngRows(const QSize& size, bool interlaced) {
+    if (!interlaced) return qint64(size.height()) * (1 + 3 * qint64(size.width()));
+    // Seven passes, each over every so many columns and rows from its own first one.
+    qint64 rows = 0;
+    for (const auto [x, y, dx, dy] :
+         {std::array{0, 0, 8, 8}, std::array{4, 0, 8, 8}, std::array{0, 4, 4, 8}, std::array{2, 0, 4, 4},
+          std::array{0, 2, 2, 4}, std::array{1, 0, 2, 2}, std::array{0, 1, 1, 2}}) {
+        const qint64 across = size.width() > x ? (size.width() - x + dx - 1) / dx : 0;
+        const qint64 down = size.height() > y ? (size.height() - y + dy - 1) / dy : 0;
+        if (across > 0) rows += down * (1 + 3 * across);
+    }
+    return rows;
+}
+
+QByteArray pngWithCompressedText(const QByteArray& png, int chunks, qint64 inflated, bool international) {
+    const QByteArray text = deflatedRun(inflated, 'a');
+    QByteArray chunksBytes;
+    for (int k = 0; k < chunks; ++k) {
+        const QByteArray keyword = "Comment" + QByteArray::number(k);
+        if (international) // compressed, by deflate, no language, no translated keyword
+            chunksBytes += pngChunk("iTXt", keyword + QByteArray("\0\1\0\0\0", 5) + text);
+        else
+            chunksBytes += pngChunk("zTXt", keyword + QByteArray("\0\0", 2) + text);
+    }
+    const qsizetype afterHeader = 8 + 12 + 13;
+    return png.left(afterHeader) + chunksBytes + png.mid(afterHeader);
+}
+
+QByteArray pngInflatingTo(const QSize& size, qint64 inflated, bool interlaced) {
+    return pngOf(size, deflatedRun(std::max(inflated, pngRows(size, interlaced)), 0), interlaced);
+}
+
+QByteArray pngOfEmptyBlocks(const QSize& size, int empty) {
+    const qint64 rows = pngRows(size);
+    QByteArray stream("\x78\x01", 2);
+    for (int k = 0; k < empty; ++k)
+        stream += QByteArray("\x00\x00\x00\xFF\xFF", 5);
+    // Then the rows in stored blocks as long as they come, the last one last.
+    for (qint64 at = 0; at < rows; at += 65535) {
+        const quint16 length = quint16(std::min<qint64>(65535, rows - at));
+        stream += char(at + length == rows ? 1 : 0);
+        put16(stream, length);
+        put16(stream, quint16(~length));
+        stream += QByteArray(length, 0);
+    }
+    const QByteArray zeros(rows, 0);
+    put32be(stream, quint32(adler32(1, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(rows))));
+    return pngOf(size, stream);
+}
+
+QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, qsizetype codedBytes) {
+    // Codes of two colours: clear 4, end 5, the table from 6 on, three bits to start.
+    constexpr int kClear = 4, kEnd = 5, kLargest = 4096;
+    QByteArray data;
+    quint32 acc = 0;
+    int bits = 0;
+    const auto write = [&](int code, int size) {
+        acc |= quint32(code) << bits;
+        for (bits += size; bits >= 8; bits -= 8, acc >>= 8)
+            data += char(acc & 0xFF);
+    };
+    int codeSize = 3, next = kClear + 2, sizeLimit = 2 * kClear;
+    write(kClear, codeSize);
+    write(0, codeSize);
+    // Each new code is the one the decoder is about to add: the string before it and
+    // one pixel more. Once the table is full, its last and longest string, again and again.
+    while (data.size() < codedBytes) {
+        write(std::min(next, kLargest - 1), codeSize);
+        if (next < kLargest) {
+            ++next;
+            if (next >= sizeLimit && sizeLimit < kLargest) {
+                sizeLimit *= 2;
+                ++codeSize;
+            }
+        }
+    }
+    write(kEnd, codeSize);
+    if (bits > 0) data += char(acc & 0xFF);
+
+    QByteArray out = gif(screen, {});
+    out.chop(1); // the trailer
+    for (int k = 0; k < frames; ++k) {
+        out += frameHeader(frame);
+        out += char(2); // the code size
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            out += char(block.size());
+            out += block;
+        }
+        out += char(0);
+    }
+    return out + char(0x3B);
+}
+
+QByteArray jpegWithComments(const QByteArray& jpeg, int count, int length) {
+    QByteArray comment("\xFF\xFE", 2);
+    put16be(comment, quint16(length + 2));
+    comment += QByteArray(length, 'c');
+    return jpeg.left(2) + comment.repeated(count) + jpeg.mid(2);
 }
 
 } // namespace HostilePictures

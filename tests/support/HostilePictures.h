@@ -97,4 +97,26 @@ QByteArray jpegWithRepeatedScans(const QImage& picture, int repeats);
 // (or progressive), and with a small JPEG in its notes as cameras put it there.
 QByteArray photo(const QSize& size, bool progressive = false);
 
+// Pictures whose text, image data or notes ask more of a decoder than their pixels need.
+
+// `png` with `chunks` compressed text chunks (zTXt, or iTXt when `international`) after its
+// header, each of which inflates to `inflated` bytes.
+QByteArray pngWithCompressedText(const QByteArray& png, int chunks, qint64 inflated,
+                                 bool international = false);
+// A black PNG of `size` (8-bit RGB, interlaced or not) whose image data inflates to
+// `inflated` bytes (at least what its rows need; the rest after them), in as few bytes as
+// deflate gives for that.
+QByteArray pngInflatingTo(const QSize& size, qint64 inflated, bool interlaced = false);
+// The bytes of such a PNG's rows, each led by its filter byte.
+qint64 pngRows(const QSize& size, bool interlaced = false);
+// The same picture's rows, stored as they are behind `empty` empty blocks: image data
+// longer than its rows need (when there are many), inflating to just them.
+QByteArray pngOfEmptyBlocks(const QSize& size, int empty);
+// A GIF on a screen of `screen` with `frames` frames of `frame`, whose coded data builds the
+// decoder's whole table and then asks for its longest string again and again, in
+// `codedBytes` bytes a frame: each code paints thousands of pixels beyond the frame.
+QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, qsizetype codedBytes);
+// `jpeg` with `count` comments of `length` bytes each before its first marker.
+QByteArray jpegWithComments(const QByteArray& jpeg, int count, int length);
+
 } // namespace HostilePictures

@@ -23,8 +23,15 @@
 //  - A JPEG larger than the screens show (over 4 million pixels, such as a camera's photo)
 //    is decoded at a half, a quarter or an eighth of its size, the largest of those that
 //    fits: its decoder does that for a fraction of the work.
+//  - Image data beyond what a picture's pixels can need is refused before it is decoded
+//    (a PNG's data that inflates past its rows, a GIF frame whose codes paint past its
+//    pixels), and so is a JPEG of more comments and notes than any camera writes. A PNG's
+//    text is dropped before its decoder sees it: no picture's text is shown.
+//  - Odd pictures that their decoders show still show: a bitmap stored top down, stray
+//    bytes that a JPEG's or a GIF's decoder passes over or stops at after a whole picture.
 //  - An icon file with several pictures gives its largest one, by the sizes the pictures
-//    give themselves; only that one is decoded.
+//    give themselves; only that one is decoded, unless it lies outside the file or fails
+//    to decode: then the next largest.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on
 //    `background`; Qt::transparent leaves the ground see-through. Other kinds ignore
 //    both: a control that shows a picture stretched scales it itself.

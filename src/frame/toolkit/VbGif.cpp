@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -15,14 +16,17 @@ constexpr qint64 kMostWork = qint64(64) * 1024 * 1024;
 
 // The file's bytes when they make an animation that plays in bounded time and memory.
 QByteArray playableGif(const QString& path) {
+    // Only a regular file is opened: a pipe or a device under a content name would wait or
+    // never end.
+    const QFileInfo info(path);
+    const qint64 size = info.size();
     QFile f(path);
-    const qint64 size = f.size();
-    if (size <= 0 || size > kLargestFile || !f.open(QIODevice::ReadOnly)) return {};
+    if (!info.isFile() || size <= 0 || size > kLargestFile || !f.open(QIODevice::ReadOnly)) return {};
     // No more than the size it had is read, should the file grow meanwhile.
     const QByteArray bytes = f.read(size);
     const std::optional<GifLayout> gif = GifLayout::read(bytes);
     if (!gif || gif->frames == 0 || gif->frames > kMostFrames || gif->largestCanvas > kMostGifPixels ||
-        gif->work > kMostWork)
+        gif->work > kMostWork || gif->firstOverlong >= 0)
         return {};
     return bytes;
 }

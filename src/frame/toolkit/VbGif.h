@@ -11,7 +11,9 @@
 // memory is refused before a frame is decoded, and the control shows nothing. A GIF plays
 // when its file is at most 8 MB, no frame is painted into a picture larger than a full HD
 // screen (GifLayout), it has at most 2048 frames, and one pass through them paints no more
-// than 64 million pixels. The file is read once; the animation plays from those bytes.
+// than 64 million pixels, and no frame is coded in more than its pixels can need (its codes
+// paint no more than its pixels; GifLayout). The file is read once; the animation plays
+// from those bytes.
 class VbGif : public QLabel {
     Q_OBJECT
 public:
