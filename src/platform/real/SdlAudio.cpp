@@ -182,11 +182,11 @@ public:
     };
 
     Decoder() : m_thread([this] { run(); }) {}
+    // A sound asked for is decoded still (and let go): decoding is never cut off halfway.
     ~Decoder() {
         {
             std::lock_guard lock(m_mutex);
             m_quit = true;
-            m_bytes.clear();
         }
         m_changed.notify_all();
         m_thread.join();
@@ -232,7 +232,7 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return m_quit || !m_bytes.isEmpty(); });
-            if (m_quit) return;
+            if (m_bytes.isEmpty()) return;
             Result job = m_job;
             const QByteArray bytes = std::exchange(m_bytes, {});
             m_busy = job.id;
