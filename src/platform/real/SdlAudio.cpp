@@ -232,7 +232,11 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return m_quit || !m_bytes.isEmpty(); });
-            if (m_bytes.isEmpty()) return;
+            if (m_bytes.isEmpty()) {
+                // What the library kept for this thread (its last error) goes with it.
+                SDL_TLSCleanup();
+                return;
+            }
             Result job = m_job;
             const QByteArray bytes = std::exchange(m_bytes, {});
             m_busy = job.id;
