@@ -76,7 +76,7 @@ qint64 growth(const Format& f, const Decoded& d, const WaveCheck::Device& device
 }
 } // namespace
 
-QByteArray WaveCheck::playable(QByteArray wav, const Device& device, qint64 maxPeak) {
+QByteArray WaveCheck::playable(QByteArray wav, const Device& device, qint64 maxPeak, qint64* peak) {
     const qint64 size = wav.size();
     if (size < 12 || size > kMaxFileBytes) return {};
     const char* b = wav.constData();
@@ -122,7 +122,8 @@ QByteArray WaveCheck::playable(QByteArray wav, const Device& device, qint64 maxP
     // While decoding, the data chunk as read and the decoded sound; while converting, the
     // decoded sound and the converter's buffer. Our own copy of the file all along.
     const qint64 mult = growth(format, d, device);
-    const qint64 peak = size + std::max(data + bytes, bytes + bytes * mult);
-    if (peak > maxPeak) return {};
+    const qint64 most = size + std::max(data + bytes, bytes + bytes * mult);
+    if (most > maxPeak) return {};
+    if (peak) *peak = most;
     return wav;
 }

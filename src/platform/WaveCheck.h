@@ -27,7 +27,9 @@ struct Device {
 // not a WAV, no format or data, a format out of range, a second format chunk (the
 // library reads the first, so only a file with one is judged at all), or a sound whose
 // decoding and conversion would hold more than `maxPeak` bytes at once. A file cut short
-// keeps what it has: its data chunk is told the length that is really there.
-QByteArray playable(QByteArray wav, const Device& device, qint64 maxPeak = kMaxPeakBytes);
+// keeps what it has: its data chunk is told the length that is really there. `peak`, when
+// given, is told the bytes held at once for a file let through.
+QByteArray playable(QByteArray wav, const Device& device, qint64 maxPeak = kMaxPeakBytes,
+                    qint64* peak = nullptr);
 
 } // namespace WaveCheck

@@ -59,7 +59,9 @@ QByteArray wave(quint32 rate, int bits, int channels, int dataBytes, const QByte
 }
 
 QByteArray twoFormatChunks() {
-    QByteArray sound(6000, '\x80');
+    // At 1 Hz the library's converter asks for 705,600 times the sound's bytes, which
+    // its integer arithmetic wraps to a buffer of 19,904 bytes.
+    QByteArray sound(6087, '\x80');
     return riff("WAVE", formatChunk(1, 1, 1, 8) + formatChunk(1, 8, 384000, 32) + chunk("data", sound));
 }
 

@@ -30,6 +30,9 @@ constexpr qint64 kMaxMusicBytes = 4 * 1024 * 1024;
 // one large sound may take.
 constexpr qsizetype kKeptSounds = 24;
 constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
+// A sound whose decoding holds at most this much takes a few milliseconds: it is decoded
+// on the window thread and starts at once. Larger ones are decoded beside it.
+constexpr qint64 kDecodedAtOnce = 2 * 1024 * 1024;
 
 qint64 nowMs() {
     using namespace std::chrono;
@@ -77,6 +80,11 @@ void quietSynthesizer() {
     // one.)
     using SetThreads = void (*)(int);
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
+// The library's decoding and conversion of a wave that passed the check.
+Mix_Chunk* decode(const QByteArray& bytes) {
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
 }
 
 // The devices open in this process, by the library's numbers.
@@ -241,7 +249,7 @@ private:
             const QByteArray bytes = std::exchange(m_bytes, {});
             m_busy = job.id;
             lock.unlock();
-            job.sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+            job.sound.chunk = decode(bytes);
             lock.lock();
             m_busy = 0;
             m_done.append(job);
@@ -347,13 +355,24 @@ bool SdlSound::play(const QString& path, int flags) {
         if (size > WaveCheck::kMaxFileBytes) return false;
         const std::optional<QByteArray> read = RegularFile::read(path, WaveCheck::kMaxFileBytes + 1);
         if (!read) return false;
+        qint64 peak = 0;
         QByteArray bytes =
-            WaveCheck::playable(*read, {device.frequency(), device.channels(), device.bytesPerSample()});
+            WaveCheck::playable(*read, {device.frequency(), device.channels(), device.bytesPerSample()},
+                                WaveCheck::kMaxPeakBytes, &peak);
         if (bytes.isEmpty()) return false;
-        // What played is cut off now, not when the new sound is ready.
-        Mix_HaltChannel(kChannel);
-        if (!m_decoder) m_decoder = std::make_unique<Decoder>();
-        m_wanted = m_decoder->submit(Decoded{path, size, modified, nullptr}, std::move(bytes));
+        if (peak <= kDecodedAtOnce) {
+            // A word or an effect: decoded at once, in less time than handing it over.
+            Mix_Chunk* chunk = decode(bytes);
+            if (!chunk) return false;
+            keep(Decoded{path, size, modified, chunk});
+            m_wanted = 0;
+            start(chunk);
+        } else {
+            // What played is cut off now, not when the new sound is ready.
+            Mix_HaltChannel(kChannel);
+            if (!m_decoder) m_decoder = std::make_unique<Decoder>();
+            m_wanted = m_decoder->submit(Decoded{path, size, modified, nullptr}, std::move(bytes));
+        }
     }
     if ((flags & Async) == 0) {
         if (m_wanted) m_decoder->waitFor(m_wanted, until);
