@@ -43,6 +43,7 @@
 #include "Drawing.h"
 #include "Formats.h"
 #include "HostilePictures.h"
+#include "PeakMemory.h"
 #include "TestProgram.h"
 
 #include "frame/toolkit/Pictures.h"
@@ -287,23 +288,6 @@ void Pictures_Sample(benchmark::State& state, const char* kind) {
     }
     state.counters["pictures"] = shown;
 }
-// Kilobytes from a line of /proc/self/status.
-long statusKb(const char* field) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
-// The peak of the memory the process holds, set back to what it holds now. Freed memory
-// goes back to the system first, so that the peak counts what the load itself takes.
-void resetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
     const QString path = hostilePath(*h);
     long peakKb = 0;

@@ -1,10 +1,17 @@
+#include "HostileSounds.h"
 #include "TestMain.h"
 #include "TestProgram.h"
+#include "Watchdog.h"
 #include "frame/services/Midi.h"
 #include "frame/services/Sounds.h"
 #include "frame/state/Settings.h"
 
+#include "platform/Platform.h"
+#include "platform/real/SdlAudio.h"
+
+#include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 
 // The games' background music: the player, its pieces and the three helpers of the
 // settings panels.
@@ -23,6 +30,8 @@ private slots:
     void gameWindowsFirstLoad_data();
     void gameWindowsFirstLoad();
     void replacedPlayerEndsItsMusic();
+    void unplayablePieceGivesTheGamesMessage_data();
+    void unplayablePieceGivesTheGamesMessage();
 };
 
 namespace {
@@ -235,6 +244,39 @@ void TestServicesMidi::replacedPlayerEndsItsMusic() {
     QCOMPARE(t.fakes.music->pieces.size(), 1);
     QVERIFY(t.fakes.music->pieces.begin().value().endsWith("Game.mid"));
     QVERIFY(t.fakes.boxes->shown.isEmpty());
+}
+
+void TestServicesMidi::unplayablePieceGivesTheGamesMessage_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: a pipe
+    QTest::addRow("a pipe under the music's name") << QByteArray();
+    QTest::addRow("SMPTE timing") << HostileSounds::smpteTiming();
+    QTest::addRow("a header without any track") << HostileSounds::noTrack();
+}
+
+void TestServicesMidi::unplayablePieceGivesTheGamesMessage() {
+    // With the program's real music output: a piece it cannot play is refused at once,
+    // and the game says so as it does for a missing file. Should opening wait for a
+    // writer nonetheless, the test writes to the pipe itself after a while and fails.
+    QFETCH(QByteArray, bytes);
+    TestProgram t;
+    t.writeFile("Geluiden/MIDI/Game.mid", HostileSounds::midi({HostileSounds::organNote()}));
+    const QString path = t.path("Geluiden/MIDI/Kapot.mid");
+    if (bytes.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        t.writeFile("Geluiden/MIDI/Kapot.mid", bytes);
+    Platform::setMusic(std::make_unique<SdlMusic>());
+    Midi::StartGameMusic("Game.mid");
+    if (!t.fakes.boxes->shown.isEmpty()) QSKIP("no audio device or soundfont");
+    Watchdog watchdog(20000, "loading a piece", [path] {
+        QFile writer(path);
+        if (writer.open(QIODevice::WriteOnly)) writer.write("MThd");
+    });
+    Midi::SpeelMidi("Kapot.mid");
+    QVERIFY(!watchdog.finish());
+    QCOMPARE(t.fakes.boxes->texts(),
+             QStringList{"Er is een probleem opgetreden bij het laden van het muziekbestand game.mid"});
+    QVERIFY(!Midi::HuidigMuziekStuk()->Playing());
 }
 
 OVANTA_TEST_MAIN(TestServicesMidi)

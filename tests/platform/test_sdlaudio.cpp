@@ -1,16 +1,21 @@
 // The real sound and music output (SDL2_mixer), on the dummy audio driver: what the
 // mixer mixes is caught after mixing and measured per channel.
+#include "HostileSounds.h"
 #include "TestMain.h"
 #include "TestProgram.h"
+#include "Watchdog.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
 #include <cstdlib>
+#include <sys/stat.h>
 
 class TestSdlAudio : public QObject {
     Q_OBJECT
@@ -21,9 +26,17 @@ private slots:
     void flagsOfTheOneVoice();
     void missingFileIsSilence();
     void aChangedFileIsDecodedAnew();
+    void wavesBeyondTheLibrarysBoundsAreSilent_data();
+    void wavesBeyondTheLibrarysBoundsAreSilent();
+    void synchronousSoundHoldsAFewSecondsAtMost();
+    void deviceSleepsWhileNothingSounds();
     void midiIsMixedAndStops();
     void musicIsMidiOnly_data();
     void musicIsMidiOnly();
+    void musicRepeatsItself();
+    void unreadablePieceIsNotRestarted_data();
+    void unreadablePieceIsNotRestarted();
+    void aPipeIsNoContent();
     void cleanupTestCase();
 
 private:
@@ -33,9 +46,22 @@ private:
 };
 
 namespace {
-// Sums of the absolute sample values per channel since the last reset.
+// What the mixer mixed since the last reset: sums of the absolute sample values per
+// channel and the sample frames; and when it last mixed at all, and last mixed sound.
 std::atomic<qint64> g_left{0};
 std::atomic<qint64> g_right{0};
+std::atomic<qint64> g_frames{0};
+std::atomic<qint64> g_lastMixed{0};
+std::atomic<qint64> g_lastLoud{0};
+
+qint64 nowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return clock.elapsed();
+}
 
 void measure(void*, Uint8* stream, int len) {
     // The device is opened as signed 16-bit stereo; samples alternate left, right.
@@ -47,55 +73,42 @@ void measure(void*, Uint8* stream, int len) {
     }
     g_left += l;
     g_right += r;
+    g_frames += len / 4;
+    g_lastMixed = nowMs();
+    // The synthesizer's reverb rings on very softly: only what can be heard counts.
+    if (len >= 4 && (l + r) / (len / 2) > 30) g_lastLoud = nowMs();
 }
 
 void resetMeasure() {
     g_left = 0;
     g_right = 0;
+    g_frames = 0;
 }
 
-// A standard MIDI file, format 0: one organ note of two seconds.
-QByteArray minimalMidi() {
-    QByteArray track;
-    track.append("\x00\xC0\x13", 3);         // program: church organ, a tone that holds
-    track.append("\x00\x90\x3C\x64", 4);     // note on, middle C, loud
-    track.append("\x83\x00\x80\x3C\x40", 5); // 384 ticks later: note off
-    track.append("\x00\xFF\x2F\x00", 4);     // end of track
-    QByteArray file;
-    QDataStream s(&file, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::BigEndian);
-    s.writeRawData("MThd", 4);
-    s << quint32(6) << quint16(0) << quint16(1) << quint16(96);
-    s.writeRawData("MTrk", 4);
-    s << quint32(track.size());
-    s.writeRawData(track.constData(), int(track.size()));
-    return file;
+// Nothing has been mixed for a while, or only silence.
+bool silentFor(qint64 ms) {
+    return nowMs() - g_lastLoud > ms;
+}
+bool notMixingFor(qint64 ms) {
+    return nowMs() - g_lastMixed > ms;
 }
 
-// A mono 16-bit square wave, loud enough to measure (or silence, at amplitude 0).
-QByteArray squareWav(int milliseconds, qint16 amplitude = 12000) {
-    const int rate = 22050;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray wav;
-    QDataStream s(&wav, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + samples * 2);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-    s.writeRawData("data", 4);
-    s << quint32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        s << qint16((i / 25) % 2 ? amplitude : qint16(-amplitude));
-    return wav;
+// The mean loudness of the left channel over the next `frames` sample frames mixed (0
+// when they do not come within a generous while).
+double meanLeftOver(qint64 frames) {
+    resetMeasure();
+    for (QDeadlineTimer deadline(20000); g_frames < frames && !deadline.hasExpired();)
+        QTest::qWait(10);
+    return g_frames >= frames ? double(g_left) / double(g_frames) : 0.0;
 }
+
 } // namespace
 
 void TestSdlAudio::initTestCase() {
     m_program = std::make_unique<TestProgram>();
-    m_program->writeFile("Geluiden/Toon.wav", squareWav(300));
-    m_program->writeFile("Geluiden/MIDI/Noot.mid", minimalMidi());
+    // 300 ms of 22.05 kHz 16-bit mono.
+    m_program->writeFile("Geluiden/Toon.wav", HostileSounds::wave(22050, 16, 1, 13230));
+    m_program->writeFile("Geluiden/MIDI/Noot.mid", HostileSounds::midi({HostileSounds::organNote()}));
     m_wav = m_program->path("Geluiden/Toon.wav");
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
     if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
@@ -106,13 +119,13 @@ void TestSdlAudio::waveIsMixedOnBothChannels() {
     SdlSound sound;
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
     QVERIFY(g_left > 1000000);
     QVERIFY(g_right > 1000000);
     // Nothing sounds after the end.
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(silentFor(300), 20000);
     resetMeasure();
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(silentFor(600), 20000);
     QCOMPARE(qint64(g_left), 0);
     QCOMPARE(qint64(g_right), 0);
 }
@@ -124,14 +137,14 @@ void TestSdlAudio::leftOnlyLevel() {
         // Also for the next sound: the level is the program's, not one sound's.
         resetMeasure();
         QVERIFY(sound.play(m_wav, Sound::Async));
-        QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
         QVERIFY(g_left > 1000000);
         QCOMPARE(qint64(g_right), 0);
     }
     sound.setWaveLevel(0, 0);
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
     QCOMPARE(qint64(g_left), 0);
     QCOMPARE(qint64(g_right), 0);
     sound.setWaveLevel(65535, 65535);
@@ -141,7 +154,7 @@ void TestSdlAudio::flagsOfTheOneVoice() {
     SdlSound sound;
     QVERIFY(sound.play(m_wav, Sound::Async));
     QVERIFY(sound.isPlaying());
-    // Do-not-interrupt: dropped while one plays.
+    // Do-not-interrupt: dropped while one plays (or is still being readied).
     QVERIFY(!sound.play(m_wav, Sound::Async | Sound::NoStop));
     QVERIFY(sound.isPlaying());
     // Asynchronous: cuts the one playing off and starts again.
@@ -160,13 +173,15 @@ void TestSdlAudio::aChangedFileIsDecodedAnew() {
     // name anew) is read again, and one removed plays nothing.
     SdlSound sound;
     const QString path = m_program->path("Geluiden/Woord.wav");
-    m_program->writeFile("Geluiden/Woord.wav", squareWav(150));
+    m_program->writeFile("Geluiden/Woord.wav", HostileSounds::wave(22050, 16, 1, 6616));
     for (int round = 0; round < 2; ++round) {
         resetMeasure();
         QVERIFY(sound.play(path, Sound::Sync));
         QVERIFY(g_left > 100000);
     }
-    m_program->writeFile("Geluiden/Woord.wav", squareWav(200, 0));
+    QByteArray silent = HostileSounds::wave(22050, 16, 1, 8820);
+    silent.replace(silent.indexOf("data") + 8, 8820, QByteArray(8820, '\0'));
+    m_program->writeFile("Geluiden/Woord.wav", silent);
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Sync));
     QCOMPARE(qint64(g_left), 0);
@@ -186,6 +201,61 @@ void TestSdlAudio::missingFileIsSilence() {
     QVERIFY(!music.isPlaying(0));
 }
 
+void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent_data() {
+    QTest::addColumn<QByteArray>("wav");
+    // The library decodes with the first format chunk; a check of the last let this one
+    // through, and the library's conversion buffer overflowed.
+    QTest::addRow("two format chunks") << HostileSounds::twoFormatChunks();
+    // Its result would be 22 MB; on the way there the library holds about 100 MB.
+    QTest::addRow("a small result from a large peak") << HostileSounds::largePeak();
+}
+
+void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent() {
+    QFETCH(QByteArray, wav);
+    m_program->writeFile("Geluiden/Zwaar.wav", wav);
+    SdlSound sound;
+    QVERIFY(!sound.play(m_program->path("Geluiden/Zwaar.wav"), Sound::Async));
+    QVERIFY(!sound.isPlaying());
+    // The voice is free for the next sound.
+    QVERIFY(sound.play(m_wav, Sound::Async | Sound::NoStop));
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+}
+
+void TestSdlAudio::synchronousSoundHoldsAFewSecondsAtMost() {
+    // The goodbye sound is played to its end before the program closes: a long one is
+    // cut short in the program's waiting (it goes on sounding until the program ends).
+    m_program->writeFile("Geluiden/Lang.wav", HostileSounds::longWave(30));
+    SdlSound sound;
+    QVERIFY(sound.play(m_program->path("Geluiden/Lang.wav"), Sound::Sync));
+    QVERIFY(sound.isPlaying());
+    sound.stop();
+    QVERIFY(!sound.isPlaying());
+}
+
+void TestSdlAudio::deviceSleepsWhileNothingSounds() {
+    // Mixing silence costs the program a share of a core all day long: the device stops
+    // asking for sound while none plays, and mixes again for the next one.
+    SdlSound sound;
+    QVERIFY(sound.play(m_wav, Sound::Async));
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(notMixingFor(500), 20000);
+    resetMeasure();
+    QVERIFY(sound.play(m_wav, Sound::Async));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(notMixingFor(500), 20000);
+
+    if (SdlMusic::soundFont().isEmpty()) return;
+    SdlMusic music;
+    QVERIFY(music.open());
+    const int handle = music.load(m_midi);
+    QVERIFY(handle > 0);
+    resetMeasure();
+    QVERIFY(music.play(handle, true));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000, 20000);
+    music.stop(handle);
+    QTRY_VERIFY_WITH_TIMEOUT(notMixingFor(500), 20000);
+}
+
 void TestSdlAudio::midiIsMixedAndStops() {
     if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
     SdlMusic music;
@@ -195,27 +265,22 @@ void TestSdlAudio::midiIsMixedAndStops() {
     resetMeasure();
     QVERIFY(music.play(handle, true));
     QVERIFY(music.isPlaying(handle));
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000 && g_right > 100000, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000 && g_right > 100000, 20000);
 
-    // Softer by 20 dB: a tenth of the amplitude.
-    QTest::qWait(100);
-    resetMeasure();
-    QTest::qWait(300);
-    const qint64 full = g_left;
+    // Softer by 20 dB: a tenth of the amplitude, measured over a tenth of a second of
+    // sound each time, once the change has reached the output.
+    constexpr qint64 kFrames = 4410;
+    const double full = meanLeftOver(kFrames);
+    QVERIFY(full > 0);
     music.setVolume(-2000);
-    QTest::qWait(100);
-    resetMeasure();
-    QTest::qWait(300);
-    const qint64 soft = g_left;
+    meanLeftOver(kFrames);
+    const double soft = meanLeftOver(kFrames);
     QVERIFY2(soft * 4 < full && soft > 0, qPrintable(QString("full %1, soft %2").arg(full).arg(soft)));
     music.setVolume(0);
 
     music.stop(handle);
     QVERIFY(!music.isPlaying(handle));
-    QTest::qWait(100);
-    resetMeasure();
-    QTest::qWait(200);
-    QCOMPARE(qint64(g_left), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(silentFor(300), 20000);
     music.unload(handle);
     QVERIFY(!music.play(handle, true));
 }
@@ -225,29 +290,27 @@ void TestSdlAudio::musicIsMidiOnly_data() {
     QTest::addColumn<bool>("loads");
     // A wave whose header asks for more than five million samples a second: the music
     // decoder's resampler would size its buffers from it.
-    QByteArray fastWave = squareWav(20);
+    QByteArray fastWave = HostileSounds::wave(22050, 16, 1, 882);
     {
         QDataStream s(&fastWave, QIODevice::ReadWrite);
         s.setByteOrder(QDataStream::LittleEndian);
         s.device()->seek(24);
         s << quint32(5374481) << quint32(5374481 * 2);
     }
-    QByteArray rmid;
-    {
-        const QByteArray midi = minimalMidi();
-        QDataStream s(&rmid, QIODevice::WriteOnly);
-        s.setByteOrder(QDataStream::LittleEndian);
-        s.writeRawData("RIFF", 4);
-        s << quint32(12 + midi.size());
-        s.writeRawData("RMIDdata", 8);
-        s << quint32(midi.size());
-        s.writeRawData(midi.constData(), int(midi.size()));
-    }
-    QTest::newRow("standard MIDI") << minimalMidi() << true;
-    QTest::newRow("MIDI in a RIFF chunk") << rmid << true;
-    QTest::newRow("a wave under a music name") << squareWav(50) << false;
+    const QByteArray note = HostileSounds::midi({HostileSounds::organNote()});
+    QTest::newRow("standard MIDI") << note << true;
+    // As Windows saves them: the synthesizer gets the MIDI file inside.
+    QTest::newRow("MIDI in a RIFF chunk") << HostileSounds::rmid(note) << true;
+    QTest::newRow("a wave under a music name") << HostileSounds::wave(22050, 16, 1, 2205) << false;
     QTest::newRow("a wave with a wild rate") << fastWave << false;
     QTest::newRow("text") << QByteArray("MTh") << false;
+    // What the synthesizer cannot read, or what asks too much of it.
+    QTest::newRow("no track") << HostileSounds::noTrack() << false;
+    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted() << false;
+    QTest::newRow("broken events") << HostileSounds::brokenEvents() << false;
+    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming() << false;
+    QTest::newRow("a megabyte of notes at once") << HostileSounds::denseNotes() << false;
+    QTest::newRow("tempo 1, 200,000 events") << HostileSounds::tempoOne() << false;
 }
 
 void TestSdlAudio::musicIsMidiOnly() {
@@ -257,13 +320,93 @@ void TestSdlAudio::musicIsMidiOnly() {
     m_program->writeFile("Geluiden/MIDI/Stuk.mid", bytes);
     SdlMusic music;
     QVERIFY(music.open());
+    Watchdog watchdog(90000, "a piece on repeat");
     const int handle = music.load(m_program->path("Geluiden/MIDI/Stuk.mid"));
+    if (handle > 0) {
+        // Whatever loads plays on repeat, as the games play it, without holding a call.
+        resetMeasure();
+        QVERIFY(music.play(handle, true));
+        QTRY_VERIFY_WITH_TIMEOUT(g_frames > 44100 || !music.isPlaying(handle), 20000);
+    }
     QCOMPARE(handle > 0, loads);
     if (!loads) return;
-    QVERIFY(music.play(handle, false));
+    // It sounds.
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000 && g_right > 100000, 20000);
     QVERIFY(music.isPlaying(handle));
     music.unload(handle);
     QVERIFY(!music.isPlaying(handle));
+}
+
+void TestSdlAudio::musicRepeatsItself() {
+    if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
+    m_program->writeFile("Geluiden/MIDI/Kort.mid", HostileSounds::midi({HostileSounds::organNote(192)}));
+    SdlMusic music;
+    QVERIFY(music.open());
+    Watchdog watchdog(90000, "a piece on repeat");
+    // A note of a second, on repeat: after each end and a pause it sounds again.
+    const int piece = music.load(m_program->path("Geluiden/MIDI/Kort.mid"));
+    QVERIFY(piece > 0);
+    QVERIFY(music.play(piece, true));
+    for (int round = 0; round < 3; ++round) {
+        QTRY_VERIFY_WITH_TIMEOUT(!silentFor(50), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(silentFor(300), 20000);
+        QVERIFY(music.isPlaying(piece));
+    }
+    // Played once, it ends.
+    QVERIFY(music.play(piece, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(piece), 20000);
+}
+
+void TestSdlAudio::unreadablePieceIsNotRestarted_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted();
+    QTest::newRow("broken events") << HostileSounds::brokenEvents();
+    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming();
+}
+
+void TestSdlAudio::unreadablePieceIsNotRestarted() {
+    // A piece the synthesizer cannot read ends as soon as it starts. Repeated by the
+    // library, it was started again and again inside one mixing pass; it is not started
+    // again at all, and the program hears that it stopped. (The pieces are refused when
+    // loaded; should one be let through, it still holds nothing.)
+    QFETCH(QByteArray, bytes);
+    if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
+    m_program->writeFile("Geluiden/MIDI/Kapot.mid", bytes);
+    SdlMusic music;
+    QVERIFY(music.open());
+    Watchdog watchdog(90000, "a piece the synthesizer cannot read");
+    const int handle = music.load(m_program->path("Geluiden/MIDI/Kapot.mid"));
+    if (handle == 0) return;
+    QVERIFY(music.play(handle, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(handle), 20000);
+    // The one that plays can still be started after it.
+    const int piece = music.load(m_midi);
+    QVERIFY(music.play(piece, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!silentFor(50), 20000);
+    QVERIFY(music.isPlaying(piece));
+}
+
+void TestSdlAudio::aPipeIsNoContent() {
+    // Opening a pipe waits until something writes to it: a music or sound name that is
+    // a pipe would hold the program for good. Should the call wait nonetheless, the test
+    // writes to the pipe itself after a while and fails.
+    for (const char* name : {"Geluiden/MIDI/Pijp.mid", "Geluiden/Pijp.wav"}) {
+        const QString pipe = m_program->path(name);
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const auto release = [pipe] {
+            QFile writer(pipe);
+            if (writer.open(QIODevice::WriteOnly)) writer.write("MThd");
+        };
+        SdlMusic music;
+        QVERIFY(music.open());
+        SdlSound sound;
+        Watchdog watchdog(20000, name, release);
+        const bool loaded =
+            QString(name).endsWith(".mid") ? music.load(pipe) != 0 : sound.play(pipe, Sound::Async);
+        QVERIFY2(!watchdog.finish(), name);
+        QVERIFY(!loaded);
+    }
 }
 
 void TestSdlAudio::cleanupTestCase() {

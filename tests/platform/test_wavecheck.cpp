@@ -1,4 +1,5 @@
 // WAV files as teachers copy them in, looked over before the audio library decodes them.
+#include "HostileSounds.h"
 #include "TestMain.h"
 #include "platform/WaveCheck.h"
 
@@ -22,30 +23,24 @@ struct Wave {
     quint32 dataBytes = 2000; // as the header claims
     int present = -1;         // bytes of sound really there; -1: as claimed
     bool withFormat = true;
-    QByteArray extraChunk; // a chunk before the sound, header and all
+    QByteArray firstChunk; // a chunk before the format, header and all
+    QByteArray extraChunk; // a chunk between the format and the sound
 };
 
-QByteArray le32(quint32 v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
-}
-QByteArray le16(quint16 v) {
-    QByteArray b(2, '\0');
-    qToLittleEndian<quint16>(v, b.data());
-    return b;
+using HostileSounds::formatChunk;
+using HostileSounds::le16;
+using HostileSounds::le32;
+
+QByteArray riff(const QByteArray& body) {
+    return "RIFF" + le32(quint32(body.size())) + body;
 }
 
 QByteArray make(const Wave& w) {
-    QByteArray body = "WAVE";
-    if (w.withFormat) {
-        const int block = std::max(1, w.channels * w.bits / 8);
-        body += "fmt " + le32(16) + le16(quint16(w.format)) + le16(quint16(w.channels)) + le32(w.rate) +
-                le32(w.rate * quint32(block)) + le16(quint16(block)) + le16(quint16(w.bits));
-    }
+    QByteArray body = "WAVE" + w.firstChunk;
+    if (w.withFormat) body += formatChunk(w.format, w.channels, w.rate, w.bits);
     body += w.extraChunk;
     body += "data" + le32(w.dataBytes) + QByteArray(w.present < 0 ? int(w.dataBytes) : w.present, '\x10');
-    return "RIFF" + le32(quint32(body.size())) + body;
+    return riff(body);
 }
 
 // A wave like the default one with one thing changed.
@@ -71,15 +66,36 @@ void TestWaveCheck::playable_data() {
     QTest::addColumn<QByteArray>("wav");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("played");
-    const qint64 limit = WaveCheck::kMaxDecodedBytes;
+    const qint64 limit = WaveCheck::kMaxPeakBytes;
     QTest::addRow("a spoken word") << make(Wave()) << limit << true;
-    // One second of 8 kHz 8-bit mono becomes 176,400 bytes at 44.1 kHz stereo 16-bit.
-    QTest::addRow("converted size just under the limit")
-        << makeAs(1, 1, 8000, 8, 8000) << qint64(176400) << true;
-    QTest::addRow("converted size over the limit") << makeAs(1, 1, 8000, 8, 8000) << qint64(176399) << false;
-    // Four-bit compressed sound decodes to four times its bytes.
+    // One second of 8 kHz 8-bit mono (8,044 bytes): decoded to 8,000 bytes, then to
+    // floating point (x4), stereo (x2), 44.1 kHz (x6) and the resampler's scratch (x2)
+    // in one buffer of 768,000 bytes: 784,044 bytes at once with the file.
+    QTest::addRow("peak just within the limit") << makeAs(1, 1, 8000, 8, 8000) << qint64(784044) << true;
+    QTest::addRow("peak over the limit") << makeAs(1, 1, 8000, 8, 8000) << qint64(784043) << false;
+    // A megabyte of it would come out at 22 MB, but needs 97 MB on the way there.
+    QTest::addRow("a small result from a large peak") << makeAs(1, 1, 8000, 8, 1024 * 1024) << limit << false;
+    // The device's own format is taken as it is: the sound and the file.
+    QTest::addRow("no conversion needed")
+        << makeAs(1, 2, 44100, 16, 4000) << qint64(4044 + 4000 + 4000) << true;
+    // Four-bit compressed sound decodes to four times its bytes (16-bit), then doubles
+    // to floating point and again to stereo.
     QTest::addRow("compressed counts four bits a sample")
-        << makeAs(2, 1, 44100, 4, 1000) << qint64(7999) << false;
+        << makeAs(2, 1, 44100, 4, 1000) << qint64(1044 + 4000 + 4000 * 4) << true;
+    QTest::addRow("compressed over the limit")
+        << makeAs(2, 1, 44100, 4, 1000) << qint64(1044 + 4000 + 4000 * 4 - 1) << false;
+    // The library decodes with the first format chunk: a file with two is not judged by
+    // either.
+    QTest::addRow("a second format chunk, the first at one hertz") << makeWith([](Wave& w) {
+        w.firstChunk = formatChunk(1, 1, 1, 8);
+        w.channels = 8;
+        w.rate = 384000;
+        w.bits = 32;
+    }) << limit << false;
+    QTest::addRow("a second, harmless format chunk")
+        << makeWith([](Wave& w) { w.extraChunk = formatChunk(1, 1, 22050, 16); }) << limit << false;
+    QTest::addRow("the sound before its format")
+        << riff("WAVE" + ("data" + le32(4) + "abcd") + formatChunk(1, 1, 22050, 16)) << limit << false;
     QTest::addRow("a chunk of notes first")
         << makeWith([](Wave& w) { w.extraChunk = "LIST" + le32(3) + "abc" + '\0'; }) << limit << true;
     QTest::addRow("no channels") << makeWith([](Wave& w) { w.channels = 0; }) << limit << false;

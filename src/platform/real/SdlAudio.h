@@ -5,12 +5,19 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
+#include <memory>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
+class QObject;
 
 // The one audio device, shared by the wave sounds and the music. It opens on first use;
 // when it cannot be opened (no sound card, no server) everything stays silent.
+//
+// The library mixes on its own thread. What it tells from there (a sound or a piece has
+// ended) only wakes the window thread: the listeners below run there, and every call
+// into the library is made from there.
 class SdlAudioDevice {
 public:
     static SdlAudioDevice& instance();
@@ -19,43 +26,79 @@ public:
     int channels() const { return m_channels; }
     int bytesPerSample() const { return m_bytesPerSample; }
 
+    // Any thread: the listeners run soon on the window thread.
+    void post();
+    void listen(const void* owner, std::function<void()> settle);
+    void forget(const void* owner);
+
+    // The device mixes only while something sounds: it wakes before a sound or a piece
+    // starts and sleeps again once neither plays, so that a silent program costs no
+    // mixing at all.
+    void wake();
+    void sleepIfSilent();
+
+    // The lock the mixing thread holds while it mixes (it may be taken again inside).
+    void lock();
+    void unlock();
+
 private:
     SdlAudioDevice() = default;
+    void settle();
     bool m_tried = false;
     bool m_ready = false;
     int m_frequency = 44100;
     int m_channels = 2;
     int m_bytesPerSample = 2;
+    unsigned m_id = 0;
+    bool m_asleep = false;
+    QObject* m_events = nullptr;
+    QList<std::pair<const void*, std::function<void()>>> m_listeners;
 };
 
 class SdlSound : public Sound {
 public:
+    SdlSound();
     ~SdlSound() override;
     bool play(const QString& path, int flags) override;
     bool isPlaying() const override;
     void stop() override;
     void setWaveLevel(quint16 left, quint16 right) override;
 
+    // A "synchronous" sound holds the program no longer than this, decoding included:
+    // the goodbye sound ends the program.
+    static constexpr int kSyncMostMs = 4000;
+
 private:
-    void applyLevel();
-    Mix_Chunk* chunkFor(const QString& path);
-    // The sounds decoded last, most recent first: a game speaks the same few names again
-    // and again, and decoding (resampling to the device's rate) costs far more than
-    // playing. A file changed on disk is decoded anew.
+    class Decoder;
     struct Decoded {
         QString path;
         qint64 size = 0;
         qint64 modified = 0;
         Mix_Chunk* chunk = nullptr;
     };
+    void applyLevel();
+    Mix_Chunk* cached(const QString& path, qint64 size, qint64 modified);
+    void keep(const Decoded& d);
+    void start(Mix_Chunk* chunk);
+    // Takes in what the decoder finished, and starts the sound asked for last.
+    void collect();
+
+    // The sounds decoded last, most recent first: a game speaks the same few names again
+    // and again, and decoding (resampling to the device's rate) costs far more than
+    // playing. A file changed on disk is decoded anew.
     QList<Decoded> m_decoded;
     Mix_Chunk* m_chunk = nullptr;
+    // Decoding a long sound takes longer than a window may wait: it is done on a thread
+    // of its own, and the sound starts when it is ready.
+    std::unique_ptr<Decoder> m_decoder;
+    quint64 m_wanted = 0;
     quint16 m_left = 0xFFFF;
     quint16 m_right = 0xFFFF;
 };
 
 class SdlMusic : public Music {
 public:
+    SdlMusic();
     ~SdlMusic() override;
     bool open() override;
     bool isOpen() const override { return m_open; }
@@ -69,10 +112,21 @@ public:
     // Soundfonts tried in order; the first that exists is given to the MIDI decoder.
     static QString soundFont();
 
+    // A piece that ends sooner than this after it started has not really played (the
+    // synthesizer could not read it): it is not started again.
+    static constexpr int kPlayedMs = 500;
+
 private:
+    void settle();
+    void start(Mix_Music* m);
+    void halt();
+
     bool m_open = false;
     int m_next = 1;
     int m_current = 0;
+    bool m_repeat = false;
+    quint64 m_epoch = 0;
+    qint64 m_startedAt = 0;
     // The library reads a piece from memory while it plays: the bytes live as long as it.
     struct Piece {
         Mix_Music* music = nullptr;
