@@ -101,6 +101,8 @@ OnBus showRunningKeyboard(const QString& socket) {
                 if (shown.type() == QDBusMessage::ErrorMessage)
                     ProgramLog::note(QStringLiteral("On-screen keyboard: could not be shown again: ") +
                                      shown.errorMessage());
+                else
+                    ProgramLog::note(QStringLiteral("On-screen keyboard: shown again"));
                 found = OnBus::Shown;
             } else {
                 const QDateTime made = QFileInfo(socket).lastModified();
