@@ -308,6 +308,15 @@ int keyboardHelper(Checks& c) {
     c.check(keyboardWindow() && keyboardWindow()->geometry == keyboard.geometry,
             QStringLiteral("the keyboard kept its place"));
 
+    // Logged in, the pupil sees the menu without the keyboard over it.
+    h->Text_Wachtwoord->setText(QStringLiteral("zonnebloem"));
+    QTest::keyClick(h->Text_Wachtwoord, Qt::Key_Return);
+    c.check(Checks::waitFor([] {
+                const Form* menu = Forms::existing(QStringLiteral("Form_Menu"));
+                return menu && menu->isVisible() && !keyboardWindow();
+            }),
+            QStringLiteral("logged in, the menu shows without the keyboard"));
+    Checks::shot(QStringLiteral("menu"));
     return c.failures;
 }
 
