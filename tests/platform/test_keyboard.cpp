@@ -167,6 +167,7 @@ private slots:
     void aSecondPressWithoutTheBusRunnerKeepsItsPlace();
     void aKeyboardThatEndsAtOnceIsSaidToHaveEnded_data();
     void aKeyboardThatEndsAtOnceIsSaidToHaveEnded();
+    void aKeyboardWithoutABusStartsOnceAndEndsWhenHidden();
     void aBusLeftWithoutItsKeyboardIsEndedAndReplaced();
     void aStuckBusDoesNotHoldTheProgram();
     void twoProgramsOnTwoDisplaysHaveTheirOwn();
@@ -417,6 +418,26 @@ void TestKeyboard::aKeyboardThatEndsAtOnceIsSaidToHaveEnded() {
     qunsetenv("OVANTA_FAKE_KEYBOARD_FAILS");
     QVERIFY(press());
     QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
+    QCOMPARE(log().count(QStringLiteral("On-screen keyboard started: ")), 2);
+}
+
+// florence or matchbox-keyboard, where onboard is missing, answer on no bus: the program
+// knows the one it started, starts it once, and ends it to hide it.
+void TestKeyboard::aKeyboardWithoutABusStartsOnceAndEndsWhenHidden() {
+    keyboard(OnScreenKeyboard::sessionBusRunner(), QStringLiteral("matchbox-keyboard"));
+    QVERIFY(press());
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
+    QVERIFY2(record(m_record).first() ==
+                 QStringLiteral("start GSETTINGS_BACKEND= XDG_CONFIG_HOME= NO_AT_BRIDGE= "
+                                "DBUS_SESSION_BUS_ADDRESS="),
+             qPrintable(record(m_record).first()));
+    QVERIFY(press());
+    QVERIFY(log().contains(QStringLiteral(" runs already; not started again")));
+    m_keyboard->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("end")), 60000);
+    QVERIFY(!log().contains(QStringLiteral("ended at once")));
+    QVERIFY(press());
+    QTRY_COMPARE_WITH_TIMEOUT(record(m_record).count(QStringLiteral("loaded")), 2, 60000);
     QCOMPARE(log().count(QStringLiteral("On-screen keyboard started: ")), 2);
 }
 
