@@ -12,6 +12,7 @@
 //
 // OVANTA_DESKTOP_SHOTS=<folder> keeps a picture of the screen at the main moments.
 #include "LoginFixture.h"
+#include "Processes.h"
 #include "XServer.h"
 #include "frame/screens/Form_Speelbaar.h"
 #include "frame/services/Resolutie.h"
@@ -87,6 +88,8 @@ struct Checks {
     static void shot(const QString& name) {
         const QString folder = qEnvironmentVariable("OVANTA_DESKTOP_SHOTS");
         if (folder.isEmpty()) return;
+        // What the program has still to paint (where a window went away, say) first.
+        if (Stage::exists()) Stage::instance().paintNow();
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name +
                                                              QStringLiteral(".png"));
     }
@@ -477,15 +480,16 @@ QByteArray runHelper(Desktop& desktop, const QString& scenario, const WindowMana
     *exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
     const QByteArray said = helper.readAll();
     // The keyboard outlives the helper, as it outlives the program. Whatever the log says
-    // was started is ended, and waited for.
+    // was started is ended, and a bus left behind by it too.
     QFile log(home.filePath(QStringLiteral("XDG_STATE_HOME/ovanta/ovanta.log")));
-    if (!log.open(QIODevice::ReadOnly)) return said;
-    const QRegularExpression started(QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
-    for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
-        const pid_t pid = pid_t(it.next().captured(1).toLongLong());
-        ::kill(pid, SIGTERM);
-        if (!Checks::waitFor([pid] { return ::kill(pid, 0) != 0; })) ::kill(pid, SIGKILL);
+    if (log.open(QIODevice::ReadOnly)) {
+        const QRegularExpression started(
+            QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
+        for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            Processes::endKeyboard(pid_t(it.next().captured(1).toLongLong()));
     }
+    for (const pid_t left : Processes::withCommandLine(home.path()))
+        ::kill(left, SIGKILL);
     return said;
 }
 } // namespace

@@ -5,6 +5,7 @@
 //
 // Where the keyboard lies on the screens the program runs on, against the places of the
 // login panel's password box and keyboard button.
+#include "Processes.h"
 #include "platform/ProgramLog.h"
 #include "platform/real/OnScreenKeyboard.h"
 
@@ -130,28 +131,6 @@ QString readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The processes whose command line holds `part`.
-QList<pid_t> processesWith(const QString& part) {
-    QList<pid_t> found;
-    const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : all) {
-        bool number = false;
-        const pid_t pid = pid_t(name.toInt(&number));
-        if (!number || pid == getpid()) continue;
-        QFile f(QStringLiteral("/proc/") + name + QStringLiteral("/cmdline"));
-        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll().replace('\0', ' ')).contains(part))
-            found << pid;
-    }
-    return found;
-}
-
-// Whether a process has ended (a zombie nobody has reaped counts as ended).
-bool gone(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -451,13 +430,14 @@ void TestKeyboard::aBusLeftWithoutItsKeyboardIsEndedAndReplaced() {
     QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
     const QString folder = OnScreenKeyboard::folder();
     const QString config = folder + QStringLiteral("/bus.conf");
-    const QList<pid_t> runners = processesWith(runner + QStringLiteral(" --config-file=") + config);
+    const QList<pid_t> runners =
+        Processes::withCommandLine(runner + QStringLiteral(" --config-file=") + config);
     QCOMPARE(runners.size(), 1);
     QCOMPARE(::kill(runners.first(), SIGKILL), 0);
     append(m_record + QStringLiteral(".quit"), QStringLiteral("quit"));
     QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("end")), 60000);
     QFile::remove(m_record + QStringLiteral(".quit"));
-    const QList<pid_t> left = processesWith(QStringLiteral("--config-file ") + config);
+    const QList<pid_t> left = Processes::withCommandLine(QStringLiteral("--config-file ") + config);
     QCOMPARE(left.size(), 1);
     const auto endLeftBus = qScopeGuard([&] { ::kill(left.first(), SIGKILL); });
 
@@ -474,7 +454,7 @@ void TestKeyboard::aBusLeftWithoutItsKeyboardIsEndedAndReplaced() {
     QTRY_COMPARE_WITH_TIMEOUT(record(m_record).count(QStringLiteral("loaded")), 2, 60000);
     QVERIFY(
         log().contains(QStringLiteral(" has no keyboard any more; it is ended and a new one is started")));
-    QTRY_VERIFY_WITH_TIMEOUT(gone(left.first()), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(left.first()), 60000);
     // The new one is on the new bus: a press shows it.
     QVERIFY(press());
     QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("show")), 60000);
@@ -487,8 +467,8 @@ void TestKeyboard::aStuckBusDoesNotHoldTheProgram() {
     keyboard();
     QVERIFY(press());
     QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
-    const QList<pid_t> daemons = processesWith(QStringLiteral("--config-file ") + OnScreenKeyboard::folder() +
-                                               QStringLiteral("/bus.conf"));
+    const QList<pid_t> daemons = Processes::withCommandLine(
+        QStringLiteral("--config-file ") + OnScreenKeyboard::folder() + QStringLiteral("/bus.conf"));
     QCOMPARE(daemons.size(), 1);
     QCOMPARE(::kill(daemons.first(), SIGSTOP), 0);
     const auto resume = qScopeGuard([&] { ::kill(daemons.first(), SIGCONT); });

@@ -6,8 +6,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
+// A server or window manager ends with the test that started it, even one that crashes.
+void endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 void end(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.terminate();
@@ -76,6 +83,7 @@ QString TestXServer::start(const QSize& size) {
 
 QString TestXServer::startServer(const QStringList& arguments) {
     m_server.setProgram(xvfb());
+    endWithTheTest(m_server);
     m_server.setArguments(arguments);
     m_server.start();
     if (!m_server.waitForStarted(5000)) return m_server.errorString();
@@ -96,6 +104,7 @@ QString TestXServer::startServer(const QStringList& arguments) {
 QString TestXServer::startWindowManager(const QString& program, const QStringList& arguments) {
     m_windowManager.setProgram(program);
     m_windowManager.setArguments(arguments);
+    endWithTheTest(m_windowManager);
     // What the window manager keeps (its settings, a cache) stays in a folder of its own,
     // and it starts no accessibility bus.
     QProcessEnvironment env = environment();
