@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -193,6 +194,12 @@ bool OnScreenKeyboard::start(const QRect& screen) {
         return false;
     }
     m_shown = true;
+    // The keyboard ended to hide it has not gone yet: the new one follows when it has.
+    if (m_ending && running()) {
+        ProgramLog::note(QStringLiteral("On-screen keyboard: starts again once the hidden one has ended"));
+        m_startWhenEnded = screen;
+        return true;
+    }
     if (m_asking) {
         ProgramLog::note(QStringLiteral("On-screen keyboard: its bus has not answered the last press yet"));
         return true;
@@ -227,19 +234,26 @@ void OnScreenKeyboard::found(const QString& keyboard, const QString& bus, const 
         call(bus, QStringLiteral("Show"));
         return;
     }
-    const QString socket = socketOf(bus);
-    const QDateTime made = QFileInfo(socket).lastModified();
-    // A young bus without the keyboard on it belongs to a keyboard that is still loading:
-    // the bus ends with it. An older one was left behind (its keyboard killed, and the
-    // bus runner with it): that one is no reason never to start a keyboard again.
-    if (running() || (!socket.isEmpty() && made.secsTo(QDateTime::currentDateTime()) < kLoadingSeconds)) {
+    if (running()) {
         ProgramLog::note(QStringLiteral("On-screen keyboard: still starting, not started again"));
         return;
     }
-    if (socket.isEmpty())
-        launch(keyboard, screen);
-    else
-        endLeftBus(keyboard, bus, screen);
+    const QString socket = socketOf(bus);
+    if (owned.ok && !socket.isEmpty()) {
+        // A young bus without the keyboard on it belongs to a keyboard that is still
+        // loading: the bus ends with it. An older one was left behind (its keyboard
+        // killed, and the bus runner with it): that one is no reason never to start a
+        // keyboard again.
+        if (QFileInfo(socket).lastModified().secsTo(QDateTime::currentDateTime()) < kLoadingSeconds)
+            ProgramLog::note(QStringLiteral("On-screen keyboard: still starting, not started again"));
+        else
+            endLeftBus(keyboard, bus, screen);
+        return;
+    }
+    // No bus listens there any more (or the desktop's has no keyboard): the new one's bus
+    // takes the place.
+    if (!socket.isEmpty()) QFile::remove(socket);
+    launch(keyboard, screen);
 }
 
 void OnScreenKeyboard::endLeftBus(const QString& keyboard, const QString& bus, const QRect& screen) {
@@ -431,15 +445,19 @@ bool OnScreenKeyboard::running() const {
 
 void OnScreenKeyboard::endRunning() {
     if (!running()) return;
-    // Under its bus runner the keyboard is the runner's child; the runner and the bus
-    // end with it.
-    qint64 target = m_pid;
-    if (QFileInfo(m_program).fileName() == QLatin1String("onboard"))
-        for (const qint64 child : childrenOf(m_pid))
-            if (programOf(child) == m_program) target = child;
+    // Under its bus runner the keyboard is the runner's child; the runner and the bus end
+    // with it. A runner that has not started it yet is ended with its bus.
+    QList<qint64> targets{m_pid};
+    if (QFileInfo(m_program).fileName() == QLatin1String("onboard")) {
+        const QList<qint64> children = childrenOf(m_pid);
+        for (const qint64 child : children)
+            if (programOf(child) == m_program) targets = {child};
+        if (targets.first() == m_pid) targets << children;
+    }
     m_ending = true;
-    ::kill(pid_t(target), SIGTERM);
-    ProgramLog::note(QStringLiteral("On-screen keyboard: process %1 ended, to hide it").arg(target));
+    for (const qint64 pid : std::as_const(targets))
+        ::kill(pid_t(pid), SIGTERM);
+    ProgramLog::note(QStringLiteral("On-screen keyboard: process %1 ended, to hide it").arg(targets.first()));
 }
 
 void OnScreenKeyboard::forgetRunning() {
@@ -449,4 +467,5 @@ void OnScreenKeyboard::forgetRunning() {
     m_pidFd = -1;
     m_pid = 0;
     m_ending = false;
+    m_startWhenEnded.reset();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QProcess;
 class QSocketNotifier;
@@ -94,7 +95,8 @@ private:
     qint64 m_pid = 0;
     int m_pidFd = -1;
     QSocketNotifier* m_ended = nullptr;
-    bool m_ending = false; // ended by the program, to hide it
+    bool m_ending = false;                 // ended by the program, to hide it
+    std::optional<QRect> m_startWhenEnded; // pressed again before that one went
     QString m_program;
     QString m_command;
     QElapsedTimer m_since;
