@@ -168,6 +168,9 @@ void LoginPanel::Inlog_Stap() {
 
 void LoginPanel::TerugZetten() {
     Settings& s = Settings::get();
+    // The password stage is over: the keyboard would cover what comes next (the menu's
+    // buttons). The next "Toon toetsenbord" shows it again.
+    Platform::system().hideOnScreenKeyboard();
     s.StapLogin = 0;
     m_home.Text_Wachtwoord->clear();
     m_home.Text_Wachtwoord->setEnabled(false);
@@ -391,6 +394,7 @@ void LoginPanel::CMD_Terug_Click() {
 }
 
 void LoginPanel::CMD_Hall_of_Fame_Click() {
+    Platform::system().hideOnScreenKeyboard();
     m_home.Timer_Objects->setEnabled(false);
     m_home.SendArduino(QStringLiteral("- FAME -"));
     if (HallOfFameScreen* fame = Screens::Form_HaOfFa()) fame->Show();

@@ -1,10 +1,13 @@
 #include "platform/DesktopWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,9 +20,84 @@ constexpr unsigned long kFunctionResize = 1ul << 1;
 constexpr unsigned long kFunctionMove = 1ul << 2;
 constexpr unsigned long kFunctionClose = 1ul << 5;
 
+Display* x11Display() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// A desktop's "show desktop" (a key, a panel button) hides every window until it is
+// pressed again; a pupil who presses it finds a black screen and no way back. While a
+// window of the program is shown, the program asks the window manager, as a pager
+// would, to leave that mode again: its windows come back as they were.
+class DesktopShownBack : public QAbstractNativeEventFilter {
+public:
+    static DesktopShownBack& instance() {
+        static DesktopShownBack* filter = nullptr;
+        if (!filter) {
+            filter = new DesktopShownBack;
+            QCoreApplication::instance()->installNativeEventFilter(filter);
+        }
+        return *filter;
+    }
+    void watch(QWidget* window) { m_windows << window; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        Display* display = x11Display();
+        if (!display || change->window != DefaultRootWindow(display)) return false;
+        if (!m_showing) m_showing = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
+        const Atom showing = m_showing;
+        if (change->atom != showing || !desktopShown(display, showing) || !anyWindowShown()) return false;
+        XEvent leave{};
+        leave.xclient.type = ClientMessage;
+        leave.xclient.window = DefaultRootWindow(display);
+        leave.xclient.message_type = showing;
+        leave.xclient.format = 32;
+        leave.xclient.data.l[0] = 0;
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &leave);
+        XFlush(display);
+        // Not every window manager gives the focus back: the window shown last (a
+        // dialog over the full-screen window) takes it, as it had it before.
+        for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+            if ((*it)->isVisible()) {
+                (*it)->activateWindow();
+                break;
+            }
+        return false;
+    }
+
+private:
+    static bool desktopShown(Display* display, Atom showing) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool shown =
+            XGetWindowProperty(display, DefaultRootWindow(display), showing, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32 && count == 1 && *reinterpret_cast<const long*>(data) != 0;
+        if (data) XFree(data);
+        return shown;
+    }
+    bool anyWindowShown() {
+        m_windows.removeAll(nullptr);
+        for (const QPointer<QWidget>& w : std::as_const(m_windows))
+            if (w->isVisible()) return true;
+        return false;
+    }
+    QList<QPointer<QWidget>> m_windows;
+    Atom m_showing = None;
+};
+
 class Restorer : public QObject {
 public:
-    explicit Restorer(QWidget* window) : QObject(window), m_window(window) {}
+    Restorer(QWidget* window, bool fullScreen)
+        : QObject(window), m_window(window), m_fullScreen(fullScreen) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -35,12 +113,18 @@ private:
         // Hidden by the program meanwhile: it stays hidden.
         if (!m_window || !m_window->isVisible() || !m_window->windowState().testFlag(Qt::WindowMinimized))
             return;
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        // A window manager may drop the full screen while the window is minimised and
+        // give it back at the size it had before, which after a switch of the display
+        // is larger than the screen: full screen is asked for again, on the screen as
+        // it is now.
+        m_window->setWindowState(m_fullScreen ? Qt::WindowFullScreen
+                                              : m_window->windowState() & ~Qt::WindowMinimized);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
     }
     QPointer<QWidget> m_window;
+    bool m_fullScreen;
 };
 } // namespace
 
@@ -50,9 +134,7 @@ Qt::WindowFlags DesktopWindow::dialogFlags() {
 }
 
 void DesktopWindow::refuseMinimiseAndMaximise(QWidget* window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
+    Display* display = x11Display();
     if (!display) return;
     // Qt writes no functions for a frameless window, which window managers read as "all
     // of them". Moving and resizing stay, so that it can be made full-screen.
@@ -64,6 +146,7 @@ void DesktopWindow::refuseMinimiseAndMaximise(QWidget* window) {
     XFlush(display);
 }
 
-void DesktopWindow::keepRestored(QWidget* window) {
-    window->installEventFilter(new Restorer(window));
+void DesktopWindow::keepRestored(QWidget* window, bool fullScreen) {
+    window->installEventFilter(new Restorer(window, fullScreen));
+    if (x11Display()) DesktopShownBack::instance().watch(window);
 }

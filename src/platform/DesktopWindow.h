@@ -16,6 +16,8 @@ Qt::WindowFlags dialogFlags();
 void refuseMinimiseAndMaximise(QWidget* window);
 
 // Whatever minimises the window anyway (a window manager that offers it all the same, a
-// key of the desktop), it comes back at once, as it was.
-void keepRestored(QWidget* window);
+// key of the desktop), it comes back at once, as it was: a full-screen window full
+// screen on the display as it is then. A desktop's "show desktop" is left again while
+// such a window is shown.
+void keepRestored(QWidget* window, bool fullScreen = false);
 } // namespace DesktopWindow

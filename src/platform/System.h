@@ -26,4 +26,6 @@ public:
     // Starts the on-screen keyboard above the program, or shows the one that runs
     // already; false when none is installed or it cannot be started.
     virtual bool startOnScreenKeyboard() = 0;
+    // Hides the keyboard that the program showed; nothing when it showed none.
+    virtual void hideOnScreenKeyboard() = 0;
 };

@@ -1,7 +1,10 @@
-// The program on a real X server, under a window manager (openbox) and bare: the
-// on-screen keyboard comes up above the full-screen home screen and what is pressed on
-// it reaches the password box; no window of the program stays minimised, and none asks
-// for minimise or maximise.
+// The program on a real X server of 1920 x 1080, which it switches to 1280 x 720 as at
+// school, under the window managers schools use (openbox, xfwm4, marco) and bare: the
+// on-screen keyboard comes up above the full-screen home screen, what is pressed on it
+// reaches the password box, and it goes once the pupil is logged in; no window of the
+// program stays minimised or hidden by "show desktop", the full-screen window comes back
+// full screen, and none asks for minimise or maximise. One server and window manager
+// serve every test that runs under them.
 //
 // The screens run in a helper, this same program again ("--desktop-helper"), with Qt on
 // the test's own X server and the real system and message-box services. The helper says
@@ -9,8 +12,10 @@
 //
 // OVANTA_DESKTOP_SHOTS=<folder> keeps a picture of the screen at the main moments.
 #include "LoginFixture.h"
+#include "Processes.h"
 #include "XServer.h"
 #include "frame/screens/Form_Speelbaar.h"
+#include "frame/services/Resolutie.h"
 #include "frame/toolkit/Stage.h"
 #include "login/Form_Login.h"
 #include "platform/Platform.h"
@@ -18,6 +23,7 @@
 #include "platform/real/OnScreenKeyboard.h"
 #include "platform/real/QtMessageBoxes.h"
 #include "platform/real/QtSystem.h"
+#include "platform/real/RandrDisplayModes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +43,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -51,6 +60,10 @@ QTextStream& out() {
     return s;
 }
 
+// How long anything on the desktop may take on a slow, busy machine: a generous deadline
+// for a condition, never a time that is waited out.
+constexpr int kDeadline = 60000;
+
 // The helper's findings: every failed check is said and counted.
 struct Checks {
     int failures = 0;
@@ -62,7 +75,7 @@ struct Checks {
         return ok;
     }
     // Lets events through until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()>& condition, int ms) {
+    static bool waitFor(const std::function<bool()>& condition, int ms = kDeadline) {
         QElapsedTimer t;
         t.start();
         while (!condition()) {
@@ -75,6 +88,8 @@ struct Checks {
     static void shot(const QString& name) {
         const QString folder = qEnvironmentVariable("OVANTA_DESKTOP_SHOTS");
         if (folder.isEmpty()) return;
+        // What the program has still to paint (where a window went away, say) first.
+        if (Stage::exists()) Stage::instance().paintNow();
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name +
                                                              QStringLiteral(".png"));
     }
@@ -118,6 +133,23 @@ bool keyboardAboveStage(quint64 stageTop) {
     return stage >= 0 && kb > stage;
 }
 
+// Counts the times a window was taken off the screen from outside (minimised, hidden by
+// "show desktop"): the window system then says the window is no longer exposed.
+class HiddenWatch : public QObject {
+public:
+    explicit HiddenWatch(QWidget* w) : m_window(w->windowHandle()) { m_window->installEventFilter(this); }
+    int times = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_window && e->type() == QEvent::Expose && !m_window->isExposed()) ++times;
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+};
+
 // A window asks for no minimise and no maximise, and, under the window manager, is not
 // offered maximise; minimised all the same, it comes back.
 void checkWindow(Checks& c, QWidget* w, const QString& name) {
@@ -126,8 +158,10 @@ void checkWindow(Checks& c, QWidget* w, const QString& name) {
     c.check(motif.size() == 5 && (motif[0] & kHintsFunctions) && !(motif[1] & kFunctionAll) &&
                 !(motif[1] & kFunctionMinimise) && !(motif[1] & kFunctionMaximise),
             name + QStringLiteral(" asks for neither minimise nor maximise"));
+    HiddenWatch hidden(w);
+    XWindows::requestMinimise(id);
     if (c.windowManager) {
-        Checks::waitFor([&] { return !XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 5000);
+        Checks::waitFor([&] { return !XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); });
         const QStringList actions = XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS");
         c.check(!actions.isEmpty() && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")) &&
                     !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")),
@@ -135,15 +169,15 @@ void checkWindow(Checks& c, QWidget* w, const QString& name) {
         c.say(name + (actions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))
                           ? QStringLiteral(": the window manager offers minimise all the same")
                           : QStringLiteral(": the window manager offers no minimise")));
+        // Minimised from outside: back at once, where it was.
+        c.check(Checks::waitFor([&] { return hidden.times > 0; }),
+                name + QStringLiteral(" was minimised by the window manager"));
     }
-    // Minimised from outside: back at once, where it was.
-    XWindows::requestMinimise(id);
-    if (Checks::waitFor([&] { return !XWindows::viewable(id); }, c.windowManager ? 2000 : 300))
-        c.say(name + QStringLiteral(": minimised by the window manager"));
-    c.check(
-        Checks::waitFor(
-            [&] { return XWindows::viewable(id) && !w->windowState().testFlag(Qt::WindowMinimized); }, 5000),
-        name + QStringLiteral(" comes back after being minimised"));
+    c.check(Checks::waitFor([&] {
+                return w->windowHandle()->isExposed() && XWindows::viewable(id) &&
+                       !w->windowState().testFlag(Qt::WindowMinimized);
+            }),
+            name + QStringLiteral(" comes back after being minimised"));
 }
 
 // The real message boxes, each said in the helper's output as it comes up.
@@ -160,14 +194,16 @@ Form_Login* home() {
     return qobject_cast<Form_Login*>(Forms::existing(QStringLiteral("Form_Login")));
 }
 
-// A program folder with a pupil, the real desktop services and the screens of the
-// start-up and the home screen on the test's X server.
+// A program folder with a pupil, the real desktop services and display switch, and the
+// screens of the start-up and the home screen on the test's X server.
 struct Program : LoginFixture {
     Program() {
         t.addPupil(QStringLiteral("2B"), QStringLiteral("Emma Visser"), QStringLiteral("zonnebloem"));
-        t.fakes.display->size = QSize(1280, 720);
         Platform::setSystem(std::make_unique<QtSystem>());
+        Platform::setDisplay(makeDisplayModes());
     }
+    // The server is shared with the next helper: it gets its own size back.
+    ~Program() { Resolutie::HerstelResolutie(); }
     // Runs the start-up. The folder has no pictures, which the home screen says while it
     // loads; those boxes are answered at once, every later one is a real box.
     void start() {
@@ -178,11 +214,28 @@ struct Program : LoginFixture {
     }
 };
 
+// Whether the screen shows more than a plain area there: a window that has drawn itself.
+bool drawn(const QRect& area) {
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 4; y += 4)
+        for (int x = 0; x < image.width() && colours.size() < 4; x += 4)
+            colours.insert(image.pixel(x, y));
+    return colours.size() >= 4;
+}
+
+int logCount(const QString& what) {
+    QFile log(ProgramLog::path());
+    return log.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(log.readAll()).count(what)) : 0;
+}
+
 int keyboardHelper(Checks& c) {
     Program p;
     p.start();
     Stage& stage = Stage::instance();
-    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == stage.windowHandle(); }, 10000),
+    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == stage.windowHandle(); }),
             QStringLiteral("the home screen is the active window"));
     const quint64 stageTop = XWindows::topLevelOf(stage.winId());
 
@@ -191,18 +244,19 @@ int keyboardHelper(Checks& c) {
         h->List_Naam_Klas->findItems(QStringLiteral("2B"), Qt::MatchExactly).value(0));
     h->List_Naam_Klas->setCurrentItem(
         h->List_Naam_Klas->findItems(QStringLiteral("Emma Visser"), Qt::MatchExactly).value(0));
-    c.check(Checks::waitFor([&] { return h->CMD_OSK->isEnabled() && h->Text_Wachtwoord->hasFocus(); }, 3000),
+    c.check(Checks::waitFor([&] { return h->CMD_OSK->isEnabled() && h->Text_Wachtwoord->hasFocus(); }),
             QStringLiteral("the password box has the focus and \"Toon toetsenbord\" is enabled"));
 
     QElapsedTimer shown;
     shown.start();
     c.check(xdotoolClick(centreOf(h->CMD_OSK)), QStringLiteral("pressed \"Toon toetsenbord\""));
-    const bool above = Checks::waitFor([&] { return keyboardAboveStage(stageTop); }, 20000);
+    const bool above = Checks::waitFor([&] { return keyboardAboveStage(stageTop); });
     c.check(above,
             QStringLiteral("the keyboard is shown above the program after %1 ms").arg(shown.elapsed()));
     if (!above) return c.failures;
     // Mapped, the keyboard draws its keys a moment later.
-    Checks::waitFor([] { return false; }, 1000);
+    c.check(Checks::waitFor([] { return keyboardWindow() && drawn(keyboardWindow()->geometry); }),
+            QStringLiteral("the keyboard has drawn its keys"));
     Checks::shot(QStringLiteral("keyboard"));
     const XWindows::TopLevel keyboard = *keyboardWindow();
     c.say(QStringLiteral("keyboard window at %1,%2 %3x%4%5")
@@ -225,33 +279,96 @@ int keyboardHelper(Checks& c) {
     const QRect g = keyboard.geometry;
     const QPoint key(g.x() + g.width() * 19 / 100, g.y() + g.height() * 3 / 10);
     c.check(xdotoolClick(key), QStringLiteral("pressed a key of the keyboard"));
-    const bool typed = Checks::waitFor([&] { return !h->Text_Wachtwoord->text().isEmpty(); }, 5000);
+    const bool typed = Checks::waitFor([&] { return !h->Text_Wachtwoord->text().isEmpty(); });
     c.check(typed && h->Text_Wachtwoord->text() == QLatin1String("w"),
             QStringLiteral("the key reached the password box: \"%1\"").arg(h->Text_Wachtwoord->text()));
     h->CMD_Toon_Wachtwoord->click();
-    Checks::waitFor([] { return false; }, 300);
     Checks::shot(QStringLiteral("typed"));
     c.check(keyboardAboveStage(stageTop), QStringLiteral("the keyboard is still above the program"));
 
     // The home screen shown again (as when a pupil comes back to it) leaves the keyboard
     // above it.
     h->Show();
-    Checks::waitFor([] { return false; }, 500);
-    c.check(keyboardAboveStage(stageTop), QStringLiteral("the keyboard stays above when a screen is shown"));
+    c.check(Checks::waitFor([&] {
+                return QGuiApplication::focusWindow() == stage.windowHandle() &&
+                       stage.windowHandle()->isExposed();
+            }) &&
+                keyboardAboveStage(stageTop),
+            QStringLiteral("the keyboard stays above when a screen is shown"));
 
     // A second press shows the keyboard that runs; it starts no other one.
     c.check(xdotoolClick(centreOf(h->CMD_OSK)), QStringLiteral("pressed \"Toon toetsenbord\" again"));
-    Checks::waitFor([] { return false; }, 3000);
+    c.check(Checks::waitFor([] { return logCount(QStringLiteral("On-screen keyboard: shown again")) == 1; }),
+            QStringLiteral("the running keyboard was shown again"));
     int keyboards = 0;
     keyboardWindow(&keyboards);
-    QFile log(ProgramLog::path());
-    log.open(QIODevice::ReadOnly);
-    const int starts = QString::fromUtf8(log.readAll()).count(QStringLiteral("On-screen keyboard started: "));
+    const int starts = logCount(QStringLiteral("On-screen keyboard started: "));
     c.check(
         keyboards == 1 && starts == 1,
         QStringLiteral("one keyboard after two presses (%1 windows, %2 starts)").arg(keyboards).arg(starts));
     c.check(keyboardAboveStage(stageTop) && QApplication::focusWidget() == h->Text_Wachtwoord,
             QStringLiteral("the keyboard stays above and the password box keeps the focus"));
+    c.check(keyboardWindow() && keyboardWindow()->geometry == keyboard.geometry,
+            QStringLiteral("the keyboard kept its place"));
+
+    // Logged in, the pupil sees the menu without the keyboard over it.
+    h->Text_Wachtwoord->setText(QStringLiteral("zonnebloem"));
+    QTest::keyClick(h->Text_Wachtwoord, Qt::Key_Return);
+    c.check(Checks::waitFor([] {
+                const Form* menu = Forms::existing(QStringLiteral("Form_Menu"));
+                return menu && menu->isVisible() && !keyboardWindow();
+            }),
+            QStringLiteral("logged in, the menu shows without the keyboard"));
+    Checks::shot(QStringLiteral("menu"));
+    return c.failures;
+}
+
+// The full-screen window, minimised or hidden by the desktop's "show desktop" key, comes
+// back full screen on the display as the program switched it.
+int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
+    Program p;
+    p.start();
+    Stage& stage = Stage::instance();
+    const QSize mode = Platform::display().currentSize();
+    c.check(mode == QSize(1280, 720), QStringLiteral("the display was switched to 1280 x 720: %1 x %2")
+                                          .arg(mode.width())
+                                          .arg(mode.height()));
+    const quint64 id = stage.winId();
+    const QRect screen(QPoint(0, 0), mode);
+    const auto fullScreen = [&] {
+        return stage.windowHandle()->isExposed() && XWindows::viewable(id) &&
+               XWindows::geometry(id) == screen &&
+               XWindows::atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")) &&
+               QGuiApplication::focusWindow() == stage.windowHandle();
+    };
+    const auto where = [&] {
+        const QRect g = XWindows::geometry(id);
+        return QStringLiteral(": %1,%2 %3 x %4, %5")
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .arg(XWindows::atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')));
+    };
+    c.check(Checks::waitFor(fullScreen),
+            QStringLiteral("the home screen is full screen and active") + where());
+
+    HiddenWatch hidden(&stage);
+    XWindows::requestMinimise(id);
+    c.check(Checks::waitFor([&] { return hidden.times == 1; }),
+            QStringLiteral("the full-screen window was minimised"));
+    c.check(Checks::waitFor(fullScreen),
+            QStringLiteral("back full screen and active after being minimised") + where());
+    Checks::shot(QStringLiteral("minimised"));
+
+    c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                              {QStringLiteral("key"), showDesktopKey}) == 0,
+            QStringLiteral("pressed ") + showDesktopKey);
+    c.check(Checks::waitFor([&] { return hidden.times == 2; }),
+            QStringLiteral("the full-screen window was hidden to show the desktop"));
+    c.check(Checks::waitFor(fullScreen),
+            QStringLiteral("back full screen and active after \"show desktop\"") + where());
+    Checks::shot(QStringLiteral("desktop"));
     return c.failures;
 }
 
@@ -260,13 +377,13 @@ int dialogsHelper(Checks& c) {
     p.t.setData(QStringLiteral("Speelbaar"), false);
     p.start();
     auto* dialog = qobject_cast<Form_Speelbaar*>(Forms::existing(QStringLiteral("Form_Speelbaar")));
-    c.check(dialog && Checks::waitFor(
-                          [&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 10000),
+    c.check(dialog &&
+                Checks::waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
             QStringLiteral("the closed-program dialog is the active window"));
     if (!dialog) return c.failures;
     Checks::shot(QStringLiteral("dialog"));
     checkWindow(c, dialog, QStringLiteral("the closed-program dialog"));
-    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000),
+    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
             QStringLiteral("the dialog is active again"));
     checkWindow(c, &Stage::instance(), QStringLiteral("the full-screen window"));
 
@@ -293,27 +410,57 @@ int dialogsHelper(Checks& c) {
 int desktopHelper(int argc, char** argv) {
     QApplication app(argc, argv);
     Checks c;
-    c.windowManager = app.arguments().contains(QStringLiteral("--window-manager"));
-    const QString scenario = app.arguments().value(2);
-    const int failures = scenario == QLatin1String("keyboard") ? keyboardHelper(c) : dialogsHelper(c);
+    const QStringList args = app.arguments();
+    const int wm = args.indexOf(QStringLiteral("--window-manager"));
+    c.windowManager = wm > 0;
+    const QString scenario = args.value(2);
+    int failures = 0;
+    if (scenario == QLatin1String("keyboard"))
+        failures = keyboardHelper(c);
+    else if (scenario == QLatin1String("fullscreen"))
+        failures = fullScreenHelper(c, args.value(wm + 1));
+    else
+        failures = dialogsHelper(c);
     Forms::destroyAll();
     return failures == 0 ? 0 : 1;
 }
 
-// Runs the helper on a server of its own, under the window manager or bare.
-QByteArray runHelper(const QString& scenario, bool windowManager, int* exitCode) {
-    QTemporaryDir home;
+// A window manager as the test starts it, and the key with which it shows the desktop.
+struct WindowManager {
+    QString name;
+    QString program;
+    QStringList arguments;
+    QString showDesktopKey;
+};
+
+const QList<WindowManager>& windowManagers() {
+    static const QList<WindowManager> all{
+        {QStringLiteral("openbox"), QStringLiteral("openbox"), {}, QStringLiteral("super+d")},
+        // xfwm4 reads its settings, keys among them, over a session bus; it gets its own.
+        {QStringLiteral("xfwm4"),
+         QStringLiteral("dbus-run-session"),
+         {QStringLiteral("--"), QStringLiteral("xfwm4"), QStringLiteral("--compositor=off")},
+         QStringLiteral("ctrl+alt+d")},
+        {QStringLiteral("marco"), QStringLiteral("marco"), {}, QStringLiteral("ctrl+alt+d")},
+    };
+    return all;
+}
+
+// A server with one window manager (or none) that every helper of that window manager
+// shares; the program switches its 1920 x 1080 to 1280 x 720 and back.
+struct Desktop {
     TestXServer server;
-    if (const QString e = server.start(QSize(1280, 720)); !e.isEmpty()) return "Xvfb: " + e.toUtf8();
-    if (windowManager)
-        if (const QString e =
-                server.startWindowManager(QStandardPaths::findExecutable(QStringLiteral("openbox")));
-            !e.isEmpty())
-            return e.toUtf8();
-    QProcessEnvironment env = server.environment();
+    QString failed;
+};
+
+// Runs the helper on the desktop.
+QByteArray runHelper(Desktop& desktop, const QString& scenario, const WindowManager* wm, int* exitCode) {
+    QTemporaryDir home;
+    QProcessEnvironment env = desktop.server.environment();
     // The keyboard's settings, bus and log, and whatever onboard keeps, stay in the test's
     // folder. There is no desktop bus, and none is to be started for the helper.
-    for (const char* name : {"XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+    for (const char* name :
+         {"XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
         env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=") + home.filePath("no-bus"));
@@ -321,25 +468,28 @@ QByteArray runHelper(const QString& scenario, bool windowManager, int* exitCode)
     helper.setProcessEnvironment(env);
     helper.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args{QStringLiteral("--desktop-helper"), scenario};
-    if (windowManager) args << QStringLiteral("--window-manager");
+    if (wm) args << QStringLiteral("--window-manager") << wm->showDesktopKey;
     helper.start(QCoreApplication::applicationFilePath(), args);
-    if (!helper.waitForFinished(45000)) {
+    // Each step of the helper has its own deadline; this one only stops a helper that
+    // hangs past all of them.
+    if (!helper.waitForFinished(4 * kDeadline)) {
         helper.kill();
-        helper.waitForFinished(2000);
+        helper.waitForFinished(kDeadline);
         return helper.readAll() + "\nthe helper did not finish";
     }
     *exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
     const QByteArray said = helper.readAll();
-    // The keyboard outlives the helper, as it outlives the program; it ends with the
-    // server. Whatever the log says was started is waited for, and ended if need be.
-    server.stop();
+    // The keyboard outlives the helper, as it outlives the program. Whatever the log says
+    // was started is ended, and a bus left behind by it too.
     QFile log(home.filePath(QStringLiteral("XDG_STATE_HOME/ovanta/ovanta.log")));
-    if (!log.open(QIODevice::ReadOnly)) return said;
-    const QRegularExpression started(QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
-    for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
-        const pid_t pid = pid_t(it.next().captured(1).toLongLong());
-        if (!Checks::waitFor([pid] { return ::kill(pid, 0) != 0; }, 5000)) ::kill(pid, SIGTERM);
+    if (log.open(QIODevice::ReadOnly)) {
+        const QRegularExpression started(
+            QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
+        for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            Processes::endKeyboard(pid_t(it.next().captured(1).toLongLong()));
     }
+    for (const pid_t left : Processes::withCommandLine(home.path()))
+        ::kill(left, SIGKILL);
     return said;
 }
 } // namespace
@@ -347,29 +497,52 @@ QByteArray runHelper(const QString& scenario, bool windowManager, int* exitCode)
 class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
-    void keyboardStaysAboveAndTypes_data() { servers(); }
+    void cleanupTestCase();
+    void keyboardStaysAboveAndTypes_data() { desktops(true); }
     void keyboardStaysAboveAndTypes();
-    void windowsCannotBeMinimised_data() { servers(); }
+    void windowsCannotBeMinimised_data() { desktops(true); }
     void windowsCannotBeMinimised();
+    void fullScreenComesBack_data() { desktops(false); }
+    void fullScreenComesBack();
 
 private:
-    void servers();
+    void desktops(bool bare);
     void run(const QString& scenario);
+    std::map<QString, std::unique_ptr<Desktop>> m_desktops;
 };
 
-void TestDesktop::servers() {
-    QTest::addColumn<bool>("windowManager");
-    QTest::addRow("under openbox") << true;
-    QTest::addRow("bare X server") << false;
+void TestDesktop::cleanupTestCase() {
+    m_desktops.clear();
+}
+
+void TestDesktop::desktops(bool bare) {
+    QTest::addColumn<QString>("windowManager");
+    for (const WindowManager& wm : windowManagers())
+        QTest::addRow("under %s", qPrintable(wm.name)) << wm.name;
+    if (bare) QTest::addRow("bare X server") << QString();
 }
 
 void TestDesktop::run(const QString& scenario) {
-    QFETCH(bool, windowManager);
+    QFETCH(QString, windowManager);
     if (TestXServer::xvfb().isEmpty()) QSKIP("Xvfb is not installed");
-    if (windowManager && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-        QSKIP("openbox is not installed");
+    const WindowManager* wm = nullptr;
+    for (const WindowManager& w : windowManagers())
+        if (w.name == windowManager) wm = &w;
+    if (wm)
+        for (const QString& program : {wm->program, wm->arguments.value(1, wm->program)})
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                QSKIP(qPrintable(program + QStringLiteral(" is not installed")));
+    std::unique_ptr<Desktop>& desktop = m_desktops[windowManager];
+    if (!desktop) {
+        desktop = std::make_unique<Desktop>();
+        desktop->failed = desktop->server.start(QSize(1920, 1080));
+        if (desktop->failed.isEmpty() && wm)
+            desktop->failed = desktop->server.startWindowManager(QStandardPaths::findExecutable(wm->program),
+                                                                 wm->arguments);
+    }
+    QVERIFY2(desktop->failed.isEmpty(), qPrintable(desktop->failed));
     int exitCode = -1;
-    const QByteArray said = runHelper(scenario, windowManager, &exitCode);
+    const QByteArray said = runHelper(*desktop, scenario, wm, &exitCode);
     qInfo().noquote() << said;
     QVERIFY2(exitCode == 0, said.constData());
 }
@@ -384,6 +557,12 @@ void TestDesktop::keyboardStaysAboveAndTypes() {
 
 void TestDesktop::windowsCannotBeMinimised() {
     run(QStringLiteral("dialogs"));
+}
+
+void TestDesktop::fullScreenComesBack() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    run(QStringLiteral("fullscreen"));
 }
 
 int main(int argc, char** argv) {

@@ -86,6 +86,8 @@ private slots:
     void everyActivationChoosesTheVoiceAgain();
     void statusRowTextsFitTheirLabels();
     void onScreenKeyboard();
+    void keyboardHiddenWhenThePasswordStageEnds_data();
+    void keyboardHiddenWhenThePasswordStageEnds();
     void capsLockWarning_data();
     void capsLockWarning();
     void hallOfFameButton();
@@ -583,6 +585,33 @@ void TestLogin::onScreenKeyboard() {
     home()->CMD_OSK->click();
     QCOMPARE(s.t.fakes.system->keyboardStarts, 1);
     QVERIFY(s.t.fakes.boxes->shown.isEmpty());
+}
+
+void TestLogin::keyboardHiddenWhenThePasswordStageEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("ends");
+    QTest::addRow("logged in") << "zonnebloem" << true;
+    QTest::addRow("Oeps") << "CMD_Terug" << true;
+    QTest::addRow("hall of fame") << "CMD_Hall_of_Fame" << true;
+    QTest::addRow("a wrong password") << "vergeten" << false;
+    QTest::addRow("a short password") << "kort" << false;
+}
+
+// The keyboard would cover the menu's buttons, and whatever else comes after the password.
+void TestLogin::keyboardHiddenWhenThePasswordStageEnds() {
+    QFETCH(QString, how);
+    QFETCH(bool, ends);
+    Started s;
+    s.choose("2B");
+    s.choose("Emma Visser");
+    home()->CMD_OSK->click();
+    QCOMPARE(s.t.fakes.system->keyboardStarts, 1);
+    const int hides = s.t.fakes.system->keyboardHides;
+    if (auto* button = home()->findChild<QPushButton*>(how))
+        button->click();
+    else
+        s.type(how);
+    QCOMPARE(s.t.fakes.system->keyboardHides, hides + (ends ? 1 : 0));
 }
 
 void TestLogin::capsLockWarning_data() {

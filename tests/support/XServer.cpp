@@ -6,8 +6,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
+// A server or window manager ends with the test that started it, even one that crashes.
+void endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 void end(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.terminate();
@@ -40,8 +47,11 @@ TestXServer::~TestXServer() {
 }
 
 void TestXServer::stop() {
-    end(m_windowManager);
+    // The server first: a window manager ends with its connection, and one that runs
+    // under a bus runner of its own takes its bus with it only when it ends by itself.
     end(m_server);
+    if (m_windowManager.state() != QProcess::NotRunning) m_windowManager.waitForFinished(10000);
+    end(m_windowManager);
 }
 
 QString TestXServer::xvfb() {
@@ -49,20 +59,41 @@ QString TestXServer::xvfb() {
 }
 
 QString TestXServer::start(const QSize& size) {
-    // The server takes a free display number itself and says which on its output: two
-    // tests that start a server at the same moment never share one.
+    // OVANTA_TEST_DISPLAYS=<first>-<last> keeps the servers to those display numbers, on a
+    // machine where others have theirs; without it the server takes a free one itself.
+    // Either way it says which on its output: two tests that start a server at the same
+    // moment never share one.
+    const QStringList range = qEnvironmentVariable("OVANTA_TEST_DISPLAYS").split(QLatin1Char('-'));
+    const int first = range.value(0).toInt(), last = range.value(1, range.value(0)).toInt();
+    QString why;
+    for (int number = first; number <= last; ++number) {
+        QStringList args{QStringLiteral("-displayfd"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-screen"),
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")};
+        if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
+        why = startServer(args);
+        if (why.isEmpty()) return {};
+    }
+    return why;
+}
+
+QString TestXServer::startServer(const QStringList& arguments) {
     m_server.setProgram(xvfb());
-    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"),
-                           QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    endWithTheTest(m_server);
+    m_server.setArguments(arguments);
     m_server.start();
     if (!m_server.waitForStarted(5000)) return m_server.errorString();
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(30000);
     while (!m_server.canReadLine()) {
-        if (m_server.state() != QProcess::Running || deadline.hasExpired())
-            return QStringLiteral("Xvfb did not start: ") +
-                   QString::fromLocal8Bit(m_server.readAllStandardError());
+        if (m_server.state() != QProcess::Running || deadline.hasExpired()) {
+            const QString said = QString::fromLocal8Bit(m_server.readAllStandardError());
+            end(m_server);
+            return QStringLiteral("Xvfb did not start: ") + said;
+        }
         m_server.waitForReadyRead(100);
     }
     bool ok = false;
@@ -70,9 +101,17 @@ QString TestXServer::start(const QSize& size) {
     return ok ? QString() : QStringLiteral("Xvfb named no display");
 }
 
-QString TestXServer::startWindowManager(const QString& program) {
+QString TestXServer::startWindowManager(const QString& program, const QStringList& arguments) {
     m_windowManager.setProgram(program);
-    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setArguments(arguments);
+    endWithTheTest(m_windowManager);
+    // What the window manager keeps (its settings, a cache) stays in a folder of its own,
+    // and it starts no accessibility bus.
+    QProcessEnvironment env = environment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        env.insert(QString::fromLatin1(name), m_home.filePath(QString::fromLatin1(name)));
+    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    m_windowManager.setProcessEnvironment(env);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     // Now and then a window manager that has just started on a new server does not take
     // the screen; started again, it does.
@@ -80,7 +119,7 @@ QString TestXServer::startWindowManager(const QString& program) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_windowManager.start();
         if (!m_windowManager.waitForStarted(5000)) return m_windowManager.errorString();
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(30000);
         while (m_windowManager.state() == QProcess::Running && !deadline.hasExpired()) {
             if (windowManagerReady(display())) return {};
             QThread::msleep(20);
@@ -214,6 +253,16 @@ bool XWindows::viewable(quint64 window) {
     Connection c;
     XWindowAttributes a{};
     return c && XGetWindowAttributes(c.dpy, Window(window), &a) && a.map_state == IsViewable;
+}
+
+QRect XWindows::geometry(quint64 window) {
+    Connection c;
+    XWindowAttributes a{};
+    if (!c || !XGetWindowAttributes(c.dpy, Window(window), &a)) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(c.dpy, Window(window), DefaultRootWindow(c.dpy), 0, 0, &x, &y, &child);
+    return QRect(x, y, a.width, a.height);
 }
 
 void XWindows::requestMinimise(quint64 window) {

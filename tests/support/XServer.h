@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // An X server of the test's own (Xvfb on a free display), and a window manager on it
 // when asked, for the tests that need real windows. Both end with the object.
@@ -21,7 +22,7 @@ public:
     QString start(const QSize& size);
     // Starts the window manager and waits until it manages the screen. Empty when it
     // does, else why not.
-    QString startWindowManager(const QString& program);
+    QString startWindowManager(const QString& program, const QStringList& arguments = {});
     // Ends the window manager and the server.
     void stop();
 
@@ -31,6 +32,9 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    QString startServer(const QStringList& arguments);
+
+    QTemporaryDir m_home;
     QProcess m_server;
     QProcess m_windowManager;
     int m_display = -1;
@@ -55,6 +59,8 @@ quint64 topLevelOf(quint64 window);
 QStringList atoms(quint64 window, const char* property);
 // The window's Motif hints (flags, functions, decorations, ...), empty when it has none.
 QList<quint64> motifHints(quint64 window);
+// The window's place and size on the screen.
+QRect geometry(quint64 window);
 // Whether the window is mapped and every window holding it too.
 bool viewable(quint64 window);
 // Asks the window manager to minimise the window, as a desktop's key or menu does.

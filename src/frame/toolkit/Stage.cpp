@@ -35,7 +35,7 @@ Stage::Stage() : QWidget(nullptr) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Ovt"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    DesktopWindow::keepRestored(this);
+    DesktopWindow::keepRestored(this, true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

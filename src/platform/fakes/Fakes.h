@@ -123,6 +123,7 @@ public:
     QStringList openedUrls;
     bool keyboardInstalled = true;
     int keyboardStarts = 0;
+    int keyboardHides = 0;
 
     int mouseButtons() override { return buttons; }
     bool touchScreenPresent() override { return touch; }
@@ -135,6 +136,7 @@ public:
         ++keyboardStarts;
         return keyboardInstalled;
     }
+    void hideOnScreenKeyboard() override { ++keyboardHides; }
 };
 
 // Time stands still unless the test (or a wait) moves it.

@@ -16,6 +16,7 @@ public:
     QString localIp() override;
     bool openUrl(const QString& url) override;
     bool startOnScreenKeyboard() override;
+    void hideOnScreenKeyboard() override { m_keyboard.hide(); }
 
 private:
     OnScreenKeyboard m_keyboard;

@@ -1,0 +1,62 @@
+#include "Processes.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+QByteArray commandLine(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<pid_t> childrenOf(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    QList<pid_t> out;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& word : f.readAll().simplified().split(' '))
+            if (word.toInt() > 0) out << pid_t(word.toInt());
+    return out;
+}
+} // namespace
+
+QList<pid_t> Processes::withCommandLine(const QString& part) {
+    QList<pid_t> found;
+    const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : all) {
+        bool number = false;
+        const pid_t pid = pid_t(name.toInt(&number));
+        if (!number || pid == getpid()) continue;
+        if (QString::fromUtf8(commandLine(pid).replace('\0', ' ')).contains(part)) found << pid;
+    }
+    return found;
+}
+
+bool Processes::gone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+void Processes::endKeyboard(pid_t started) {
+    if (gone(started)) return;
+    QList<pid_t> all{started};
+    for (const pid_t child : childrenOf(started)) {
+        all << child;
+        if (QFileInfo(QString::fromLocal8Bit(commandLine(child).split('\0').value(0))).fileName() !=
+            QLatin1String("dbus-daemon"))
+            ::kill(child, SIGTERM);
+    }
+    if (all.size() == 1) ::kill(started, SIGTERM);
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && !std::all_of(all.cbegin(), all.cend(), gone))
+        QThread::msleep(20);
+    for (const pid_t pid : all)
+        if (!gone(pid)) ::kill(pid, SIGKILL);
+}

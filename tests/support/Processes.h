@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <sys/types.h>
+
+// The processes of this machine as the tests of programs that outlive their starter (the
+// on-screen keyboard, its bus) see them.
+namespace Processes {
+// The processes whose command line, its words joined by blanks, holds `part`.
+QList<pid_t> withCommandLine(const QString& part);
+// Whether a process has ended; a zombie that nobody has reaped yet counts as ended.
+bool gone(pid_t pid);
+// Ends a keyboard the program started and left running, and the bus runner around it:
+// the keyboard first, so that the runner ends its bus as it goes; whatever is left of
+// them after a generous while is killed.
+void endKeyboard(pid_t started);
+} // namespace Processes
