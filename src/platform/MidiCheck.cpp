@@ -133,12 +133,6 @@ struct Track {
     int running = -1;
 };
 
-// A range of the file left out of what the synthesizer gets.
-struct Cut {
-    qint64 from = 0;
-    qint64 to = 0;
-};
-
 Walk refuse(Walk w, Refusal why) {
     w.midi.clear();
     w.refusal = why;
@@ -346,7 +340,10 @@ Walk MidiCheck::walk(const QByteArray& file) {
     if (count > 128) return refuse(w, Refusal::TooManyTracks);
 
     QList<Track> tracks;
-    QList<Cut> cuts;
+    // The file without the chunks left out, as far as it has been walked: made at the
+    // first such chunk.
+    QByteArray kept;
+    qint64 keptFrom = 0;
     qint64 pos = 14;
     int running = -1;
     while (tracks.size() < count) {
@@ -358,8 +355,9 @@ Walk MidiCheck::walk(const QByteArray& file) {
             // The reader cannot step over a chunk of another kind (it keeps reading
             // lengths under the same id), so such a chunk is left out for it.
             if (length < 0 || length > events.size() - (pos + 8)) return refuse(w, Refusal::BrokenChunk);
-            cuts.append(Cut{pos, pos + 8 + length});
+            kept.append(smf.constData() + keptFrom, pos - keptFrom);
             pos += 8 + length;
+            keptFrom = pos;
             continue;
         }
         // Events until the end of track, or until they have used the chunk's length (a
@@ -384,17 +382,12 @@ Walk MidiCheck::walk(const QByteArray& file) {
 
     w = judge(events, tracks, division, w);
     if (w.refusal != Refusal::None) return w;
-    // What follows the last track is never read.
-    if (cuts.isEmpty()) {
+    // What follows the last track is never read: it stays as it is.
+    if (keptFrom == 0) {
         w.midi = smf;
-        return w;
+    } else {
+        w.midi = kept.append(smf.constData() + keptFrom, smf.size() - keptFrom);
     }
-    qint64 from = 0;
-    for (const Cut& cut : std::as_const(cuts)) {
-        w.midi.append(smf.constData() + from, cut.from - from);
-        from = cut.to;
-    }
-    w.midi.append(smf.constData() + from, smf.size() - from);
     return w;
 }
 
