@@ -60,11 +60,8 @@ void TestMidiCheck::accepted_data() {
     QTest::addRow("running status") << running << running;
     // The reader keeps the status of a meta event in force too: a data byte after it
     // starts another meta event of that kind.
-    const QByteArray afterMeta = oneTrack(meta(0, 0x01, "a") +
-                                          QByteArray("\x00\x01\x01"
-                                                     "b",
-                                                     4) +
-                                          note() + endOfTrack());
+    const QByteArray afterMeta =
+        oneTrack(meta(0, 0x01, "a") + bytes({0, 0x01, 1, 'b'}) + note() + endOfTrack());
     QTest::addRow("running status after a meta event") << afterMeta << afterMeta;
     const QByteArray intoNextTrack =
         file({noteOn(0, 0, 60), QByteArray("\x00\x3C\x00", 3) + note() + endOfTrack()});
@@ -172,10 +169,8 @@ void TestMidiCheck::refused_data() {
     QTest::addRow("variable-length quantity of five bytes")
         << oneTrack(QByteArray("\x81\x81\x81\x81\x00\x90\x3C\x64", 8) + endOfTrack())
         << int(Refusal::BrokenEvent);
-    QTest::addRow("meta event longer than the file") << oneTrack(QByteArray("\x00\xFF\x01\x85\x00"
-                                                                            "ab",
-                                                                            7))
-                                                     << int(Refusal::BrokenEvent);
+    QTest::addRow("meta event longer than the file")
+        << oneTrack(bytes({0, 0xFF, 0x01, 0x85, 0, 'a', 'b'})) << int(Refusal::BrokenEvent);
     QTest::addRow("system exclusive longer than the file")
         << oneTrack(QByteArray("\x00\xF0\x85\x00\x7E", 5)) << int(Refusal::BrokenEvent);
     QTest::addRow("end of track with a length")
