@@ -4,6 +4,7 @@
 #include "frame/catalogue/Catalogue.h"
 #include "frame/catalogue/ContentTree.h"
 #include "frame/catalogue/WordList.h"
+#include "platform/MidiCheck.h"
 #include "platform/Platform.h"
 
 #include <QDirIterator>
@@ -79,6 +80,7 @@ private slots:
     void badCommandLineIsRefused();
     void fixedFoldersAndFilesExist();
     void fixedFilesAreWhatTheirNamesSay();
+    void musicPlaysAsWritten();
     void chapterFolders_data();
     void chapterFolders();
     void counterpartsHaveTheSameNames();
@@ -151,6 +153,19 @@ void TestSampleTree::fixedFilesAreWhatTheirNamesSay() {
                 QVERIFY2(gif.supportsAnimation() && gif.imageCount() > 1, qPrintable(file));
             }
         }
+    }
+}
+
+void TestSampleTree::musicPlaysAsWritten() {
+    // Every piece the music lists offer reaches the synthesizer as it is.
+    const QStringList pieces =
+        Platform::content().list(QStringLiteral("\\Geluiden\\MIDI\\"), QStringLiteral("*.mid"));
+    QVERIFY(pieces.size() >= 4);
+    for (const QString& piece : pieces) {
+        const QByteArray bytes = readAll(QStringLiteral("\\Geluiden\\MIDI\\") + piece);
+        const MidiCheck::Walk w = MidiCheck::walk(bytes);
+        QVERIFY2(w.refusal == MidiCheck::Refusal::None, qPrintable(piece));
+        QCOMPARE(w.midi, bytes);
     }
 }
 
