@@ -105,7 +105,8 @@ public:
         m_out.append(head);
         m_writing = true;
     }
-    // Each false once the file would grow past its limit.
+    // Each false once the file would grow past its limit, or hold more records than the
+    // library is let play.
     bool add(const char* record, quint32 words) {
         if (!grow(words)) return false;
         if (m_writing) m_out.append(record, qsizetype(words) * 2);
@@ -123,7 +124,6 @@ public:
         return true;
     }
     qint64 size() const { return m_size; }
-    qsizetype records() const { return m_records; }
     QByteArray finish(int headerAt) {
         m_out += QByteArray::fromRawData("\x03\x00\x00\x00\x00\x00", 6);
         putDword(m_out, headerAt + 6, quint32((m_out.size() - headerAt) / 2));
@@ -133,7 +133,7 @@ public:
 
 private:
     bool grow(quint32 words) {
-        if (m_size + qint64(words) * 2 > m_most) return false;
+        if (m_size + qint64(words) * 2 > m_most || m_records == kMostRecords) return false;
         m_size += qint64(words) * 2;
         ++m_records;
         m_largest = std::max(m_largest, words);
@@ -397,8 +397,7 @@ std::optional<Prepared> prepare(const QByteArray& data) {
     Prepared measured;
     Writer measure(head, most, false);
     LibraryWork work(word(data, headerAt + 10));
-    if (!walk(data, headerAt, end, measure, measured, &work) || measure.records() > kMostRecords)
-        return std::nullopt;
+    if (!walk(data, headerAt, end, measure, measured, &work)) return std::nullopt;
     Prepared p;
     // The end record is added last; it may always follow.
     Writer out(head, measure.size() + 6, true);
