@@ -260,8 +260,28 @@ class LibraryWork {
 public:
     explicit LibraryWork(quint16 objects) : m_taken(objects, 0) {}
 
-    // Each false once the file asks more than any picture needs, or more than the library
-    // can do (a full table ends the picture there).
+    // One record, its `count` parameters from `params` on. False once the file asks more
+    // than any picture needs, or more than the library can do (a full table ends the
+    // picture there).
+    bool record(const QByteArray& d, quint16 function, qint64 params, qint64 count) {
+        switch (function) {
+        case kCreateRegion:
+            return createRegion(d, params, count) && createObject();
+        case kCreatePalette:
+        case kDibCreatePatternBrush:
+        case kCreatePen:
+        case kCreateFont:
+        case kCreateBrush:
+            return createObject();
+        case kDeleteObject:
+            if (const quint16 object = word(d, params); object < m_taken.size()) m_taken[object] = 0;
+            return true;
+        default:
+            return true;
+        }
+    }
+
+private:
     bool createObject() {
         for (std::size_t k = 0; k < m_taken.size(); ++k)
             if (!m_taken[k]) {
@@ -271,28 +291,7 @@ public:
             }
         return false;
     }
-    void deleteObject(quint16 object) {
-        if (object < m_taken.size()) m_taken[object] = 0;
-    }
-    // One record, its `count` parameters from `params` on.
-    bool record(const QByteArray& d, quint16 function, qint64 params, qint64 count) {
-        switch (function) {
-        case kCreateRegion:
-            if (!createRegion(d, params, count)) return false;
-            return createObject();
-        case kCreatePalette:
-        case kDibCreatePatternBrush:
-        case kCreatePen:
-        case kCreateFont:
-        case kCreateBrush:
-            return createObject();
-        case kDeleteObject:
-            deleteObject(word(d, params));
-            return true;
-        default:
-            return true;
-        }
-    }
+
     // The region of the record's parameters, read as the library reads them: its bands
     // one after another, each its count of edges, top, bottom, the edges and the count
     // again. Where the library finds a band that does not hold together it stops.
@@ -318,7 +317,6 @@ public:
         return true;
     }
 
-private:
     std::vector<char> m_taken;
     qint64 m_search = 0;
     qint64 m_regionWork = 0;

@@ -14,7 +14,6 @@ namespace HostileMetafiles {
 using HostilePictures::Record;
 
 enum Function : quint16 {
-    kDeleteObject = 0x01F0,
     kFillRegion = 0x0228,
     kCreateRegion = 0x06FF,
     kStretchDib = 0x0F43,
