@@ -439,10 +439,13 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     const bool os2 = header == 12;
     if (!os2 && (header < 40 || dib.size() < 40)) return;
     const int bits = qFromLittleEndian<quint16>(dib.constData() + (os2 ? 10 : 14));
-    const qint64 pixels = os2 ? qint64(qFromLittleEndian<quint16>(dib.constData() + 4)) *
-                                    qFromLittleEndian<quint16>(dib.constData() + 6)
-                              : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 4))) *
-                                    qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8)));
+    const qint64 width = os2 ? qFromLittleEndian<quint16>(dib.constData() + 4)
+                             : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 4)));
+    const qint64 height = os2 ? qFromLittleEndian<quint16>(dib.constData() + 6)
+                              : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8)));
+    // The library takes no bitmap wider or higher than 16 bits can say.
+    if (width > 0xFFFF || height > 0xFFFF) return;
+    const qint64 pixels = width * height;
     // Weighed before it is decoded, with whatever else the picture holds: the file, the
     // decoded pixels (a byte each up to 256 colours, else four) and, as the painter draws
     // them, a copy of them in its own format.
