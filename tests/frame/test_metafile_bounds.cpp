@@ -106,6 +106,9 @@ void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad_data() {
         << QList<QColor>{kRed, white, white, white};
     QTest::addRow("32 bits, 1200 x 1200, on 3400 x 3400")
         << bitmapPicture(3400, full) << QSize() << QSize(0, 0) << QList<QColor>();
+    QTest::addRow("said to be larger than any, in a board's box")
+        << bitmapPicture(3400, bitmapDeclaring(0x7FFFFFFF, -0x7FFFFFFF)) << QSize(160, 160) << QSize(160, 160)
+        << QList<QColor>{white, white, white, white};
 }
 
 void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad() {

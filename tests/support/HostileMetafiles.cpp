@@ -36,11 +36,11 @@ QList<qint16> wordsOf(const QByteArray& bytes) {
     return words;
 }
 
-QByteArray bitmapHeader(int side, quint16 bits, quint32 compression, quint32 imageSize) {
+QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bits, quint32 compression, quint32 imageSize) {
     QByteArray out(40, 0);
     qToLittleEndian<quint32>(40, out.data());
-    qToLittleEndian<qint32>(side, out.data() + 4);
-    qToLittleEndian<qint32>(side, out.data() + 8);
+    qToLittleEndian<qint32>(width, out.data() + 4);
+    qToLittleEndian<qint32>(height, out.data() + 8);
     qToLittleEndian<quint16>(1, out.data() + 12);
     qToLittleEndian<quint16>(bits, out.data() + 14);
     qToLittleEndian<quint32>(compression, out.data() + 16);
@@ -110,7 +110,7 @@ QByteArray emptyRecords(int count, int side) {
 }
 
 QByteArray bitmap32(int side, QRgb colour) {
-    return bitmapHeader(side, 32, 0, 0) + pixel(colour).repeated(qsizetype(side) * side);
+    return bitmapHeader(side, side, 32, 0, 0) + pixel(colour).repeated(qsizetype(side) * side);
 }
 
 QByteArray bitmapRunLength(int side, QRgb colour) {
@@ -122,7 +122,12 @@ QByteArray bitmapRunLength(int side, QRgb colour) {
     row += QByteArray(2, 0);
     QByteArray runs = row.repeated(side);
     runs[runs.size() - 1] = 1;
-    return bitmapHeader(side, 8, 1, quint32(runs.size())) + pixel(colour) + QByteArray(255 * 4, 0) + runs;
+    return bitmapHeader(side, side, 8, 1, quint32(runs.size())) + pixel(colour) + QByteArray(255 * 4, 0) +
+           runs;
+}
+
+QByteArray bitmapDeclaring(qint32 width, qint32 height) {
+    return bitmapHeader(width, height, 32, 0, 0);
 }
 
 QByteArray bitmapPicture(int side, const QByteArray& bitmap, int quarters) {

@@ -46,6 +46,9 @@ QByteArray bitmap32(int side, QRgb colour);
 // A device-independent bitmap of `side` x `side` pixels of 256 colours, run-length coded
 // in a few kilobytes: every pixel the first colour, `colour`.
 QByteArray bitmapRunLength(int side, QRgb colour);
+// A device-independent bitmap header of 32 bits a pixel that says `width` x `height`
+// pixels, and none of them.
+QByteArray bitmapDeclaring(qint32 width, qint32 height);
 // A picture `side` x `side` pixels at its natural size, this bitmap stretched over its
 // top left quarter, and as many more of its quarters as asked (the top right, the bottom
 // left and the bottom right), each by a record of its own.
