@@ -1,30 +1,35 @@
-// The metafile renderer alone: our record pass, then the library's player drawing
-// through our device layer.
+// Metafiles as the screens load them: through the picture loader, which tells a metafile
+// from its bytes and hands it, within its own bounds, to our record pass and the
+// library's player drawing through our device layer.
 
 #include "FuzzSupport.h"
+#include "frame/toolkit/Pictures.h"
 #include "platform/Metafile.h"
 #include "platform/MetafileRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::guiApplication();
     const QByteArray input = Fuzz::bytes(data, size);
+    // The other kinds of picture have a target of their own.
+    if (!Metafile::looksLike(input)) return 0;
 
-    Metafile::looksLike(input);
-    Metafile::naturalSize(input);
-    const bool complete = Metafile::isComplete(input);
+    // Only a whole metafile passes the record pass, and what passes is whole again: the
+    // header counts the records as they now are.
     const std::optional<MetafileRecords::Prepared> prepared = MetafileRecords::prepare(input);
-    // Only a whole metafile passes, and what passes is whole again: the header counts
-    // the records as they now are.
     if (prepared) {
-        FUZZ_CHECK(complete);
+        FUZZ_CHECK(Metafile::isComplete(input));
         FUZZ_CHECK(Metafile::isComplete(prepared->bytes));
     }
 
-    // At its own size on a see-through ground, as the loader draws one by default.
-    const QImage picture = Metafile::render(input, QSize(), Qt::transparent);
-    if (!picture.isNull()) {
-        FUZZ_CHECK(prepared.has_value());
-        FUZZ_CHECK(picture.width() <= 8192 && picture.height() <= 8192);
-    }
+    const QString path = Fuzz::writeScratch(QStringLiteral("Symbool.wmf"), input);
+    // The loader keeps what it decoded by the file's time of change, which a file
+    // written again within the same millisecond keeps.
+    Pictures::clearCache();
+    // At its own size on a see-through ground, as most screens load a picture, and into
+    // a board's box on white: a whole picture of that size, or none.
+    const QImage own = Pictures::imageAt(path);
+    FUZZ_CHECK(own.isNull() || (prepared && own.width() <= 8192 && own.height() <= 8192));
+    const QImage boxed = Pictures::imageAt(path, QSize(160, 120), Qt::white);
+    FUZZ_CHECK(boxed.isNull() || (prepared && boxed.size() == QSize(160, 120)));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,6 +28,20 @@ constexpr std::size_t kMostClipChanges = 2048;
 // that saves and restores nothing else would grow it many times over.
 constexpr qint64 kMostGrowth = 4;
 constexpr qint64 kMostAdded = 64 * 1024;
+// The library handles each record in its scan of the picture and again in the play, each
+// time a third of a microsecond's work even for a record it passes over; the scan asks
+// no budget of the drawing. No symbol comes near this many.
+constexpr qsizetype kMostRecords = qsizetype(1) << 17;
+// The library builds a region from its rectangles one at a time, each joined to all
+// before it by a walk over the whole region so far, and that in its scan of the picture
+// as well as in the play: no budget of the drawing sees it. A region of 500 rows (an
+// ellipse of that height) takes this much; a file of a few kilobytes can ask a million
+// times more.
+constexpr qint64 kMostRegionWork = qint64(1) << 17;
+// Every object a record creates takes the first free place of the library's table, which
+// it finds by looking at each place from the first; a file that fills a table of
+// thousands of places looks at millions.
+constexpr qint64 kMostObjectSearch = qint64(1) << 22;
 
 enum : quint16 {
     kEof = 0x0000,
@@ -42,6 +57,13 @@ enum : quint16 {
     kSetTextJustification = 0x020A,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
+    kCreatePalette = 0x00F7,
+    kDibCreatePatternBrush = 0x0142,
+    kDeleteObject = 0x01F0,
+    kCreatePen = 0x02FA,
+    kCreateFont = 0x02FB,
+    kCreateBrush = 0x02FC,
+    kCreateRegion = 0x06FF,
     kSelectClipRegion = 0x012C,
     kOffsetClipRgn = 0x0220,
     kExcludeClipRect = 0x0415,
@@ -83,7 +105,8 @@ public:
         m_out.append(head);
         m_writing = true;
     }
-    // Each false once the file would grow past its limit.
+    // Each false once the file would grow past its limit, or hold more records than the
+    // library is let play.
     bool add(const char* record, quint32 words) {
         if (!grow(words)) return false;
         if (m_writing) m_out.append(record, qsizetype(words) * 2);
@@ -110,8 +133,9 @@ public:
 
 private:
     bool grow(quint32 words) {
-        if (m_size + qint64(words) * 2 > m_most) return false;
+        if (m_size + qint64(words) * 2 > m_most || m_records == kMostRecords) return false;
         m_size += qint64(words) * 2;
+        ++m_records;
         m_largest = std::max(m_largest, words);
         return true;
     }
@@ -121,6 +145,7 @@ private:
     qint64 m_most;
     bool m_writing = false;
     quint32 m_largest = 3;
+    qsizetype m_records = 0;
 };
 
 // The parameter words the library reads at fixed places for each function it plays,
@@ -194,10 +219,115 @@ bool tooShort(quint16 function, qint64 words) {
     return false;
 }
 
+// The rectangles of one region as the library joins them. Each join walks the region
+// built so far, whose rectangles lie in bands between the edges of all the rectangles:
+// in each band at most one for every rectangle that covers it. For a region of rows (a
+// rectangle a band, as a region of a shape comes) that is one for each rectangle so far;
+// for strips that cross one another, their square.
+class RegionBuild {
+public:
+    // The most rectangles the region can hold once one from `top` to `bottom` is added.
+    qint64 add(qint32 top, qint32 bottom) {
+        addEdge(top);
+        addEdge(bottom);
+        const auto from = std::upper_bound(m_edges.begin(), m_edges.end(), top);
+        const auto to = std::lower_bound(m_edges.begin(), m_edges.end(), bottom);
+        m_most += (to - from) + 1;
+        m_spans.emplace_back(top, bottom);
+        return m_most;
+    }
+
+private:
+    // An edge between the top and bottom of a rectangle parts one of its bands in two.
+    // (Rows that come in order only ever add an edge below all the others.)
+    void addEdge(qint32 y) {
+        const auto at = std::lower_bound(m_edges.begin(), m_edges.end(), y);
+        if (at != m_edges.end() && *at == y) return;
+        if (at != m_edges.begin() && at != m_edges.end())
+            for (const auto& [top, bottom] : m_spans)
+                if (top < y && y < bottom) ++m_most;
+        m_edges.insert(at, y);
+    }
+
+    std::vector<qint32> m_edges;
+    std::vector<std::pair<qint32, qint32>> m_spans;
+    qint64 m_most = 0;
+};
+
+// What the library does for the records that create objects and regions, besides what
+// it draws: counted as it goes, with its own table of objects.
+class LibraryWork {
+public:
+    explicit LibraryWork(quint16 objects) : m_taken(objects, 0) {}
+
+    // One record, its `count` parameters from `params` on. False once the file asks more
+    // than any picture needs, or more than the library can do (a full table ends the
+    // picture there).
+    bool record(const QByteArray& d, quint16 function, qint64 params, qint64 count) {
+        switch (function) {
+        case kCreateRegion:
+            return createRegion(d, params, count) && createObject();
+        case kCreatePalette:
+        case kDibCreatePatternBrush:
+        case kCreatePen:
+        case kCreateFont:
+        case kCreateBrush:
+            return createObject();
+        case kDeleteObject:
+            if (const quint16 object = word(d, params); object < m_taken.size()) m_taken[object] = 0;
+            return true;
+        default:
+            return true;
+        }
+    }
+
+private:
+    bool createObject() {
+        for (std::size_t k = 0; k < m_taken.size(); ++k)
+            if (!m_taken[k]) {
+                m_taken[k] = 1;
+                m_search += qint64(k) + 1;
+                return m_search <= kMostObjectSearch;
+            }
+        return false;
+    }
+
+    // The region of the record's parameters, read as the library reads them: its bands
+    // one after another, each its count of edges, top, bottom, the edges and the count
+    // again. Where the library finds a band that does not hold together it stops.
+    bool createRegion(const QByteArray& d, qint64 params, qint64 count) {
+        const auto at = [&](qint64 k) { return word(d, params + 2 * k); };
+        const qint64 bands = at(5);
+        RegionBuild region;
+        qint64 end = 10;
+        for (qint64 band = 0; band < bands; ++band) {
+            const qint64 start = end + 1;
+            if (start >= count) break;
+            const qint64 edges = at(start);
+            end = start + edges + 3;
+            if (edges % 2 != 0 || end >= count || at(end) != edges) break;
+            const qint16 y1 = qint16(at(start + 1)), y2 = qint16(at(start + 2));
+            for (qint64 k = 0; k < edges / 2; ++k) {
+                // An empty rectangle is joined at once.
+                const bool empty = y1 == y2 || at(start + 3 + 2 * k) == at(start + 4 + 2 * k);
+                m_regionWork += empty ? 1 : region.add(std::min(y1, y2), std::max(y1, y2));
+                if (m_regionWork > kMostRegionWork) return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<char> m_taken;
+    qint64 m_search = 0;
+    qint64 m_regionWork = 0;
+};
+
 const char* const kOneLevelBack = "\x04\x00\x00\x00\x27\x01\xFF\xFF";
 
 // One pass over the records of a whole file, to `out`; false when the file is refused.
-bool walk(const QByteArray& data, int headerAt, qint64 end, Writer& out, MetafileRecords::Prepared& p) {
+// The library's own work is counted (`work`) once, in the pass that measures.
+bool walk(const QByteArray& data, int headerAt, qint64 end, Writer& out, MetafileRecords::Prepared& p,
+          LibraryWork* work) {
     State state;
     std::vector<State> saved;
     qint64 at = headerAt + kHeaderSize;
@@ -207,6 +337,7 @@ bool walk(const QByteArray& data, int headerAt, qint64 end, Writer& out, Metafil
         const quint16 function = word(data, at + 4);
         if (function == kEof) break;
         if (tooShort(function, words)) return false;
+        if (work && !work->record(data, function, at + 6, words - 3)) return false;
         const qint64 start = at, params = at + 6;
         const char* record = data.constData() + at;
         at += words * 2;
@@ -263,11 +394,12 @@ std::optional<Prepared> prepare(const QByteArray& data) {
     const qint64 most = data.size() * kMostGrowth + kMostAdded;
     Prepared measured;
     Writer measure(head, most, false);
-    if (!walk(data, headerAt, end, measure, measured)) return std::nullopt;
+    LibraryWork work(word(data, headerAt + 10));
+    if (!walk(data, headerAt, end, measure, measured, &work)) return std::nullopt;
     Prepared p;
     // The end record is added last; it may always follow.
     Writer out(head, measure.size() + 6, true);
-    walk(data, headerAt, end, out, p);
+    walk(data, headerAt, end, out, p, nullptr);
     p.bytes = out.finish(headerAt);
     return p;
 }

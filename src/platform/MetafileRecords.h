@@ -38,6 +38,11 @@ struct Prepared {
 // a few times as long (64 KB more is always allowed): only a file made to do that
 // saves its levels so often with nothing drawn in between. Nor when it changes its clip
 // region more than a couple of thousand times, which the library pays for ever more.
+// Nor when the library's own work on its records, which no budget of the drawing sees,
+// would pass what any picture needs: the records themselves (more than a hundred
+// thousand), the regions it builds rectangle by rectangle (a walk over the region so far
+// for each), and the places it looks at in its table of objects for each object created;
+// nor when that table runs full, which ends the library's picture.
 std::optional<Prepared> prepare(const QByteArray& data);
 
 } // namespace MetafileRecords

@@ -23,6 +23,7 @@ extern "C" {
 #include <libwmf/ipa.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -34,10 +35,15 @@ namespace {
 
 using MetafileLimits::Budget;
 
-// The bitmaps of one picture together may take this much memory, each counted with what
-// the device keeps of it besides its pixels.
-constexpr qint64 kBitmapBytes = 32 * 1024 * 1024;
+// What one picture may hold while it is drawn, the file as the loader read it included:
+// with what the painter and the fonts take besides, a load stays under 64 MB. A picture
+// whose image and copies of the file alone pass it is not drawn; a bitmap that would
+// pass it with the rest is left out.
+constexpr qint64 kMostBytes = 56 * 1024 * 1024;
+// What the device keeps of a bitmap besides its pixels, and what the library keeps of
+// each place of its table of objects.
 constexpr qint64 kBytesPerBitmap = 1024;
+constexpr qint64 kBytesPerObject = 128;
 
 // What the device layer draws on, for one play.
 struct Device {
@@ -45,10 +51,11 @@ struct Device {
     wmfD_Rect box{}; // the part of the picture, in the library's device units (points)
     double sx = 1, sy = 1;
     std::vector<std::unique_ptr<QImage>> bitmaps; // those the records hold
-    qint64 bitmapBytes = 0;
-    QRectF picture;                 // the image's own pixels
-    std::unique_ptr<Budget> budget; // what the painter may still do
-    qsizetype clipRects = 0;        // the clip region's, which every SaveDC copies
+    qint64 spareBytes = 0;                        // of kMostBytes, for bitmaps
+    QRectF picture;                               // the image's own pixels
+    std::unique_ptr<Budget> budget;               // what the painter may still do
+    qsizetype clipRects = 0;                      // the clip region's, which every SaveDC copies
+    qint64 lettersMeasured = 0;                   // for the library, with what each measure costs
 };
 
 Device& deviceOf(wmfAPI* api) {
@@ -413,15 +420,9 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* d) {
     }
 }
 
-// The size a device-independent bitmap says it has, in the memory Qt takes for it at
-// most (four bytes a pixel); -1 when its header cannot be read.
-qint64 bitmapBytes(const QByteArray& dib, quint32 header) {
-    if (header == 12)
-        return qint64(qFromLittleEndian<quint16>(dib.constData() + 4)) *
-               qFromLittleEndian<quint16>(dib.constData() + 6) * 4;
-    if (header < 40 || dib.size() < 40) return -1;
-    return qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 4))) *
-           qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8))) * 4;
+// What a bitmap takes of the picture's memory while it is kept.
+qint64 keptBytes(const QImage& img) {
+    return img.sizeInBytes() + kBytesPerBitmap;
 }
 
 // A bitmap in the records is a device-independent bitmap: a bitmap file without the
@@ -429,20 +430,33 @@ qint64 bitmapBytes(const QByteArray& dib, quint32 header) {
 void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     d->bmp = wmfBMP{0, 0, nullptr};
     if (!d->buffer || d->length < 12) return;
-    const QByteArray dib(reinterpret_cast<const char*>(d->buffer), qsizetype(d->length));
+    // The record's bytes stay the library's; only the file made of them is a copy.
+    const QByteArray dib =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(d->buffer), qsizetype(d->length));
     const quint32 header = qFromLittleEndian<quint32>(dib.constData());
     if (header < 12 || header > quint32(dib.size())) return;
+    // The old OS/2 header: sizes of 16 bits, three bytes a colour.
+    const bool os2 = header == 12;
+    if (!os2 && (header < 40 || dib.size() < 40)) return;
+    const int bits = qFromLittleEndian<quint16>(dib.constData() + (os2 ? 10 : 14));
+    const qint64 width = os2 ? qFromLittleEndian<quint16>(dib.constData() + 4)
+                             : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 4)));
+    const qint64 height = os2 ? qFromLittleEndian<quint16>(dib.constData() + 6)
+                              : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8)));
+    // The library takes no bitmap wider or higher than 16 bits can say.
+    if (width > 0xFFFF || height > 0xFFFF) return;
+    const qint64 pixels = width * height;
+    // Weighed before it is decoded, with whatever else the picture holds: the file, the
+    // decoded pixels (a byte each up to 256 colours, else four) and, as the painter draws
+    // them, a copy of them in its own format.
     Device& dev = deviceOf(api);
-    // The bitmaps of one picture share one limit: a file may hold many.
-    const qint64 bytes = bitmapBytes(dib, header);
-    if (bytes < 0 || bytes + kBytesPerBitmap > kBitmapBytes - dev.bitmapBytes) return;
-    if (!dev.budget->charge(double(bytes) / 16 + kBytesPerBitmap)) return;
+    const qint64 decoded = (bits <= 8 ? 1 : 4) * pixels;
+    if (14 + dib.size() + decoded + 4 * pixels + kBytesPerBitmap > dev.spareBytes) return;
+    if (!dev.budget->charge(double(pixels) / 4 + kBytesPerBitmap)) return;
     quint32 colours = 0, masks = 0;
-    if (header == 12) { // the old OS/2 header: three bytes a colour
-        const int bits = qFromLittleEndian<quint16>(dib.constData() + 10);
+    if (os2) {
         colours = bits <= 8 ? (1u << bits) * 3 : 0;
     } else {
-        const int bits = qFromLittleEndian<quint16>(dib.constData() + 14);
         const quint32 used = qFromLittleEndian<quint32>(dib.constData() + 32);
         colours = (used ? qMin<quint32>(used, 256) : (bits <= 8 ? 1u << bits : 0)) * 4;
         if (header == 40 && qFromLittleEndian<quint32>(dib.constData() + 16) == 3) masks = 12;
@@ -459,14 +473,23 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     file += dib;
     QImage img;
     if (!img.loadFromData(file, "BMP") || img.width() > 0xFFFF || img.height() > 0xFFFF) return;
-    dev.bitmapBytes += img.sizeInBytes() + kBytesPerBitmap;
+    dev.spareBytes -= keptBytes(img);
     dev.bitmaps.push_back(std::make_unique<QImage>(img));
     d->bmp = wmfBMP{static_cast<U16>(img.width()), static_cast<U16>(img.height()), dev.bitmaps.back().get()};
 }
 
-// The device keeps every bitmap until the picture is drawn: a brush's bitmap may be freed
-// by the library, or not at all.
-void bmpFree(wmfAPI*, wmfBMP*) {}
+// The device owns every bitmap it read until the library frees it or the picture is
+// drawn, whichever comes first: a brush's bitmap may be freed by the library, or not at
+// all.
+void bmpFree(wmfAPI* api, wmfBMP* bmp) {
+    Device& dev = deviceOf(api);
+    const auto kept = std::find_if(dev.bitmaps.begin(), dev.bitmaps.end(),
+                                   [bmp](const std::unique_ptr<QImage>& b) { return b.get() == bmp->data; });
+    if (kept == dev.bitmaps.end()) return;
+    dev.spareBytes += keptBytes(**kept);
+    dev.bitmaps.erase(kept);
+    bmp->data = nullptr;
+}
 
 void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* d) {
     if (!d->bmp.data || d->crop.w == 0 || d->crop.h == 0) return;
@@ -591,11 +614,24 @@ void floodNothing(wmfAPI*, wmfFlood_t*) {}
 
 // Fonts: the library asks the width of a text at 1 point to place what follows it.
 constexpr double kWorkPerMeasure = 1024;
+// The fonts lay out each letter of it, wherever the text stands and whatever the size of
+// the picture: a picture's texts together may ask this many letters, each measure counted
+// besides as this many more (about a hundredth of a second's work). A symbol's labels
+// ask a few hundred.
+constexpr qint64 kMostLettersMeasured = 1 << 18;
+constexpr qint64 kLettersPerMeasure = 20;
 void fontMap(wmfAPI*, wmfFont*) {}
 
-// The library measures every text twice, as it scans the picture and as it plays it.
+// The library measures every text twice, as it scans the picture and as it plays it; the
+// scan asks after no record whether to go on. Once the picture has measured or cost too
+// much, the library is told to stop here.
 float stringWidth(wmfAPI* api, wmfFont* f, char* str) {
-    if (!deviceOf(api).budget->charge(kWorkPerMeasure)) return 0;
+    Device& dev = deviceOf(api);
+    dev.lettersMeasured += kLettersPerMeasure + qint64(std::strlen(str));
+    if (dev.lettersMeasured > kMostLettersMeasured || !dev.budget->charge(kWorkPerMeasure)) {
+        api->err = wmf_E_UserExit;
+        return 0;
+    }
     QFont font = fontOf(f);
     font.setPixelSize(100);
     return float(QFontMetricsF(font).horizontalAdvance(Text1252::decode(QByteArray(str))) / 100.0);
@@ -695,6 +731,7 @@ std::optional<QRectF> frameOf(wmfAPI* api, const MetafileRecords::Prepared& p, c
 constexpr int kLargest = 8192;
 
 constexpr quint16 kEscape = 0x0626;
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 
 // What the library itself does for a record, drawn or not.
 constexpr double kWorkPerRecord = 128;
@@ -722,14 +759,24 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (limit > 0 && qint64(out.width()) * out.height() * 4 > limit) return {};
 
+    // The library reads from a buffer it may change: the prepared bytes are its own.
+    QByteArray bytes = std::move(prepared->bytes);
+    // Besides the image and the two copies of the file, the library keeps a copy of the
+    // largest record and its table of objects, each as the (prepared) header says.
+    const qsizetype header = qFromLittleEndian<quint32>(bytes.constData()) == kPlaceableKey ? 22 : 0;
+    const qint64 held = data.size() + bytes.size() +
+                        2 * qint64(qFromLittleEndian<quint32>(bytes.constData() + header + 12)) +
+                        kBytesPerObject * qFromLittleEndian<quint16>(bytes.constData() + header + 10) +
+                        qint64(out.width()) * out.height() * 4;
+    if (held > kMostBytes) return {};
+
     Player player;
     wmfAPI* api = player.api();
     if (!api) return {};
     Device& dev = player.device();
     dev.picture = QRectF(QPointF(0, 0), QSizeF(out));
     dev.budget = std::make_unique<Budget>(out);
-    // The library reads from a buffer it may change: the prepared bytes are its own.
-    QByteArray bytes = std::move(prepared->bytes);
+    dev.spareBytes = kMostBytes - held;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) != wmf_E_None)
         return {};
     // The library works out the clip region record by record in its scan as well, where
