@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QtEndian>
 #include <QTest>
 #include <QtEndian>
 
@@ -38,6 +37,7 @@ private slots:
     void moreDataThanThePixelsNeed();
     void oddButValidPicturesShow_data();
     void oddButValidPicturesShow();
+    void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
 };
 
 namespace {
@@ -576,6 +576,30 @@ void TestPictures::oddButValidPicturesShow() {
         QCOMPARE(got.pixelColor(1, 1), QColor(255, 255, 255));
     } else {
         verifyPicture(got, size);
+    }
+}
+
+void TestPictures::bitmapInRunsShowsItsFirstColourWhereNoRunReaches() {
+    // A bitmap in runs that ends at once, its first colour black. Loaded right after a
+    // picture of noise of the same size, whose memory the decoder may be given again:
+    // every pixel must still be black, never what that memory held.
+    QImage noise(40, 30, QImage::Format_Indexed8);
+    noise.setColorCount(256);
+    for (int k = 0; k < 256; ++k)
+        noise.setColor(k, qRgb(k, 255 - k, 128));
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, uint((x * 7 + y * 13) % 255 + 1));
+    const QByteArray noisy = encoded(noise, "bmp");
+    for (int round = 0; round < 5; ++round) {
+        QCOMPARE(loadedAs(QStringLiteral("Ruis.bmp"), noisy).size(), noise.size());
+        const QImage got = loadedAs(QStringLiteral("Kat.bmp"), HostilePictures::bmpRunLength(40, 30));
+        QCOMPARE(got.size(), QSize(40, 30));
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                QVERIFY2(got.pixel(x, y) == qRgb(0, 0, 0),
+                         qPrintable(
+                             QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(got.pixel(x, y), 8, 16)));
     }
 }
 

@@ -96,6 +96,14 @@ bool bmpComplete(const QByteArray& d) {
     return offset <= d.size() && pixels <= d.size() - offset;
 }
 
+// A bitmap coded in runs (8 or 4 bits a pixel) may end before its last pixel, or move
+// past pixels it never paints: what such a picture leaves unpainted is its first colour.
+bool bmpInRuns(const QByteArray& d) {
+    if (d.size() < 14 + 40 || u32(d, 14) == 12) return false;
+    const quint32 compression = u32(d, 30);
+    return compression == 1 || compression == 2;
+}
+
 bool jpegComplete(const QByteArray& d) {
     // The end-of-image marker closes every whole JPEG; only trailing padding may follow.
     const qsizetype end = d.lastIndexOf("\xFF\xD9");
@@ -578,6 +586,16 @@ QImage decode(const QByteArray& data, const QSize& size, const QColor& backgroun
     if (format == QByteArrayView("bmp")) {
         const QSize own = reader.size();
         if (!fitsDecoded(QSize(own.width(), qAbs(own.height())), 4)) return {};
+        if (bmpInRuns(data)) {
+            // The decoder paints only the pixels the runs reach and leaves the rest as the
+            // memory it was given held; given a picture of its own size and kind (its first
+            // colour everywhere), it paints into that instead.
+            QImage img(own.width(), qAbs(own.height()), QImage::Format_Indexed8);
+            if (img.isNull()) return {};
+            img.fill(0);
+            if (!reader.read(&img)) return {};
+            return img;
+        }
     }
     if (divisor > 1) {
         const QSize own = reader.size();
