@@ -71,14 +71,6 @@ template <typename Call> auto returnsWithin(const char* what, Call call) {
     return result;
 }
 
-// A short organ melody: four notes of 125 ms, so that the piece ends and starts again
-// several times within a test.
-QByteArray melody(int channel = 0) {
-    QByteArray t = program(0, channel, 19);
-    for (int i = 0; i < 4; ++i)
-        t += noteOn(0, channel, 60 + 3 * i) + noteOff(24, channel, 60 + 3 * i);
-    return t;
-}
 } // namespace
 
 void TestMusicPieces::initTestCase() {
@@ -91,28 +83,25 @@ void TestMusicPieces::initTestCase() {
 void TestMusicPieces::playsOrIsRefused_data() {
     QTest::addColumn<QByteArray>("piece");
     QTest::addColumn<bool>("plays");
-    const QByteArray plain = file({melody() + endOfTrack()});
+    const QByteArray plain = tune(4, 24);
     QTest::addRow("format 0") << plain << true;
     QTest::addRow("format 1, a tempo track and two parts")
-        << file({tempo(0, 400000) + endOfTrack(), melody(0) + endOfTrack(), melody(1) + endOfTrack()})
-        << true;
+        << file({tempo(0, 400000) + endOfTrack(), melody(4, 24, 0), melody(4, 24, 1)}) << true;
     QTest::addRow("running status, no end of track")
         << file({program(0, 0, 19) + noteOn(0, 0, 60) + bytes({24, 60, 0, 0, 64, 100, 24, 64, 0})}) << true;
     QTest::addRow("bytes after the last track") << plain + "\xFF\xFF garbage" << true;
     QTest::addRow("a chunk of another kind between tracks")
-        << header(1, 2, 96) + chunk("MTrk", melody(0) + endOfTrack()) + chunk("XFIH", "abc") +
-               chunk("MTrk", melody(1) + endOfTrack())
+        << header(1, 2, 96) + chunk("MTrk", melody(4, 24, 0)) + chunk("XFIH", "abc") +
+               chunk("MTrk", melody(4, 24, 1))
         << true;
     QTest::addRow("RMID, as Windows saves it")
         << rmid(plain, riffChunk("LIST", "INFOINAM" + QByteArray("\x05\0\0\0Lied\0", 9))) << true;
 
-    QTest::addRow("a header without any track")
-        << header(0, 0, 96) + chunk("MTrk", melody() + endOfTrack()) << false;
+    QTest::addRow("a header without any track") << header(0, 0, 96) + chunk("MTrk", melody(4, 24)) << false;
     QTest::addRow("a header counting more tracks than the file holds")
-        << header(1, 3, 96) + chunk("MTrk", melody() + endOfTrack()) << false;
-    QTest::addRow("running status without a status")
-        << file({bytes({0, 60, 100}) + melody() + endOfTrack()}) << false;
-    QTest::addRow("SMPTE timing") << header(0, 1, 0xE728) + chunk("MTrk", melody() + endOfTrack()) << false;
+        << header(1, 3, 96) + chunk("MTrk", melody(4, 24)) << false;
+    QTest::addRow("running status without a status") << file({bytes({0, 60, 100}) + melody(4, 24)}) << false;
+    QTest::addRow("SMPTE timing") << header(0, 1, 0xE728) + chunk("MTrk", melody(4, 24)) << false;
     QTest::addRow("tracks without events") << file({{}, {}}) << false;
     QTest::addRow("4 MB of simultaneous notes") << simultaneousNotes(4 * 1024 * 1024) << false;
     QTest::addRow("tempo 1 with 200,000 events") << fastTempo(200000) << false;

@@ -1,6 +1,7 @@
 // The real sound and music output (SDL2_mixer), on the dummy audio driver: what the
 // mixer mixes is caught after mixing and measured per channel.
 #include "HostileSounds.h"
+#include "MidiFiles.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "Watchdog.h"
@@ -108,7 +109,8 @@ void TestSdlAudio::initTestCase() {
     m_program = std::make_unique<TestProgram>();
     // 300 ms of 22.05 kHz 16-bit mono.
     m_program->writeFile("Geluiden/Toon.wav", HostileSounds::wave(22050, 16, 1, 13230));
-    m_program->writeFile("Geluiden/MIDI/Noot.mid", HostileSounds::midi({HostileSounds::organNote()}));
+    // One organ note of two seconds.
+    m_program->writeFile("Geluiden/MIDI/Noot.mid", MidiFiles::tune(1, 384));
     m_wav = m_program->path("Geluiden/Toon.wav");
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
     if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
@@ -297,20 +299,20 @@ void TestSdlAudio::musicIsMidiOnly_data() {
         s.device()->seek(24);
         s << quint32(5374481) << quint32(5374481 * 2);
     }
-    const QByteArray note = HostileSounds::midi({HostileSounds::organNote()});
+    const QByteArray note = MidiFiles::tune(1, 384);
     QTest::newRow("standard MIDI") << note << true;
     // As Windows saves them: the synthesizer gets the MIDI file inside.
-    QTest::newRow("MIDI in a RIFF chunk") << HostileSounds::rmid(note) << true;
+    QTest::newRow("MIDI in a RIFF chunk") << MidiFiles::rmid(note) << true;
     QTest::newRow("a wave under a music name") << HostileSounds::wave(22050, 16, 1, 2205) << false;
     QTest::newRow("a wave with a wild rate") << fastWave << false;
     QTest::newRow("text") << QByteArray("MTh") << false;
     // What the synthesizer cannot read, or what asks too much of it.
-    QTest::newRow("no track") << HostileSounds::noTrack() << false;
-    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted() << false;
-    QTest::newRow("broken events") << HostileSounds::brokenEvents() << false;
-    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming() << false;
-    QTest::newRow("a megabyte of notes at once") << HostileSounds::denseNotes() << false;
-    QTest::newRow("tempo 1, 200,000 events") << HostileSounds::tempoOne() << false;
+    QTest::newRow("no track") << MidiFiles::noTrackCounted() << false;
+    QTest::newRow("more tracks counted than there are") << MidiFiles::moreTracksCounted() << false;
+    QTest::newRow("broken events") << MidiFiles::brokenEvents() << false;
+    QTest::newRow("SMPTE timing") << MidiFiles::smpteTiming() << false;
+    QTest::newRow("a megabyte of notes at once") << MidiFiles::simultaneousNotes(1000 * 1000) << false;
+    QTest::newRow("tempo 1, 200,000 events") << MidiFiles::fastTempo(200000) << false;
 }
 
 void TestSdlAudio::musicIsMidiOnly() {
@@ -339,7 +341,7 @@ void TestSdlAudio::musicIsMidiOnly() {
 
 void TestSdlAudio::musicRepeatsItself() {
     if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
-    m_program->writeFile("Geluiden/MIDI/Kort.mid", HostileSounds::midi({HostileSounds::organNote(192)}));
+    m_program->writeFile("Geluiden/MIDI/Kort.mid", MidiFiles::tune(1, 192));
     SdlMusic music;
     QVERIFY(music.open());
     Watchdog watchdog(90000, "a piece on repeat");
@@ -359,9 +361,9 @@ void TestSdlAudio::musicRepeatsItself() {
 
 void TestSdlAudio::unreadablePieceIsNotRestarted_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted();
-    QTest::newRow("broken events") << HostileSounds::brokenEvents();
-    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming();
+    QTest::newRow("more tracks counted than there are") << MidiFiles::moreTracksCounted();
+    QTest::newRow("broken events") << MidiFiles::brokenEvents();
+    QTest::newRow("SMPTE timing") << MidiFiles::smpteTiming();
 }
 
 void TestSdlAudio::unreadablePieceIsNotRestarted() {
