@@ -47,7 +47,7 @@ QByteArray mostEvents() {
 QByteArray otherChunks() {
     QByteArray out = header(0, 1, 96);
     const QByteArray empty = chunk("XFIH", {});
-    const QByteArray track = chunk("MTrk", tune().mid(22));
+    const QByteArray track = chunk("MTrk", melody());
     while (out.size() + empty.size() + track.size() <= kFileBytes)
         out += empty;
     return out + track;

@@ -17,6 +17,7 @@
 //                           with nothing kept: ms a sound (target: no slower than before)
 //   Music_Sample            every piece of the sample content loaded: ms a piece
 #include "HostileSounds.h"
+#include "MidiFiles.h"
 #include "PeakMemory.h"
 #include "SampleTree.h"
 #include "TestProgram.h"
@@ -46,14 +47,16 @@ const Hostile kWaves[] = {
     {"a minute of goodbye", [] { return HostileSounds::longWave(60); }, Sound::Sync},
 };
 
+// The music tests' pieces; the notes at one moment a megabyte, as the figures have been
+// taken.
 const Hostile kPieces[] = {
-    {"RMID", [] { return HostileSounds::rmid(HostileSounds::midi({HostileSounds::organNote()})); }, 0},
-    {"no track", HostileSounds::noTrack, 0},
-    {"more tracks counted", HostileSounds::moreTracksCounted, 0},
-    {"broken events", HostileSounds::brokenEvents, 0},
-    {"SMPTE timing", HostileSounds::smpteTiming, 0},
-    {"dense notes", HostileSounds::denseNotes, 0},
-    {"tempo 1, 200,000 events", HostileSounds::tempoOne, 0},
+    {"RMID", [] { return MidiFiles::rmid(MidiFiles::tune()); }, 0},
+    {"no track", MidiFiles::noTrackCounted, 0},
+    {"more tracks counted", MidiFiles::moreTracksCounted, 0},
+    {"broken events", MidiFiles::brokenEvents, 0},
+    {"SMPTE timing", MidiFiles::smpteTiming, 0},
+    {"dense notes", [] { return MidiFiles::simultaneousNotes(1000 * 1000); }, 0},
+    {"tempo 1, 200,000 events", [] { return MidiFiles::fastTempo(200000); }, 0},
     {"a pipe", nullptr, 0},
 };
 

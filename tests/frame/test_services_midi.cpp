@@ -1,4 +1,4 @@
-#include "HostileSounds.h"
+#include "MidiFiles.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "Watchdog.h"
@@ -249,8 +249,8 @@ void TestServicesMidi::replacedPlayerEndsItsMusic() {
 void TestServicesMidi::unplayablePieceGivesTheGamesMessage_data() {
     QTest::addColumn<QByteArray>("bytes"); // empty: a pipe
     QTest::addRow("a pipe under the music's name") << QByteArray();
-    QTest::addRow("SMPTE timing") << HostileSounds::smpteTiming();
-    QTest::addRow("a header without any track") << HostileSounds::noTrack();
+    QTest::addRow("SMPTE timing") << MidiFiles::smpteTiming();
+    QTest::addRow("a header counting no track") << MidiFiles::noTrackCounted();
 }
 
 void TestServicesMidi::unplayablePieceGivesTheGamesMessage() {
@@ -259,7 +259,7 @@ void TestServicesMidi::unplayablePieceGivesTheGamesMessage() {
     // writer nonetheless, the test writes to the pipe itself after a while and fails.
     QFETCH(QByteArray, bytes);
     TestProgram t;
-    t.writeFile("Geluiden/MIDI/Game.mid", HostileSounds::midi({HostileSounds::organNote()}));
+    t.writeFile("Geluiden/MIDI/Game.mid", MidiFiles::tune());
     const QString path = t.path("Geluiden/MIDI/Kapot.mid");
     if (bytes.isEmpty())
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);

@@ -144,18 +144,16 @@ void TestMidiCheck::refused_data() {
     QTest::addRow("header of eight bytes")
         << header(0, 1, 96).replace(7, 1, "\x08") + QByteArray(2, '\0') + body << int(Refusal::BrokenHeader);
     QTest::addRow("format 3") << withHeaderBytes(plain, 9, "\x03") << int(Refusal::BrokenHeader);
-    QTest::addRow("SMPTE timing, 25 frames of 40")
-        << withHeaderBytes(plain, 12, "\xE7\x28") << int(Refusal::SmpteTiming);
+    QTest::addRow("SMPTE timing, 25 frames of 40") << smpteTiming() << int(Refusal::SmpteTiming);
     QTest::addRow("no ticks per quarter")
         << withHeaderBytes(plain, 12, QByteArray(2, '\0')) << int(Refusal::NoTiming);
-    QTest::addRow("no track counted")
-        << withHeaderBytes(plain, 10, QByteArray(2, '\0')) << int(Refusal::NoTracks);
+    QTest::addRow("no track counted") << noTrackCounted() << int(Refusal::NoTracks);
     // The reader takes the count's low byte as signed: 128 to 255 tracks read as none.
     QTest::addRow("200 tracks counted") << header(1, 200, 96) + body.repeated(200) << int(Refusal::NoTracks);
     QTest::addRow("300 tracks counted")
         << header(1, 300, 96) + body.repeated(3) << int(Refusal::TooManyTracks);
     QTest::addRow("more tracks counted than the file holds")
-        << header(1, 3, 96) + body.repeated(2) << int(Refusal::MissingTrack);
+        << moreTracksCounted() << int(Refusal::MissingTrack);
     QTest::addRow("bytes where a track should be")
         << header(1, 2, 96) + body + QByteArray("\x80\x81\x82\x83\0\0\0\0", 8) << int(Refusal::MissingTrack);
     QTest::addRow("a chunk of another kind running past the end")

@@ -1,6 +1,7 @@
 // The real sound and music output (SDL2_mixer), on the dummy audio driver: what the
 // mixer mixes is caught after mixing and measured per channel.
 #include "HostileSounds.h"
+#include "MidiFiles.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "Watchdog.h"
@@ -31,8 +32,8 @@ private slots:
     void synchronousSoundHoldsAFewSecondsAtMost();
     void deviceSleepsWhileNothingSounds();
     void midiIsMixedAndStops();
-    void musicIsMidiOnly_data();
-    void musicIsMidiOnly();
+    void pieceOnRepeatPlaysOrIsRefused_data();
+    void pieceOnRepeatPlaysOrIsRefused();
     void musicRepeatsItself();
     void unreadablePieceIsNotRestarted_data();
     void unreadablePieceIsNotRestarted();
@@ -53,6 +54,16 @@ std::atomic<qint64> g_right{0};
 std::atomic<qint64> g_frames{0};
 std::atomic<qint64> g_lastMixed{0};
 std::atomic<qint64> g_lastLoud{0};
+// Mixes that could be heard, and those among them that came after a quiet stretch (a
+// piece's end), counted in sound mixed rather than in time, so that a mixing thread held
+// up on a busy machine is not taken for one.
+std::atomic<qint64> g_loudMixes{0};
+std::atomic<qint64> g_returns{0};
+qint64 g_quietFrames = 0; // the mixing thread's own
+constexpr qint64 kQuietStretchFrames = 44100 * 3 / 10;
+
+// A music call into the library returns at once, or it is held by the mixing thread.
+constexpr int kCallMs = 10000;
 
 qint64 nowMs() {
     static QElapsedTimer clock = [] {
@@ -76,7 +87,14 @@ void measure(void*, Uint8* stream, int len) {
     g_frames += len / 4;
     g_lastMixed = nowMs();
     // The synthesizer's reverb rings on very softly: only what can be heard counts.
-    if (len >= 4 && (l + r) / (len / 2) > 30) g_lastLoud = nowMs();
+    if (len < 4 || (l + r) / (len / 2) <= 30) {
+        g_quietFrames += len / 4;
+        return;
+    }
+    g_lastLoud = nowMs();
+    if (g_quietFrames >= kQuietStretchFrames) ++g_returns;
+    g_quietFrames = 0;
+    ++g_loudMixes;
 }
 
 void resetMeasure() {
@@ -102,13 +120,54 @@ double meanLeftOver(qint64 frames) {
     return g_frames >= frames ? double(g_left) / double(g_frames) : 0.0;
 }
 
+// What a piece on repeat did while the window thread watched it.
+struct OnRepeat {
+    bool stopped = false; // it no longer played
+    bool heard = false;
+    qint64 again = 0; // heard again after its end
+};
+
+// Lets a piece on repeat play until it has been heard, then heard again `again` times
+// after its end, or until it stops, within a generous while. Meanwhile the window
+// thread asks whether it plays and sets its volume, as a game does: a call that the
+// mixing thread holds ends the test program with its name.
+OnRepeat playOn(SdlMusic& music, int handle, qint64 again) {
+    OnRepeat seen;
+    const qint64 loudBefore = g_loudMixes;
+    qint64 returnsBefore = 0;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired() && seen.again < again; QTest::qWait(10)) {
+        if (!returnsWithin(kCallMs, "isPlaying", [&] { return music.isPlaying(handle); })) {
+            seen.stopped = true;
+            break;
+        }
+        returnsWithin(kCallMs, "setVolume", [&] { music.setVolume(0); });
+        // A mix counts its return before it counts itself: the first sound heard never
+        // counts as heard again.
+        if (!seen.heard && g_loudMixes > loudBefore) {
+            seen.heard = true;
+            returnsBefore = g_returns;
+        }
+        if (seen.heard) seen.again = g_returns - returnsBefore;
+    }
+    return seen;
+}
+
+QByteArray describe(const OnRepeat& seen) {
+    return QStringLiteral("stopped %1, heard %2, again %3")
+        .arg(seen.stopped)
+        .arg(seen.heard)
+        .arg(seen.again)
+        .toUtf8();
+}
+
 } // namespace
 
 void TestSdlAudio::initTestCase() {
     m_program = std::make_unique<TestProgram>();
     // 300 ms of 22.05 kHz 16-bit mono.
     m_program->writeFile("Geluiden/Toon.wav", HostileSounds::wave(22050, 16, 1, 13230));
-    m_program->writeFile("Geluiden/MIDI/Noot.mid", HostileSounds::midi({HostileSounds::organNote()}));
+    // One organ note of two seconds.
+    m_program->writeFile("Geluiden/MIDI/Noot.mid", MidiFiles::tune(1, 384));
     m_wav = m_program->path("Geluiden/Toon.wav");
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
     if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
@@ -285,11 +344,29 @@ void TestSdlAudio::midiIsMixedAndStops() {
     QVERIFY(!music.play(handle, true));
 }
 
-void TestSdlAudio::musicIsMidiOnly_data() {
+void TestSdlAudio::pieceOnRepeatPlaysOrIsRefused_data() {
+    using namespace MidiFiles;
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("loads");
-    // A wave whose header asks for more than five million samples a second: the music
-    // decoder's resampler would size its buffers from it.
+    QTest::addColumn<bool>("plays");
+    // A short organ melody (four notes of 125 ms) in each piece that plays, so that its
+    // end comes soon.
+    const auto part = [](int channel) { return melody(4, 24, channel); };
+    const QByteArray plain = file({part(0)});
+    QTest::addRow("format 0") << plain << true;
+    QTest::addRow("format 1, a tempo track and two parts")
+        << file({tempo(0, 400000) + endOfTrack(), part(0), part(1)}) << true;
+    QTest::addRow("running status, no end of track")
+        << file({program(0, 0, 19) + noteOn(0, 0, 60) + bytes({24, 60, 0, 0, 64, 100, 24, 64, 0})}) << true;
+    QTest::addRow("bytes after the last track") << plain + "\xFF\xFF garbage" << true;
+    QTest::addRow("a chunk of another kind between tracks")
+        << header(1, 2, 96) + chunk("MTrk", part(0)) + chunk("XFIH", "abc") + chunk("MTrk", part(1)) << true;
+    // As Windows saves them: the synthesizer gets the MIDI file inside.
+    QTest::addRow("RMID, as Windows saves it")
+        << rmid(plain, riffChunk("LIST", "INFOINAM" + QByteArray("\x05\0\0\0Lied\0", 9))) << true;
+
+    // Not MIDI at all. A wave would go through the music decoder's resampler, which sizes
+    // its buffers from the header: this one asks for more than five million samples a
+    // second.
     QByteArray fastWave = HostileSounds::wave(22050, 16, 1, 882);
     {
         QDataStream s(&fastWave, QIODevice::ReadWrite);
@@ -297,61 +374,58 @@ void TestSdlAudio::musicIsMidiOnly_data() {
         s.device()->seek(24);
         s << quint32(5374481) << quint32(5374481 * 2);
     }
-    const QByteArray note = HostileSounds::midi({HostileSounds::organNote()});
-    QTest::newRow("standard MIDI") << note << true;
-    // As Windows saves them: the synthesizer gets the MIDI file inside.
-    QTest::newRow("MIDI in a RIFF chunk") << HostileSounds::rmid(note) << true;
-    QTest::newRow("a wave under a music name") << HostileSounds::wave(22050, 16, 1, 2205) << false;
-    QTest::newRow("a wave with a wild rate") << fastWave << false;
-    QTest::newRow("text") << QByteArray("MTh") << false;
+    QTest::addRow("a wave under a music name") << HostileSounds::wave(22050, 16, 1, 2205) << false;
+    QTest::addRow("a wave with a wild rate") << fastWave << false;
+    QTest::addRow("text") << QByteArray("MTh") << false;
     // What the synthesizer cannot read, or what asks too much of it.
-    QTest::newRow("no track") << HostileSounds::noTrack() << false;
-    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted() << false;
-    QTest::newRow("broken events") << HostileSounds::brokenEvents() << false;
-    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming() << false;
-    QTest::newRow("a megabyte of notes at once") << HostileSounds::denseNotes() << false;
-    QTest::newRow("tempo 1, 200,000 events") << HostileSounds::tempoOne() << false;
+    QTest::addRow("a header counting no track") << noTrackCounted() << false;
+    QTest::addRow("a header counting more tracks than the file holds") << moreTracksCounted() << false;
+    QTest::addRow("broken events") << brokenEvents() << false;
+    QTest::addRow("running status without a status") << file({bytes({0, 60, 100}) + part(0)}) << false;
+    QTest::addRow("SMPTE timing") << smpteTiming() << false;
+    QTest::addRow("tracks without events") << file({{}, {}}) << false;
+    QTest::addRow("4 MB of notes at one moment") << simultaneousNotes(4 * 1024 * 1024) << false;
+    QTest::addRow("tempo 1 with 200,000 events") << fastTempo(200000) << false;
 }
 
-void TestSdlAudio::musicIsMidiOnly() {
+void TestSdlAudio::pieceOnRepeatPlaysOrIsRefused() {
+    // Every piece is played on repeat, as the games play theirs: it sounds, ends and
+    // sounds again, or it is refused when loaded. Should a piece that ought to be refused
+    // load all the same, it is played too, and no music call may be held meanwhile.
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, loads);
-    if (loads && SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
+    QFETCH(bool, plays);
+    if (plays && SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
     m_program->writeFile("Geluiden/MIDI/Stuk.mid", bytes);
+    const QString path = m_program->path("Geluiden/MIDI/Stuk.mid");
     SdlMusic music;
     QVERIFY(music.open());
-    Watchdog watchdog(90000, "a piece on repeat");
-    const int handle = music.load(m_program->path("Geluiden/MIDI/Stuk.mid"));
+    const int handle = returnsWithin(kCallMs, "load", [&] { return music.load(path); });
+    OnRepeat seen;
     if (handle > 0) {
-        // Whatever loads plays on repeat, as the games play it, without holding a call.
-        resetMeasure();
-        QVERIFY(music.play(handle, true));
-        QTRY_VERIFY_WITH_TIMEOUT(g_frames > 44100 || !music.isPlaying(handle), 20000);
+        QVERIFY(returnsWithin(kCallMs, "play", [&] { return music.play(handle, true); }));
+        seen = playOn(music, handle, 1);
     }
-    QCOMPARE(handle > 0, loads);
-    if (!loads) return;
-    // It sounds.
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000 && g_right > 100000, 20000);
-    QVERIFY(music.isPlaying(handle));
-    music.unload(handle);
-    QVERIFY(!music.isPlaying(handle));
+    QCOMPARE(handle > 0, plays);
+    if (!plays) return;
+    QVERIFY2(!seen.stopped && seen.heard && seen.again >= 1, describe(seen).constData());
+    returnsWithin(kCallMs, "stop", [&] { music.stop(handle); });
+    QVERIFY(!returnsWithin(kCallMs, "isPlaying", [&] { return music.isPlaying(handle); }));
+    returnsWithin(kCallMs, "unload", [&] { music.unload(handle); });
 }
 
 void TestSdlAudio::musicRepeatsItself() {
     if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
-    m_program->writeFile("Geluiden/MIDI/Kort.mid", HostileSounds::midi({HostileSounds::organNote(192)}));
+    // A note of a quarter of a second, on repeat: after each end and a pause it sounds
+    // again, and again after that.
+    m_program->writeFile("Geluiden/MIDI/Kort.mid", MidiFiles::tune(1, 48));
     SdlMusic music;
     QVERIFY(music.open());
     Watchdog watchdog(90000, "a piece on repeat");
-    // A note of a second, on repeat: after each end and a pause it sounds again.
     const int piece = music.load(m_program->path("Geluiden/MIDI/Kort.mid"));
     QVERIFY(piece > 0);
     QVERIFY(music.play(piece, true));
-    for (int round = 0; round < 3; ++round) {
-        QTRY_VERIFY_WITH_TIMEOUT(!silentFor(50), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(silentFor(300), 20000);
-        QVERIFY(music.isPlaying(piece));
-    }
+    const OnRepeat seen = playOn(music, piece, 2);
+    QVERIFY2(!seen.stopped && seen.heard && seen.again >= 2, describe(seen).constData());
     // Played once, it ends.
     QVERIFY(music.play(piece, false));
     QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(piece), 20000);
@@ -359,9 +433,9 @@ void TestSdlAudio::musicRepeatsItself() {
 
 void TestSdlAudio::unreadablePieceIsNotRestarted_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("more tracks counted than there are") << HostileSounds::moreTracksCounted();
-    QTest::newRow("broken events") << HostileSounds::brokenEvents();
-    QTest::newRow("SMPTE timing") << HostileSounds::smpteTiming();
+    QTest::newRow("more tracks counted than there are") << MidiFiles::moreTracksCounted();
+    QTest::newRow("broken events") << MidiFiles::brokenEvents();
+    QTest::newRow("SMPTE timing") << MidiFiles::smpteTiming();
 }
 
 void TestSdlAudio::unreadablePieceIsNotRestarted() {

@@ -14,14 +14,6 @@ QByteArray le16(quint16 v) {
 }
 
 namespace {
-QByteArray be32(quint32 v) {
-    QByteArray b(4, '\0');
-    qToBigEndian<quint32>(v, b.data());
-    return b;
-}
-QByteArray be16(quint16 v) {
-    return be32(v).mid(2);
-}
 QByteArray riff(const char* kind, const QByteArray& body) {
     return "RIFF" + le32(quint32(body.size() + 4)) + kind + body;
 }
@@ -30,10 +22,6 @@ QByteArray chunk(const char* id, const QByteArray& body) {
     if (body.size() % 2) c += '\0';
     return c;
 }
-QByteArray trackChunk(const QByteArray& events) {
-    return "MTrk" + be32(quint32(events.size())) + events;
-}
-const QByteArray kEnd("\x00\xFF\x2F\x00", 4);
 } // namespace
 
 QByteArray formatChunk(int format, int channels, quint32 rate, int bits) {
@@ -77,72 +65,6 @@ QByteArray heaviestAccepted() {
 
 QByteArray longWave(int seconds) {
     return wave(22050, 8, 1, 22050 * seconds);
-}
-
-QByteArray midi(const QList<QByteArray>& tracks, quint16 division, int counted) {
-    const int n = counted < 0 ? int(tracks.size()) : counted;
-    QByteArray file = "MThd" + be32(6) + be16(tracks.size() > 1 ? 1 : 0) + be16(quint16(n)) + be16(division);
-    for (const QByteArray& t : tracks)
-        file += trackChunk(t);
-    return file;
-}
-
-QByteArray organNote(int ticks) {
-    QByteArray t("\x00\xC0\x13", 3);     // program: church organ, a tone that holds
-    t.append("\x00\x90\x3C\x64", 4);     // note on, middle C, loud
-    t.append(char(0x80 | (ticks >> 7))); // later: note off
-    t.append(char(ticks & 0x7F));
-    t.append("\x80\x3C\x40", 3);
-    return t + kEnd;
-}
-
-QByteArray endOnly() {
-    return kEnd;
-}
-
-QByteArray rmid(const QByteArray& midiFile) {
-    return riff("RMID", chunk("data", midiFile));
-}
-
-QByteArray noTrack() {
-    return midi({}, 96, 0);
-}
-
-QByteArray moreTracksCounted() {
-    return midi({organNote(), organNote()}, 96, 5);
-}
-
-QByteArray brokenEvents() {
-    // A data byte with no status before it, then a system exclusive message whose length
-    // runs far past the track.
-    QByteArray t("\x00\x3C\x64", 3);
-    t.append("\x00\xF0\x8F\xFF\xFF\x7F\x01\x02", 8);
-    return midi({organNote(), t + kEnd});
-}
-
-QByteArray smpteTiming() {
-    // 25 frames a second, 40 ticks a frame.
-    return midi({organNote()}, quint16(0xE728));
-}
-
-QByteArray denseNotes() {
-    QByteArray t("\x00\x90\x3C\x64", 4);
-    // Running status: every further note on is three bytes, all at delta time 0.
-    for (int i = 0; i < 330000; ++i) {
-        const char key = char(24 + i % 80);
-        t.append('\0').append(key).append(char(1 + i % 126));
-    }
-    return midi({t + kEnd});
-}
-
-QByteArray tempoOne() {
-    QByteArray t("\x00\xFF\x51\x03\x00\x00\x01", 7);
-    for (int i = 0; i < 100000; ++i) {
-        const char key = char(36 + i % 48);
-        t.append("\x01\x90", 2).append(key).append('\x50');
-        t.append("\x01\x80", 2).append(key).append('\x40');
-    }
-    return midi({t + kEnd});
 }
 
 } // namespace HostileSounds

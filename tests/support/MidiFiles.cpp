@@ -82,11 +82,31 @@ QByteArray rmid(const QByteArray& midi, const QByteArray& before, const QByteArr
     return "RIFF" + length + body;
 }
 
-QByteArray tune(int notes) {
-    QByteArray t = program(0, 0, 19); // church organ: a tone that holds
+QByteArray melody(int notes, int ticks, int channel) {
+    QByteArray t = program(0, channel, 19); // church organ: a tone that holds
     for (int i = 0; i < notes; ++i)
-        t += noteOn(0, 0, 60 + 2 * i) + noteOff(96, 0, 60 + 2 * i);
-    return file({t + endOfTrack()});
+        t += noteOn(0, channel, 60 + 2 * i) + noteOff(quint32(ticks), channel, 60 + 2 * i);
+    return t + endOfTrack();
+}
+
+QByteArray tune(int notes, int ticks) {
+    return file({melody(notes, ticks)});
+}
+
+QByteArray noTrackCounted() {
+    return header(0, 0, 96) + chunk("MTrk", melody());
+}
+
+QByteArray moreTracksCounted() {
+    return header(1, 3, 96) + chunk("MTrk", melody()).repeated(2);
+}
+
+QByteArray brokenEvents() {
+    return file({melody(), bytes({0, 0x3C, 0x64, 0, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 1, 2}) + endOfTrack()});
+}
+
+QByteArray smpteTiming() {
+    return header(0, 1, 0xE728) + chunk("MTrk", melody());
 }
 
 QByteArray orchestra(int channels, int notes) {

@@ -37,12 +37,23 @@ QByteArray riffChunk(const QByteArray& id, const QByteArray& body);
 // before and after it.
 QByteArray rmid(const QByteArray& midi, const QByteArray& before = {}, const QByteArray& after = {});
 
-// A melody of `notes` organ notes, a quarter each at 120 beats a minute: it sounds at
-// once and holds its tone.
-QByteArray tune(int notes = 4);
+// A track of `notes` organ notes of `ticks` each on `channel`, ended: it sounds at once
+// and holds its tone. (96 ticks a quarter at 120 beats a minute: 192 ticks a second.)
+QByteArray melody(int notes = 4, int ticks = 96, int channel = 0);
+// That melody as a file of its own.
+QByteArray tune(int notes = 4, int ticks = 96);
 // An ordinary large piece: `channels` parts (a tempo track besides) of `notes` quarter
 // notes each, with their controllers, at 480 ticks a quarter.
 QByteArray orchestra(int channels, int notes);
+
+// What the synthesizer cannot read, each around the tune: a header that counts no track
+// (one follows all the same), one that counts three where two follow, a second track
+// that opens with a data byte under no status and then a system exclusive message
+// running far past its track, and SMPTE timing (25 frames a second, 40 ticks a frame).
+QByteArray noTrackCounted();
+QByteArray moreTracksCounted();
+QByteArray brokenEvents();
+QByteArray smpteTiming();
 
 // What asks too much: note-ons at one moment filling `size` bytes (running status, three
 // bytes a note), and `events` notes a tick apart at a tempo of one microsecond a quarter.
