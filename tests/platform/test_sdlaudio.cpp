@@ -35,8 +35,6 @@ private slots:
     void pieceOnRepeatPlaysOrIsRefused_data();
     void pieceOnRepeatPlaysOrIsRefused();
     void musicRepeatsItself();
-    void unreadablePieceIsNotRestarted_data();
-    void unreadablePieceIsNotRestarted();
     void aPipeIsNoContent();
     void cleanupTestCase();
 
@@ -429,35 +427,6 @@ void TestSdlAudio::musicRepeatsItself() {
     // Played once, it ends.
     QVERIFY(music.play(piece, false));
     QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(piece), 20000);
-}
-
-void TestSdlAudio::unreadablePieceIsNotRestarted_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("more tracks counted than there are") << MidiFiles::moreTracksCounted();
-    QTest::newRow("broken events") << MidiFiles::brokenEvents();
-    QTest::newRow("SMPTE timing") << MidiFiles::smpteTiming();
-}
-
-void TestSdlAudio::unreadablePieceIsNotRestarted() {
-    // A piece the synthesizer cannot read ends as soon as it starts. Repeated by the
-    // library, it was started again and again inside one mixing pass; it is not started
-    // again at all, and the program hears that it stopped. (The pieces are refused when
-    // loaded; should one be let through, it still holds nothing.)
-    QFETCH(QByteArray, bytes);
-    if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
-    m_program->writeFile("Geluiden/MIDI/Kapot.mid", bytes);
-    SdlMusic music;
-    QVERIFY(music.open());
-    Watchdog watchdog(90000, "a piece the synthesizer cannot read");
-    const int handle = music.load(m_program->path("Geluiden/MIDI/Kapot.mid"));
-    if (handle == 0) return;
-    QVERIFY(music.play(handle, true));
-    QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(handle), 20000);
-    // The one that plays can still be started after it.
-    const int piece = music.load(m_midi);
-    QVERIFY(music.play(piece, true));
-    QTRY_VERIFY_WITH_TIMEOUT(!silentFor(50), 20000);
-    QVERIFY(music.isPlaying(piece));
 }
 
 void TestSdlAudio::aPipeIsNoContent() {

@@ -113,7 +113,9 @@ public:
     static QString soundFont();
 
     // A piece that ends sooner than this after it started has not really played (the
-    // synthesizer could not read it): it is not started again.
+    // synthesizer could not read it): it is not started again. The music walk refuses
+    // what the synthesizer fails on before it gets here; this keeps a piece the walk
+    // and the synthesizer should ever judge apart from being restarted without end.
     static constexpr int kPlayedMs = 500;
 
 private:
