@@ -4,8 +4,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -63,7 +63,6 @@ public:
     }
     qint64 painted() const { return m_painted; }
     bool broken() const { return m_broken; }
-    bool ended() const { return m_ended; }
 
 private:
     bool decode(int code) {
@@ -76,10 +75,7 @@ private:
             m_needFirst = true;
             return true;
         }
-        if (code == m_clear + 1) {
-            m_ended = true;
-            return false;
-        }
+        if (code == m_clear + 1) return false; // the frame's end
         if (m_needFirst) {
             m_old = code;
             m_needFirst = false;
@@ -135,7 +131,7 @@ private:
 
     qint64 m_most;
     int m_clear = 0, m_firstSize = 0, m_size = 0, m_sizeLimit = 0, m_next = 0, m_old = 0;
-    bool m_needFirst = true, m_ended = false, m_broken = false;
+    bool m_needFirst = true, m_broken = false;
     quint32 m_bits = 0;
     int m_count = 0;
     qint64 m_painted = 0;

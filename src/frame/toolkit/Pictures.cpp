@@ -3,11 +3,11 @@
 #include "frame/toolkit/GifLayout.h"
 #include "platform/Metafile.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCache>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -544,7 +544,8 @@ QImage decodeIcon(const QByteArray& d) {
 QImage decode(const QByteArray& data, const QSize& size, const QColor& background) {
     const char* format = nullptr;
     int divisor = 1;
-    switch (kindOf(data)) {
+    const Kind kind = kindOf(data);
+    switch (kind) {
     case Kind::Unknown:
         return {};
     case Kind::Wmf: {
@@ -583,7 +584,7 @@ QImage decode(const QByteArray& data, const QSize& size, const QColor& backgroun
     // A bitmap is decoded whole, at its own size; so it must fit as it is. The size comes
     // from the decoder, from the header it reads before any pixel; a bitmap stored top
     // down gives its height there as less than nothing.
-    if (format == QByteArrayView("bmp")) {
+    if (kind == Kind::Bmp) {
         const QSize own = reader.size();
         if (!fitsDecoded(QSize(own.width(), qAbs(own.height())), 4)) return {};
         if (bmpInRuns(data)) {
@@ -634,10 +635,10 @@ QImage imageAt(const QString& path, const QSize& size, const QColor& background)
     if (const QImage* kept = cache().images.object(key)) return *kept;
 
     QImage img;
-    QFile f(path);
     // No more than the size it had is read, should the file grow meanwhile.
-    if (info.size() <= kLargestFile && f.open(QIODevice::ReadOnly))
-        img = decode(f.read(info.size()), size, background);
+    if (info.size() <= kLargestFile)
+        if (const std::optional<QByteArray> bytes = RegularFile::read(path, info.size()))
+            img = decode(*bytes, size, background);
     ++cache().decodes;
     // A file that gives no picture is kept too: it is not read again for every rebuild.
     const qsizetype kb = img.sizeInBytes() / 1024 + 1;

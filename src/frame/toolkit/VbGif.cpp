@@ -1,9 +1,9 @@
 #include "frame/toolkit/VbGif.h"
 
 #include "frame/toolkit/GifLayout.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -16,14 +16,13 @@ constexpr qint64 kMostWork = qint64(64) * 1024 * 1024;
 
 // The file's bytes when they make an animation that plays in bounded time and memory.
 QByteArray playableGif(const QString& path) {
-    // Only a regular file is opened: a pipe or a device under a content name would wait or
-    // never end.
-    const QFileInfo info(path);
-    const qint64 size = info.size();
-    QFile f(path);
-    if (!info.isFile() || size <= 0 || size > kLargestFile || !f.open(QIODevice::ReadOnly)) return {};
-    // No more than the size it had is read, should the file grow meanwhile.
-    const QByteArray bytes = f.read(size);
+    // Only a regular file is read (a pipe or a device under a content name would wait or
+    // never end), and no more than the size it had, should it grow meanwhile.
+    const qint64 size = QFileInfo(path).size();
+    if (size <= 0 || size > kLargestFile) return {};
+    const std::optional<QByteArray> read = RegularFile::read(path, size);
+    if (!read) return {};
+    const QByteArray& bytes = *read;
     const std::optional<GifLayout> gif = GifLayout::read(bytes);
     if (!gif || gif->frames == 0 || gif->frames > kMostFrames || gif->largestCanvas > kMostGifPixels ||
         gif->work > kMostWork || gif->firstOverlong >= 0)

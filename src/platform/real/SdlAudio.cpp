@@ -224,10 +224,7 @@ public:
     // Waits until the sound `id` is decoded (or refused), at most until `until`.
     void waitFor(quint64 id, qint64 until) {
         std::unique_lock lock(m_mutex);
-        const auto finished = [&] {
-            if (m_busy == id || (!m_bytes.isEmpty() && m_job.id == id)) return false;
-            return true;
-        };
+        const auto finished = [&] { return m_busy != id && (m_bytes.isEmpty() || m_job.id != id); };
         while (!finished()) {
             const qint64 left = until - nowMs();
             if (left <= 0) return;
