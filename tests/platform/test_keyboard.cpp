@@ -147,6 +147,7 @@ private slots:
     void aKeyboardThatEndsAtOnceIsSaidToHaveEnded_data();
     void aKeyboardThatEndsAtOnceIsSaidToHaveEnded();
     void aKeyboardWithoutABusStartsOnceAndEndsWhenHidden();
+    void aPressWhileTheHiddenOneEndsStartsItAgain();
     void aBusLeftWithoutItsKeyboardIsEndedAndReplaced();
     void aStuckBusDoesNotHoldTheProgram();
     void twoProgramsOnTwoDisplaysHaveTheirOwn();
@@ -422,6 +423,19 @@ void TestKeyboard::aKeyboardWithoutABusStartsOnceAndEndsWhenHidden() {
 
 // The keyboard and the runner of its bus killed, the bus itself left running with nobody
 // on it: a press some time later ends that bus and starts a keyboard again.
+void TestKeyboard::aPressWhileTheHiddenOneEndsStartsItAgain() {
+    keyboard(OnScreenKeyboard::sessionBusRunner(), QStringLiteral("matchbox-keyboard"));
+    QVERIFY(press());
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
+    // Hidden (it is ended) and pressed again before it has gone: the new one follows once
+    // the hidden one has ended.
+    m_keyboard->hide();
+    QVERIFY(press());
+    QTRY_COMPARE_WITH_TIMEOUT(record(m_record).count(QStringLiteral("loaded")), 2, 60000);
+    QCOMPARE(record(m_record).count(QStringLiteral("end")), 1);
+    QCOMPARE(log().count(QStringLiteral("On-screen keyboard started: ")), 2);
+}
+
 void TestKeyboard::aBusLeftWithoutItsKeyboardIsEndedAndReplaced() {
     if (!busRunnerInstalled()) QSKIP("dbus-run-session is not installed");
     const QString runner = OnScreenKeyboard::sessionBusRunner();

@@ -433,7 +433,11 @@ void OnScreenKeyboard::launch(const QString& keyboard, const QRect& screen) {
                                        .arg(m_pid)
                                        .arg(after)
                                  : QStringLiteral("On-screen keyboard: process %1 ended").arg(m_pid));
+        // Pressed again while it was ending to hide it: the new one starts now, unless
+        // hidden again meanwhile.
+        const std::optional<QRect> again = m_startWhenEnded;
         forgetRunning();
+        if (again && m_shown) start(*again);
     });
 }
 
