@@ -369,14 +369,16 @@ Pass playOnce(const QString& path) {
     gif.setFile(path);
     Pass pass;
     pass.slowestMs = double(timer.nsecsElapsed()) / 1e6;
-    QMovie* movie = gif.movie();
-    if (!movie) return pass;
-    for (int frame = 0; frame < movie->frameCount(); ++frame) {
+    if (gif.pictureSize().isEmpty()) return pass;
+    pass.frames = 1;
+    for (int frame = 1;; ++frame) {
         timer.restart();
-        if (!movie->jumpToFrame(frame)) break;
-        gif.setPixmap(movie->currentPixmap());
+        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(path, frame);
+        if (!f) break;
+        gif.setPixmap(QPixmap::fromImage(f->image));
         pass.slowestMs = std::max(pass.slowestMs, double(timer.nsecsElapsed()) / 1e6);
         ++pass.frames;
+        if (f->last) break;
     }
     return pass;
 }
@@ -426,18 +428,23 @@ void Animation_HomeScreen(benchmark::State& state, const Hostile* h) {
         QElapsedTimer clock;
         clock.start();
         emit home.QProGIF->playedThrough();
-        QMovie* movie = home.QProGIF->movie();
         frames = 0;
         double last = 0;
         slowestMs = double(clock.nsecsElapsed()) / 1e6; // the load itself
-        if (!movie) continue;
+        if (home.QProGIF->pictureSize().isEmpty()) continue;
         QEventLoop loop;
-        QObject::connect(movie, &QMovie::frameChanged, &loop, [&] {
+        // Each frame the control shows, as it shows it.
+        QTimer look;
+        int shown = home.QProGIF->currentFrame();
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (home.QProGIF->currentFrame() == shown) return;
+            shown = home.QProGIF->currentFrame();
             const double now = double(clock.nsecsElapsed()) / 1e6;
             slowestMs = std::max(slowestMs, now - last);
             last = now;
             if (++frames >= 4) loop.quit();
         });
+        look.start(1);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
     }

@@ -1,5 +1,6 @@
 // The animated GIFs of the home screen and the menu, found by their content name and
-// played frame after frame by the screens' GIF control.
+// played frame after frame by the screens' GIF control: each frame comes from the
+// decoder process, and what the program takes of it must be a whole picture.
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/VbGif.h"
@@ -15,16 +16,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     FUZZ_CHECK(folder);
     Fuzz::writeScratch(QStringLiteral("Afbeeldingen/Ani Gif/Ani 01.gif"), Fuzz::bytes(data, size));
+    const QString path = Platform::content().resolve(QStringLiteral("Afbeeldingen\\ANI GIF\\ani 01.GIF"));
 
     VbGif gif(nullptr, "Gif_Fuzz", QRect(0, 0, 200, 150));
-    // Held, the control starts no timer: the frames are stepped here instead.
+    // Held, the control starts no timer: the frames are asked for here instead.
     gif.setHeld(true);
-    gif.setFile(Platform::content().resolve(QStringLiteral("Afbeeldingen\\ANI GIF\\ani 01.GIF")));
-    QMovie* movie = gif.movie();
-    if (!movie) return 0;
+    gif.setFile(path);
+    const QSize shown = gif.pictureSize();
+    FUZZ_CHECK(shown.isEmpty() || !gif.pixmap().isNull());
+    if (shown.isEmpty()) return 0;
     // A screen plays an animation round and round; a few hundred frames take every
-    // decoder path a longer one would. A frame that cannot be read shows nothing.
-    for (int frame = 0; frame < 300 && movie->jumpToNextFrame(); ++frame)
-        movie->currentImage();
+    // decoder path a longer one would. Each is a whole picture, read to its last pixel.
+    for (int frame = 1; frame < 300; ++frame) {
+        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(path, frame);
+        if (!f) break;
+        FUZZ_CHECK(!f->image.isNull() && f->image.width() > 0 && f->image.height() > 0);
+        const QImage& img = f->image;
+        quint32 sum = 0;
+        for (int y = 0; y < img.height(); ++y)
+            sum += quint32(img.constScanLine(y)[img.bytesPerLine() - 1]);
+        (void)sum;
+        if (f->last) break;
+    }
     return 0;
 }

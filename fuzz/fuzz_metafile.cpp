@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/Pictures.h"
-#include "platform/Metafile.h"
-#include "platform/MetafileRecords.h"
+#include "platform/decode/Metafile.h"
+#include "platform/decode/MetafileRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::guiApplication();

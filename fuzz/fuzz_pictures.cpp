@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/Pictures.h"
-#include "platform/Metafile.h"
+#include "platform/decode/Metafile.h"
 #include "platform/Platform.h"
 
 #include <QDir>

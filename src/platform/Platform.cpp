@@ -67,6 +67,11 @@ ContentPaths& Platform::content() {
     return get(services().content, [] { return std::make_unique<ContentPaths>(defaultProgramFolder()); });
 }
 
+DecoderProcess& Platform::decoder() {
+    static DecoderProcess process;
+    return process;
+}
+
 void Platform::setSound(std::unique_ptr<Sound> s) {
     services().sound = std::move(s);
 }

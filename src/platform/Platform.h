@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ContentPaths.h"
 #include "platform/DisplayModes.h"
+#include "platform/real/DecoderProcess.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Music.h"
 #include "platform/ProgramEnd.h"
@@ -27,6 +28,9 @@ public:
     static MessageBoxes& messageBoxes();
     static ProgramEnd& programEnd();
     static ContentPaths& content();
+    // The decoder process of the pictures and waves: one for the whole run, kept when the
+    // other services are replaced.
+    static DecoderProcess& decoder();
 
     static void setSound(std::unique_ptr<Sound> s);
     static void setMusic(std::unique_ptr<Music> m);

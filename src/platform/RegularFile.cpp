@@ -15,13 +15,23 @@ bool is(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-std::optional<QByteArray> read(const QString& path, qint64 limit) {
-    if (!is(path) || limit < 0) return std::nullopt;
+int open(const QString& path) {
+    if (!is(path)) return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+std::optional<QByteArray> read(const QString& path, qint64 limit) {
+    if (limit < 0) return std::nullopt;
+    const int fd = open(path);
     if (fd < 0) return std::nullopt;
     std::optional<QByteArray> out;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) == 0) {
         // A file that grew since it was looked at is read no further than the limit; a
         // small one gets a buffer of its own size.
         QByteArray bytes(qsizetype(std::min<qint64>(limit, qint64(st.st_size) + 1)), Qt::Uninitialized);

@@ -18,4 +18,8 @@ bool is(const QString& path);
 // opened is looked at again, so a pipe put in its place meanwhile is not read either.
 std::optional<QByteArray> read(const QString& path, qint64 limit);
 
+// The regular file opened for reading (without waiting, closed on exec), or -1 when the
+// path is no regular file or cannot be opened. The caller closes the descriptor.
+int open(const QString& path);
+
 } // namespace RegularFile

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/VbGif.h"
+#include "platform/Platform.h"
 
 #include <QFile>
 #include <QTest>
@@ -88,7 +89,7 @@ void TestToolkitGif::playsOrRefuses() {
     gif.setHeld(true);
     gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 01.GIF"));
     QCOMPARE(gif.pictureSize(), size);
-    QCOMPARE(gif.movie() != nullptr, !size.isEmpty());
+    QCOMPARE(gif.pixmap().isNull(), size.isEmpty());
     if (size.isEmpty()) {
         QVERIFY(!gif.isPlaying());
         gif.setHeld(false);
@@ -99,10 +100,12 @@ void TestToolkitGif::playsOrRefuses() {
     QVERIFY(gif.isPlaying());
     // Every frame of a pass decodes, each to the screen's size.
     gif.setHeld(true);
-    QMovie* movie = gif.movie();
-    for (int frame = 0; frame < movie->frameCount(); ++frame) {
-        QVERIFY(movie->jumpToFrame(frame));
-        QCOMPARE(movie->currentImage().size(), size);
+    for (int frame = 1;; ++frame) {
+        const std::optional<DecoderProcess::Frame> f =
+            Platform::decoder().frame(t.path("Afbeeldingen/Ani Gif/Ani 01.GIF"), frame);
+        if (!f) break;
+        QCOMPARE(f->image.size(), size);
+        if (f->last) break;
     }
 }
 
@@ -118,7 +121,6 @@ void TestToolkitGif::filesLargerThanAnyAnimationAreNotRead() {
     QVERIFY(f.resize(9 * 1024 * 1024)); // a hole: nothing is written
     gif.setFile(t.path(name));
     QVERIFY(gif.pictureSize().isEmpty());
-    QVERIFY(!gif.movie());
 }
 
 // The screen moves on from a playing animation to a refused one: nothing plays any more,

@@ -1,6 +1,6 @@
 #include "HostilePictures.h"
 #include "TestMain.h"
-#include "platform/Metafile.h"
+#include "platform/decode/Metafile.h"
 
 #include <QFile>
 #include <QImageReader>

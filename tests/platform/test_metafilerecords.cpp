@@ -1,6 +1,6 @@
 #include "HostilePictures.h"
 #include "TestMain.h"
-#include "platform/MetafileRecords.h"
+#include "platform/decode/MetafileRecords.h"
 
 #include <QMap>
 #include <QTest>

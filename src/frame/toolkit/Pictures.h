@@ -11,27 +11,13 @@
 //
 //  - Names are paths below the program's folder, written with "\" or "/" and matched
 //    without regard to case (Platform::content()), as the content was written for.
-//  - The kind of picture is told from the file's bytes, not from its name, as the
-//    original loader did: a JPG saved as ".bmp" still shows.
+//  - Each file is decoded in the decoder process (Platform::decoder()), which tells the
+//    kind of picture from the file's bytes, not from its name: a JPG saved as ".bmp"
+//    still shows. Whatever a file holds, it cannot crash the program, hold it longer than
+//    about a second, or take more of its memory than the finished picture (at most 48 MB;
+//    a camera's photo is decoded at a half, a quarter or an eighth of its size).
 //  - A missing, unreadable, truncated or unknown file gives an empty picture (isNull),
-//    never a crash or a half-drawn picture: that control stays empty, the screen goes on.
-//  - So does a file made to keep the loader busy or to fill the memory: each load takes
-//    bounded time and memory. No file over 16 MB is read, and no picture takes more than
-//    48 MB as it is decoded (so a load stays under 64 MB): a picture that cannot be
-//    decoded within that gives none. Each kind has bounds of its own besides (GifLayout,
-//    Metafile, and the checks in Pictures.cpp).
-//  - A JPEG larger than the screens show (over 4 million pixels, such as a camera's photo)
-//    is decoded at a half, a quarter or an eighth of its size, the largest of those that
-//    fits: its decoder does that for a fraction of the work.
-//  - Image data beyond what a picture's pixels can need is refused before it is decoded
-//    (a PNG's data that inflates past its rows, a GIF frame whose codes paint past its
-//    pixels), and so is a JPEG of more comments and notes than any camera writes. A PNG's
-//    text is dropped before its decoder sees it: no picture's text is shown.
-//  - Odd pictures that their decoders show still show: a bitmap stored top down, stray
-//    bytes that a JPEG's or a GIF's decoder passes over or stops at after a whole picture.
-//  - An icon file with several pictures gives its largest one, by the sizes the pictures
-//    give themselves; only that one is decoded, unless it lies outside the file or fails
-//    to decode: then the next largest.
+//    never a half-drawn picture: that control stays empty, the screen goes on.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on
 //    `background`; Qt::transparent leaves the ground see-through. Other kinds ignore
 //    both: a control that shows a picture stretched scales it itself.

@@ -1,97 +1,109 @@
 #include "frame/toolkit/VbGif.h"
 
-#include "frame/toolkit/GifLayout.h"
-#include "platform/RegularFile.h"
-
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
+#include "platform/Platform.h"
 
 namespace {
-
-// No animation of the content comes near these.
-constexpr qint64 kLargestFile = 8 * 1024 * 1024;
-constexpr int kMostFrames = 2048;
-constexpr qint64 kMostWork = qint64(64) * 1024 * 1024;
-
-// The file's bytes when they make an animation that plays in bounded time and memory.
-QByteArray playableGif(const QString& path) {
-    // Only a regular file is read (a pipe or a device under a content name would wait or
-    // never end), and no more than the size it had, should it grow meanwhile.
-    const qint64 size = QFileInfo(path).size();
-    if (size <= 0 || size > kLargestFile) return {};
-    const std::optional<QByteArray> read = RegularFile::read(path, size);
-    if (!read) return {};
-    const QByteArray& bytes = *read;
-    const std::optional<GifLayout> gif = GifLayout::read(bytes);
-    if (!gif || gif->frames == 0 || gif->frames > kMostFrames || gif->largestCanvas > kMostGifPixels ||
-        gif->work > kMostWork || gif->firstOverlong >= 0)
-        return {};
-    return bytes;
-}
-
+// A frame that asks less than this is shown kShortestMs (as browsers show it): a file
+// cannot make the animation race through its frames.
+constexpr int kQuickestMs = 20;
+constexpr int kShortestMs = 100;
+// The frames of an animation are kept while they take no more than this together.
+constexpr qint64 kKeptBytes = 16 * 1024 * 1024;
 } // namespace
 
 VbGif::VbGif(QWidget* parent, const char* name, const QRect& geometry) : QLabel(parent) {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
     setScaledContents(true);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &VbGif::advance);
 }
 
 void VbGif::setFile(const QString& path) {
+    m_timer.stop();
     m_file = path;
-    if (m_movie) {
-        m_movie->stop();
-        m_movie->deleteLater();
-        m_movie = nullptr;
-    }
     m_size = QSize();
-    const QByteArray bytes = path.isEmpty() ? QByteArray() : playableGif(path);
-    if (bytes.isEmpty()) {
+    m_current = -1;
+    m_ended = false;
+    m_loopsLeft.reset();
+    m_kept.clear();
+    m_keptBytes = 0;
+    m_keeping = true;
+    m_shown = Shown();
+    if (path.isEmpty() || !show(0)) {
+        m_ended = true;
         clear();
         return;
     }
-    // The animation reads from the bytes that were checked, not from the file again: a
-    // file changed on disk meanwhile cannot slip past the checks.
-    auto* movie = new QMovie(this);
-    auto* buffer = new QBuffer(movie);
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
-    movie->setFormat("gif");
-    movie->setDevice(buffer);
-    if (!movie->isValid()) {
-        delete movie;
-        clear();
+    m_size = m_shown.pixmap.size();
+    scheduleNext();
+}
+
+bool VbGif::show(int index) {
+    if (index < m_kept.size()) {
+        m_shown = m_kept.at(index);
+    } else {
+        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(m_file, index);
+        if (!f) return false;
+        m_shown = Shown{QPixmap::fromImage(f->image), f->delayMs, f->loopCount, f->last};
+        if (m_keeping && index == m_kept.size()) {
+            m_keptBytes += f->image.sizeInBytes();
+            m_keeping = m_keptBytes <= kKeptBytes;
+            if (m_keeping)
+                m_kept.append(m_shown);
+            else
+                m_kept.clear();
+        }
+    }
+    m_current = index;
+    setPixmap(m_shown.pixmap);
+    return true;
+}
+
+void VbGif::scheduleNext() {
+    if (m_held || m_ended) return;
+    m_timer.start(m_shown.delayMs < kQuickestMs ? kShortestMs : m_shown.delayMs);
+}
+
+void VbGif::advance() {
+    int next = m_current + 1;
+    if (m_shown.last) {
+        // The loops the file asks for are counted from the end of the first pass.
+        if (!m_loopsLeft) m_loopsLeft = m_shown.loopCount;
+        if (*m_loopsLeft == 0) {
+            m_ended = true;
+            emit playedThrough();
+            return;
+        }
+        if (*m_loopsLeft > 0) --*m_loopsLeft;
+        next = 0;
+    }
+    if (!show(next)) {
+        // A frame that cannot be decoded ends the animation where it is.
+        m_ended = true;
+        emit playedThrough();
         return;
     }
-    m_movie = movie;
-    QBuffer header;
-    header.setData(bytes);
-    header.open(QIODevice::ReadOnly);
-    m_size = QImageReader(&header, "gif").size();
-    connect(movie, &QMovie::frameChanged, this, [this, movie](int frame) {
-        // Back at the first frame after the last one: one pass is over.
-        if (frame == 0 && movie->property("started").toBool()) emit playedThrough();
-        movie->setProperty("started", true);
-    });
-    connect(movie, &QMovie::finished, this, &VbGif::playedThrough);
-    setMovie(movie);
-    if (!m_held) movie->start();
+    if (next == 0) emit playedThrough();
+    scheduleNext();
 }
 
 void VbGif::setHeld(bool held) {
     m_held = held;
-    if (!m_movie) return;
     if (held)
-        m_movie->setPaused(true);
-    else if (m_movie->state() == QMovie::NotRunning)
-        m_movie->start();
-    else
-        m_movie->setPaused(false);
+        m_timer.stop();
+    else if (m_current >= 0 && !m_timer.isActive()) {
+        // An animation that had played to its end starts again from its first frame.
+        if (m_ended && show(0)) {
+            m_ended = false;
+            m_loopsLeft.reset();
+        }
+        scheduleNext();
+    }
 }
 
 bool VbGif::isPlaying() const {
-    return m_movie && m_movie->state() == QMovie::Running;
+    return m_current >= 0 && !m_held && !m_ended;
 }
 
 QSize VbGif::pictureSize() const {

@@ -1,8 +1,8 @@
 #include "platform/real/SdlAudio.h"
 
 #include "platform/MidiCheck.h"
+#include "platform/Platform.h"
 #include "platform/RegularFile.h"
-#include "platform/WaveCheck.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,25 +14,23 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fluidsynth.h>
-#include <mutex>
-#include <thread>
 
 namespace {
 constexpr int kChannel = 0;
 // A "synchronous" sound never holds the program longer than its own length plus this.
 constexpr Uint32 kSyncMargin = 2000;
 constexpr qint64 kMaxMusicBytes = 4 * 1024 * 1024;
-// The decoded sounds kept for playing again: a few dozen words, never more memory than
-// one large sound may take.
+// The decoded sounds kept for playing again: a few dozen words, at most this many bytes
+// of samples together.
 constexpr qsizetype kKeptSounds = 24;
 constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
-// A sound whose decoding holds at most this much takes a few milliseconds: it is decoded
-// on the window thread and starts at once. Larger ones are decoded beside it.
-constexpr qint64 kDecodedAtOnce = 2 * 1024 * 1024;
+// A wave file of at most this much (some seconds of speech) is decoded in a few
+// milliseconds: the sound waits for it and starts at once. A longer one is decoded
+// beside the window thread.
+constexpr qint64 kDecodedAtOnce = 512 * 1024;
 
 qint64 nowMs() {
     using namespace std::chrono;
@@ -82,11 +80,6 @@ void quietSynthesizer() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
-// The library's decoding and conversion of a wave that passed the check.
-Mix_Chunk* decode(const QByteArray& bytes) {
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
-}
-
 // The devices open in this process, by the library's numbers.
 QList<SDL_AudioDeviceID> openDevices() {
     QList<SDL_AudioDeviceID> ids;
@@ -121,6 +114,7 @@ bool SdlAudioDevice::ready() {
         if (!before.contains(id)) m_id = id;
     Uint16 format = 0;
     Mix_QuerySpec(&m_frequency, &format, &m_channels);
+    m_format = format;
     m_bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     Mix_AllocateChannels(1);
     m_events = new QObject();
@@ -129,6 +123,10 @@ bool SdlAudioDevice::ready() {
     m_ready = true;
     sleepIfSilent();
     return true;
+}
+
+DecoderProcess::WaveFormat SdlAudioDevice::waveFormat() const {
+    return DecoderProcess::WaveFormat{m_frequency, m_channels, m_format, m_bytesPerSample};
 }
 
 void SdlAudioDevice::post() {
@@ -182,101 +180,28 @@ void SdlAudioDevice::sleepIfSilent() {
 
 // --- SdlSound
 
-class SdlSound::Decoder {
-public:
-    struct Result {
-        quint64 id = 0;
-        Decoded sound;
-    };
-
-    Decoder() : m_thread([this] { run(); }) {}
-    // A sound asked for is decoded still (and let go): decoding is never cut off halfway.
-    ~Decoder() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-        for (const Result& r : std::as_const(m_done))
-            Mix_FreeChunk(r.sound.chunk);
-    }
-
-    // Decodes the sound next; one asked for earlier and not begun yet is dropped.
-    quint64 submit(const Decoded& sound, QByteArray bytes) {
-        std::lock_guard lock(m_mutex);
-        m_job = Result{++m_ids, sound};
-        m_bytes = std::move(bytes);
-        m_changed.notify_all();
-        return m_ids;
-    }
-
-    void drop() {
-        std::lock_guard lock(m_mutex);
-        m_bytes.clear();
-    }
-
-    QList<Result> take() {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_done, {});
-    }
-
-    // Waits until the sound `id` is decoded (or refused), at most until `until`.
-    void waitFor(quint64 id, qint64 until) {
-        std::unique_lock lock(m_mutex);
-        const auto finished = [&] { return m_busy != id && (m_bytes.isEmpty() || m_job.id != id); };
-        while (!finished()) {
-            const qint64 left = until - nowMs();
-            if (left <= 0) return;
-            m_changed.wait_for(lock, std::chrono::milliseconds(left));
-        }
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_quit || !m_bytes.isEmpty(); });
-            if (m_bytes.isEmpty()) {
-                // What the library kept for this thread (its last error) goes with it.
-                SDL_TLSCleanup();
-                return;
-            }
-            Result job = m_job;
-            const QByteArray bytes = std::exchange(m_bytes, {});
-            m_busy = job.id;
-            lock.unlock();
-            job.sound.chunk = decode(bytes);
-            lock.lock();
-            m_busy = 0;
-            m_done.append(job);
-            m_changed.notify_all();
-            SdlAudioDevice::instance().post();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_quit = false;
-    quint64 m_ids = 0;
-    quint64 m_busy = 0;
-    Result m_job;
-    QByteArray m_bytes;
-    QList<Result> m_done;
-    std::thread m_thread;
-};
-
 SdlSound::SdlSound() {
-    SdlAudioDevice::instance().listen(this, [this] { collect(); });
+    SdlAudioDevice::instance().listen(this, [this] { releaseFinished(); });
 }
 
 SdlSound::~SdlSound() {
     SdlAudioDevice::instance().forget(this);
-    m_decoder.reset();
-    if (m_decoded.isEmpty()) return;
+    *m_alive = false;
+    if (m_request) Platform::decoder().cancel(m_request);
+    if (m_decoded.isEmpty() && !m_playing.chunk) return;
     Mix_HaltChannel(kChannel);
     for (const Decoded& d : std::as_const(m_decoded))
         Mix_FreeChunk(d.chunk);
+    if (m_playing.chunk && !m_decoded.contains(m_playing)) Mix_FreeChunk(m_playing.chunk);
+}
+
+std::optional<SdlSound::Decoded> SdlSound::decoded(const QString& path, qint64 size, qint64 modified,
+                                                   std::shared_ptr<const DecoderProcess::Samples> samples) {
+    if (!samples) return std::nullopt;
+    // The library plays the samples where they lie; it only reads them.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples->data()), Uint32(samples->size()));
+    if (!chunk) return std::nullopt;
+    return Decoded{path, size, modified, std::move(samples), chunk};
 }
 
 Mix_Chunk* SdlSound::cached(const QString& path, qint64 size, qint64 modified) {
@@ -287,115 +212,129 @@ Mix_Chunk* SdlSound::cached(const QString& path, qint64 size, qint64 modified) {
             m_decoded.move(i, 0);
             return d.chunk;
         }
-        if (d.chunk == m_chunk) {
-            Mix_HaltChannel(kChannel);
-            m_chunk = nullptr;
-        }
-        Mix_FreeChunk(d.chunk);
         m_decoded.removeAt(i);
+        forget(d);
         break;
     }
     return nullptr;
 }
 
-void SdlSound::keep(const Decoded& d) {
+void SdlSound::forget(const Decoded& d) {
+    // The one playing stays until it is done.
+    if (d.chunk == m_playing.chunk) return;
+    Mix_FreeChunk(d.chunk);
+}
+
+void SdlSound::keep(Decoded d) {
     cached(d.path, -1, -1); // an older decoding of the same file goes
+    // A sound larger than all that is kept is not kept at all: it plays, and goes.
+    if (qint64(d.samples->size()) > kKeptBytes) return;
     m_decoded.prepend(d);
-    // What falls off the end is silent, but the one playing stays.
     qint64 bytes = 0;
     for (const Decoded& k : std::as_const(m_decoded))
-        bytes += k.chunk->alen;
-    for (qsizetype j = m_decoded.size() - 1; j >= 1 && (m_decoded.size() > kKeptSounds || bytes > kKeptBytes);
-         --j) {
-        const Decoded k = m_decoded.at(j);
-        if (k.chunk == m_chunk) continue;
-        bytes -= k.chunk->alen;
-        Mix_FreeChunk(k.chunk);
-        m_decoded.removeAt(j);
+        bytes += qint64(k.samples->size());
+    for (qsizetype j = m_decoded.size() - 1; j >= 1 && (m_decoded.size() > kKeptSounds || bytes > kKeptBytes); --j) {
+        const Decoded k = m_decoded.takeAt(j);
+        bytes -= qint64(k.samples->size());
+        forget(k);
     }
 }
 
-void SdlSound::start(Mix_Chunk* chunk) {
+void SdlSound::start(const Decoded& d) {
     SdlAudioDevice::instance().wake();
     Mix_HaltChannel(kChannel);
-    m_chunk = chunk;
+    // The sound played before goes now if it was not kept.
+    if (m_playing.chunk && m_playing.chunk != d.chunk && !m_decoded.contains(m_playing))
+        Mix_FreeChunk(m_playing.chunk);
+    m_playing = d;
     applyLevel();
-    if (Mix_PlayChannel(kChannel, m_chunk, 0) < 0) m_chunk = nullptr;
+    if (Mix_PlayChannel(kChannel, d.chunk, 0) < 0) Mix_HaltChannel(kChannel);
 }
 
-void SdlSound::collect() {
-    if (!m_decoder) return;
-    for (const Decoder::Result& r : m_decoder->take()) {
-        if (r.sound.chunk) keep(r.sound);
-        if (r.id != m_wanted) continue;
+void SdlSound::onDecoded(quint64 token, const QString& path, qint64 size, qint64 modified,
+                         std::shared_ptr<const DecoderProcess::Samples> samples) {
+    const bool wanted = token != 0 && token == m_wanted;
+    if (wanted) {
         m_wanted = 0;
-        if (r.sound.chunk) start(r.sound.chunk);
+        m_request = 0;
     }
+    const std::optional<Decoded> d = decoded(path, size, modified, std::move(samples));
+    if (!d) {
+        SdlAudioDevice::instance().sleepIfSilent();
+        return;
+    }
+    keep(*d);
+    // Asked for last, and neither stopped nor replaced meanwhile: it starts now.
+    if (wanted)
+        start(*d);
+    else if (!m_decoded.contains(*d))
+        Mix_FreeChunk(d->chunk);
+}
+
+void SdlSound::releaseFinished() {
+    // A sound too large to keep goes as soon as it has played.
+    if (!m_playing.chunk || Mix_Playing(kChannel) || m_decoded.contains(m_playing)) return;
+    Mix_FreeChunk(m_playing.chunk);
+    m_playing = Decoded();
 }
 
 bool SdlSound::play(const QString& path, int flags) {
     auto& device = SdlAudioDevice::instance();
     if (!device.ready()) return false;
-    collect();
     if ((flags & NoStop) && (m_wanted != 0 || Mix_Playing(kChannel))) return false;
     const QFileInfo info(path);
     if (!RegularFile::is(path)) return false;
     const qint64 size = info.size();
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     const qint64 until = nowMs() + kSyncMostMs;
-    if (Mix_Chunk* chunk = cached(path, size, modified)) {
-        m_wanted = 0;
-        start(chunk);
+    // A new sound replaces the one still being decoded.
+    if (m_request) Platform::decoder().cancel(m_request);
+    m_wanted = 0;
+    m_request = 0;
+    if (cached(path, size, modified)) {
+        start(m_decoded.first());
+    } else if (size <= kDecodedAtOnce || (flags & Async) == 0) {
+        // A word or an effect, or a sound the program waits for anyway: decoded now, so
+        // that a file that gives no sound is told at once.
+        const std::optional<Decoded> d =
+            decoded(path, size, modified, Platform::decoder().wave(path, device.waveFormat()));
+        if (!d) return false;
+        keep(*d);
+        start(*d);
     } else {
-        // Read once, looked over, and decoded from memory: the library sees the very
-        // bytes that were checked, and never a file larger than the check allows.
-        if (size > WaveCheck::kMaxFileBytes) return false;
-        const std::optional<QByteArray> read = RegularFile::read(path, WaveCheck::kMaxFileBytes + 1);
-        if (!read) return false;
-        qint64 peak = 0;
-        QByteArray bytes =
-            WaveCheck::playable(*read, {device.frequency(), device.channels(), device.bytesPerSample()},
-                                WaveCheck::kMaxPeakBytes, &peak);
-        if (bytes.isEmpty()) return false;
-        if (peak <= kDecodedAtOnce) {
-            // A word or an effect: decoded at once, in less time than handing it over.
-            Mix_Chunk* chunk = decode(bytes);
-            if (!chunk) return false;
-            keep(Decoded{path, size, modified, chunk});
-            m_wanted = 0;
-            start(chunk);
-        } else {
-            // What played is cut off now, not when the new sound is ready.
-            Mix_HaltChannel(kChannel);
-            if (!m_decoder) m_decoder = std::make_unique<Decoder>();
-            m_wanted = m_decoder->submit(Decoded{path, size, modified, nullptr}, std::move(bytes));
-        }
+        // A long sound is decoded beside the window thread and starts when it is ready;
+        // what played is cut off now.
+        Mix_HaltChannel(kChannel);
+        const quint64 token = ++m_tokens;
+        m_wanted = token;
+        const std::weak_ptr<bool> alive = m_alive;
+        m_request = Platform::decoder().waveLater(
+            path, device.waveFormat(), [this, alive, token, path, size, modified](auto samples) {
+                if (alive.lock()) onDecoded(token, path, size, modified, std::move(samples));
+            });
+        if (m_request == 0) m_wanted = 0;
+        return m_request != 0;
     }
-    if ((flags & Async) == 0) {
-        if (m_wanted) m_decoder->waitFor(m_wanted, until);
-        collect();
-        if (m_chunk && Mix_Playing(kChannel)) {
-            const qint64 bytesPerMs =
-                qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
-            const qint64 length = bytesPerMs ? m_chunk->alen / bytesPerMs : 0;
-            const qint64 end = std::min(until, nowMs() + length + kSyncMargin);
-            while (Mix_Playing(kChannel) && nowMs() < end)
-                SDL_Delay(5);
-        }
+    if ((flags & Async) == 0 && Mix_Playing(kChannel)) {
+        const qint64 bytesPerMs = qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
+        const qint64 length = bytesPerMs ? qint64(m_playing.chunk->alen) / bytesPerMs : 0;
+        const qint64 end = std::min(until, nowMs() + length + kSyncMargin);
+        while (Mix_Playing(kChannel) && nowMs() < end)
+            SDL_Delay(5);
     }
     return true;
 }
 
 bool SdlSound::isPlaying() const {
     if (!SdlAudioDevice::instance().ready()) return false;
-    const_cast<SdlSound*>(this)->collect();
     return m_wanted != 0 || Mix_Playing(kChannel) != 0;
 }
 
 void SdlSound::stop() {
     if (!SdlAudioDevice::instance().ready()) return;
+    if (m_request) Platform::decoder().cancel(m_request);
     m_wanted = 0;
-    if (m_decoder) m_decoder->drop();
+    m_request = 0;
     Mix_HaltChannel(kChannel);
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/Music.h"
 #include "platform/Sound.h"
+#include "platform/real/DecoderProcess.h"
 
 #include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -25,6 +27,8 @@ public:
     int frequency() const { return m_frequency; }
     int channels() const { return m_channels; }
     int bytesPerSample() const { return m_bytesPerSample; }
+    // What the decoder is to convert waves to.
+    DecoderProcess::WaveFormat waveFormat() const;
 
     // Any thread: the listeners run soon on the window thread.
     void post();
@@ -49,6 +53,7 @@ private:
     int m_frequency = 44100;
     int m_channels = 2;
     int m_bytesPerSample = 2;
+    quint16 m_format = 0;
     unsigned m_id = 0;
     bool m_asleep = false;
     QObject* m_events = nullptr;
@@ -69,29 +74,40 @@ public:
     static constexpr int kSyncMostMs = 4000;
 
 private:
-    class Decoder;
+    // A wave decoded for the device: its samples where the decoder process left them, and
+    // the library's chunk that plays them there.
     struct Decoded {
         QString path;
         qint64 size = 0;
         qint64 modified = 0;
+        std::shared_ptr<const DecoderProcess::Samples> samples;
         Mix_Chunk* chunk = nullptr;
+        bool operator==(const Decoded& other) const { return chunk == other.chunk; }
     };
     void applyLevel();
+    void releaseFinished();
+    std::optional<Decoded> decoded(const QString& path, qint64 size, qint64 modified,
+                                   std::shared_ptr<const DecoderProcess::Samples> samples);
     Mix_Chunk* cached(const QString& path, qint64 size, qint64 modified);
-    void keep(const Decoded& d);
-    void start(Mix_Chunk* chunk);
-    // Takes in what the decoder finished, and starts the sound asked for last.
-    void collect();
+    void keep(Decoded d);
+    void forget(const Decoded& d);
+    void start(const Decoded& d);
+    void onDecoded(quint64 token, const QString& path, qint64 size, qint64 modified,
+                   std::shared_ptr<const DecoderProcess::Samples> samples);
 
     // The sounds decoded last, most recent first: a game speaks the same few names again
     // and again, and decoding (resampling to the device's rate) costs far more than
-    // playing. A file changed on disk is decoded anew.
+    // playing. A file changed on disk is decoded anew. They are weighed by their samples.
     QList<Decoded> m_decoded;
-    Mix_Chunk* m_chunk = nullptr;
-    // Decoding a long sound takes longer than a window may wait: it is done on a thread
-    // of its own, and the sound starts when it is ready.
-    std::unique_ptr<Decoder> m_decoder;
+    // The one playing: one too large to keep is held only while it plays.
+    Decoded m_playing;
+    // The sound asked for last while it is decoded beside the window thread, and the
+    // decoder's number for it.
     quint64 m_wanted = 0;
+    quint64 m_request = 0;
+    quint64 m_tokens = 0;
+    // Told to the decoder's later answers: whether this sound is still there to take them.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     quint16 m_left = 0xFFFF;
     quint16 m_right = 0xFFFF;
 };

@@ -1,6 +1,6 @@
-#include "platform/MetafileRecords.h"
+#include "platform/decode/MetafileRecords.h"
 
-#include "platform/Metafile.h"
+#include "platform/decode/Metafile.h"
 
 #include <QtEndian>
 

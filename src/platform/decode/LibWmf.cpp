@@ -4,9 +4,9 @@
 // (the library's own bitmap layer always paints white first), and needs no font files
 // of the library's: it is the library's "lite" interface, which leaves fonts to us.
 
-#include "platform/Metafile.h"
-#include "platform/MetafileLimits.h"
-#include "platform/MetafileRecords.h"
+#include "platform/decode/Metafile.h"
+#include "platform/decode/MetafileLimits.h"
+#include "platform/decode/MetafileRecords.h"
 #include "platform/Text1252.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/MetafileLimits.h"
+#include "platform/decode/MetafileLimits.h"
 
 #include <QLineF>
 

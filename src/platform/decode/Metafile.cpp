@@ -1,4 +1,4 @@
-#include "platform/Metafile.h"
+#include "platform/decode/Metafile.h"
 
 #include <QtEndian>
 

@@ -1,0 +1,99 @@
+#include "platform/DecodedAnswer.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using DecodeProtocol::Message;
+
+namespace {
+
+// The seals that make the memory safe to use where it lies.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+
+// The first `bytes` of the memory, mapped for reading; null when the memory is not sealed
+// or holds fewer bytes. The descriptor is closed either way: the mapping keeps the memory.
+const unsigned char* mapSealed(int memory, std::uint64_t bytes, std::uint64_t most) {
+    const unsigned char* mapped = nullptr;
+    struct stat st {};
+    if (memory >= 0 && bytes > 0 && bytes <= most && (::fcntl(memory, F_GET_SEALS) & kSeals) == kSeals &&
+        ::fstat(memory, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && std::uint64_t(st.st_size) >= bytes) {
+        void* p = ::mmap(nullptr, std::size_t(bytes), PROT_READ, MAP_SHARED, memory, 0);
+        if (p != MAP_FAILED) mapped = static_cast<const unsigned char*>(p);
+    }
+    if (memory >= 0) ::close(memory);
+    return mapped;
+}
+
+struct Mapping {
+    void* at;
+    std::size_t bytes;
+};
+
+void unmapImage(void* info) {
+    auto* m = static_cast<Mapping*>(info);
+    ::munmap(m->at, m->bytes);
+    delete m;
+}
+
+int bytesPerPixel(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return 4;
+    case QImage::Format_RGB888:
+        return 3;
+    case QImage::Format_Grayscale8:
+        return 1;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return 8;
+    default:
+        return 0; // no format a picture travels in
+    }
+}
+
+bool decoded(const Message& answer) {
+    return answer.magic == DecodeProtocol::kMagic && answer.kind == DecodeProtocol::Kind::Answer &&
+           answer.code == std::uint32_t(DecodeProtocol::Status::Decoded);
+}
+
+} // namespace
+
+namespace DecodedAnswer {
+
+Samples::~Samples() {
+    ::munmap(const_cast<unsigned char*>(m_data), m_size);
+}
+
+QImage picture(const Message& answer, int memory) {
+    const auto format = QImage::Format(answer.imageFormat);
+    const std::uint64_t pixel = answer.imageFormat < QImage::NImageFormats ? std::uint64_t(bytesPerPixel(format)) : 0;
+    const bool fits = decoded(answer) && pixel > 0 && answer.width > 0 && answer.height > 0 &&
+                      answer.bytesPerLine > 0 && answer.bytesPerLine % 4 == 0 &&
+                      std::uint64_t(answer.bytesPerLine) >= std::uint64_t(answer.width) * pixel &&
+                      std::uint64_t(answer.bytesPerLine) * std::uint64_t(answer.height) <= answer.bytes;
+    if (!fits) {
+        if (memory >= 0) ::close(memory);
+        return {};
+    }
+    const unsigned char* mapped = mapSealed(memory, answer.bytes, DecodeProtocol::kMostPictureBytes);
+    if (!mapped) return {};
+    auto* mapping = new Mapping{const_cast<unsigned char*>(mapped), std::size_t(answer.bytes)};
+    return QImage(mapped, answer.width, answer.height, answer.bytesPerLine, format, unmapImage, mapping);
+}
+
+std::shared_ptr<const Samples> samples(const Message& answer, int memory, std::size_t frameBytes) {
+    if (!decoded(answer) || frameBytes == 0 || answer.bytes % frameBytes != 0) {
+        if (memory >= 0) ::close(memory);
+        return nullptr;
+    }
+    const unsigned char* mapped = mapSealed(memory, answer.bytes, DecodeProtocol::kMostWaveBytes);
+    if (!mapped) return nullptr;
+    return std::make_shared<const Samples>(mapped, std::size_t(answer.bytes));
+}
+
+} // namespace DecodedAnswer

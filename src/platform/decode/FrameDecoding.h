@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/decode/MappedFile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The frames of an animated GIF, one at a time, each composed on the animation's whole
+// screen as the frames before it left it. The animation last asked for stays open, so
+// that its frames one after another cost one decoding each; a frame further on is reached
+// by decoding those before it, a frame earlier by starting again.
+class FrameDecoding {
+public:
+    struct Frame {
+        QImage image;
+        int delayMs = 0;
+        // As Qt's readers count them: -1 for ever, 0 none more, else how many more.
+        int loopCount = 0;
+        bool last = false;
+    };
+    // Told what reaching the frame costs (pixels of every frame decoded for it).
+    using Promise = std::function<void(quint64 pixels)>;
+
+    // Frame `index` of the animation in `file`; nothing when it has no such frame, or the
+    // frames before it cannot be decoded.
+    std::optional<Frame> frame(MappedFile file, int index, const Promise& promise);
+
+private:
+    struct Open {
+        MappedFile file;
+        QByteArray bytes;
+        QBuffer buffer;
+        QImageReader reader;
+        int next = 0;
+        explicit Open(MappedFile f);
+    };
+    std::unique_ptr<Open> m_open;
+};

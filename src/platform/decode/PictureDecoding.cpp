@@ -1,0 +1,401 @@
+#include "platform/decode/PictureDecoding.h"
+
+#include "platform/DecodeProtocol.h"
+#include "platform/decode/Metafile.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum class Kind { Unknown, Bmp, Jpeg, Gif, Png, Ico, Wmf };
+
+bool startsWith(QByteArrayView d, QByteArrayView head) {
+    return d.size() >= head.size() && std::memcmp(d.data(), head.data(), size_t(head.size())) == 0;
+}
+
+Kind kindOf(QByteArrayView d) {
+    if (startsWith(d, "BM")) return Kind::Bmp;
+    // Its decoder asks only for the start-of-image marker; bytes it skips may follow.
+    if (startsWith(d, "\xFF\xD8")) return Kind::Jpeg;
+    if (startsWith(d, "GIF87a") || startsWith(d, "GIF89a")) return Kind::Gif;
+    if (startsWith(d, "\x89PNG\r\n\x1A\n")) return Kind::Png;
+    if (d.size() >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0) return Kind::Ico;
+    if (Metafile::looksLike(QByteArray::fromRawData(d.data(), d.size()))) return Kind::Wmf;
+    return Kind::Unknown;
+}
+
+quint32 u32(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<quint32>(d.data() + at);
+}
+qint32 s32(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<qint32>(d.data() + at);
+}
+quint16 u16(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<quint16>(d.data() + at);
+}
+quint32 be32(QByteArrayView d, qsizetype at) {
+    return qFromBigEndian<quint32>(d.data() + at);
+}
+
+// A decoder given a file cut short may still hand back a picture, its missing part grey
+// or black. Each kind tells from its own structure whether all of it is there; what
+// follows the picture's end does not matter.
+bool bmpComplete(QByteArrayView d) {
+    if (d.size() < 14 + 12) return false;
+    const qint64 offset = u32(d, 10);
+    const quint32 header = u32(d, 14);
+    qint64 width, height, bits;
+    quint32 compression = 0, imageSize = 0;
+    if (header == 12) { // the old OS/2 header, its sides signed as the decoder reads them
+        width = qint16(u16(d, 18));
+        height = qAbs(qint16(u16(d, 20)));
+        bits = u16(d, 24);
+    } else {
+        if (d.size() < 14 + 40) return false;
+        width = s32(d, 18);
+        height = qAbs(qint64(s32(d, 22)));
+        bits = u16(d, 28);
+        compression = u32(d, 30);
+        imageSize = u32(d, 34);
+    }
+    if (width <= 0 || height <= 0 || bits == 0) return false;
+    qint64 pixels;
+    if (compression == 1 || compression == 2) { // run-length coded: the header gives the size
+        pixels = imageSize;
+    } else if (compression == 0 || compression == 3 || compression == 6) {
+        // The header's numbers may be anything: a size beyond any file is cut short.
+        qint64 rowBits, rowBytes;
+        if (qMulOverflow(width, bits, &rowBits) || qMulOverflow((rowBits + 31) / 32 * 4, height, &rowBytes))
+            return false;
+        pixels = rowBytes;
+    } else {
+        return true; // embedded JPEG or PNG: the decoder judges
+    }
+    return offset <= d.size() && pixels <= d.size() - offset;
+}
+
+// A bitmap coded in runs (8 or 4 bits a pixel) may end before its last pixel, or move
+// past pixels it never paints: what such a picture leaves unpainted is its first colour.
+bool bmpInRuns(QByteArrayView d) {
+    if (d.size() < 14 + 40 || u32(d, 14) == 12) return false;
+    const quint32 compression = u32(d, 30);
+    return compression == 1 || compression == 2;
+}
+
+// A JPEG is whole when an end-of-image marker follows the start of its first scan. The
+// markers before that scan are walked by their lengths, so that a small picture in the
+// camera's notes (which has an end of its own) is not taken for the end of the photo;
+// bytes that are no marker are passed over, as the decoder passes them.
+bool jpegComplete(QByteArrayView d) {
+    qsizetype at = 2;
+    while (at + 4 <= d.size()) {
+        if (quint8(d[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const quint8 marker = quint8(d[at + 1]);
+        if (marker == 0xFF) { // fill before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA) {
+            const QByteArrayView scan = d.sliced(at + 2);
+            return scan.indexOf(QByteArrayView("\xFF\xD9")) >= 0;
+        }
+        if (marker == 0xD9) return false; // an end before any picture
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        at += 2 + qFromBigEndian<quint16>(d.data() + at + 2);
+    }
+    return false;
+}
+
+// A PNG is whole when its chunks, each within the file, run on to its end chunk.
+bool pngComplete(QByteArrayView d) {
+    qsizetype at = 8;
+    while (at + 12 <= d.size()) {
+        const qint64 length = be32(d, at);
+        if (length > 0x7FFFFFFF || at + 12 + length > d.size()) return false;
+        if (std::memcmp(d.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// A GIF is whole when its first frame's data runs on to the block that ends it: the
+// decoder shows what it has of a frame cut short.
+bool gifFirstFrameComplete(QByteArrayView d) {
+    if (d.size() < 13) return false;
+    qsizetype at = 13;
+    const quint8 flags = quint8(d[10]);
+    if (flags & 0x80) at += 3 * (qsizetype(2) << (flags & 7)); // the global colour table
+    const auto skipBlocks = [&d](qsizetype from) -> qsizetype {
+        while (from < d.size()) {
+            const quint8 n = quint8(d[from]);
+            if (n == 0) return from + 1;
+            from += 1 + n;
+        }
+        return -1;
+    };
+    while (at < d.size()) {
+        const quint8 block = quint8(d[at]);
+        if (block == 0x21) { // an extension: its label, then its blocks
+            if (at + 2 > d.size()) return false;
+            at = skipBlocks(at + 2);
+            if (at < 0) return false;
+        } else if (block == 0x2C) { // the frame: its descriptor, colours, code size, data
+            if (at + 10 > d.size()) return false;
+            const quint8 local = quint8(d[at + 9]);
+            at += 10;
+            if (local & 0x80) at += 3 * (qsizetype(2) << (local & 7));
+            return at + 1 <= d.size() && skipBlocks(at + 1) >= 0;
+        } else {
+            return false; // the end, or a byte where no block starts, before any frame
+        }
+    }
+    return false;
+}
+
+// Whether a picture of `size` fits the result's memory at `bytes` a pixel.
+bool fits(const QSize& size, qint64 bytes) {
+    return size.width() > 0 && size.height() > 0 &&
+           quint64(size.width()) * quint64(size.height()) * quint64(bytes) <= DecodeProtocol::kMostPictureBytes;
+}
+
+quint64 pixelsOf(const QSize& size) {
+    return size.isEmpty() ? 0 : quint64(size.width()) * quint64(size.height());
+}
+
+// A decoder of one format over bytes in memory, which it reads where they lie.
+struct Decoder {
+    QByteArray bytes;
+    QBuffer buffer;
+    QImageReader reader;
+    Decoder(QByteArrayView data, const char* format)
+        : bytes(QByteArray::fromRawData(data.data(), data.size())), buffer(&bytes) {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(format);
+        reader.setDecideFormatFromContent(false);
+    }
+};
+
+// The picture read into the canvas when the decoder's format can travel as it is, so
+// that it needs no copy; else the decoder's own.
+QImage readPicture(QImageReader& reader, const QSize& size, const PictureDecoding::Canvas& canvas) {
+    const QImage::Format format = reader.imageFormat();
+    QImage img;
+    if (canvas && PictureDecoding::isTransportFormat(format)) img = canvas(size, format);
+    if (img.isNull()) return reader.read();
+    return reader.read(&img) ? img : QImage();
+}
+
+QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+    if (!pngComplete(d)) return {};
+    Decoder png(d, "png");
+    const QSize own = png.reader.size();
+    const QImage::Format format = png.reader.imageFormat();
+    if (!fits(own, format == QImage::Format_Invalid ? 4 : qMax(4, QImage::toPixelFormat(format).bitsPerPixel() / 8)))
+        return {};
+    promise(pixelsOf(own));
+    return readPicture(png.reader, own, canvas);
+}
+
+// Where an icon's picture lies, as the decoder takes it: wholly within the file, or it
+// gives nothing.
+struct IconEntry {
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+std::optional<IconEntry> iconEntry(QByteArrayView d, int i) {
+    const qsizetype entry = 6 + 16 * i;
+    if (entry + 16 > d.size()) return std::nullopt;
+    const qint64 at = u32(d, entry + 12), length = u32(d, entry + 8);
+    if (at > d.size() || length > d.size() - at) return std::nullopt;
+    return IconEntry{qsizetype(at), qsizetype(length)};
+}
+
+bool isPng(QByteArrayView d, qsizetype at = 0) {
+    return at >= 0 && at + 8 <= d.size() && std::memcmp(d.data() + at, "\x89PNG\r\n\x1A\n", 8) == 0;
+}
+
+// The size an entry of an icon gives its picture, as the decoder takes it: a PNG's own;
+// a bitmap's from the directory (0 stands for the bitmap's own size, its mask under it).
+QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
+    const qsizetype entry = 6 + 16 * i;
+    if (e.length >= 24 && isPng(d, e.at))
+        return QSize(int(qMin<quint32>(be32(d, e.at + 16), INT_MAX)), int(qMin<quint32>(be32(d, e.at + 20), INT_MAX)));
+    int width = quint8(d[entry]), height = quint8(d[entry + 1]);
+    if ((width == 0 || height == 0) && e.length >= 12) {
+        if (width == 0) width = qMax(0, s32(d, e.at + 4));
+        if (height == 0) height = qMax(0, s32(d, e.at + 8) / 2);
+    }
+    return QSize(width, height);
+}
+
+// An icon gives its largest picture, by the sizes the pictures give themselves where the
+// decoder goes by them, so a directory that lies does not decide. Only that one is
+// decoded; one that lies outside the file or fails to decode gives way to the next
+// largest, and one the directory names again is not decoded again.
+QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+    struct Candidate {
+        quint64 area;
+        int index;
+        IconEntry entry;
+    };
+    std::vector<Candidate> candidates;
+    for (int i = 0; i < u16(d, 4); ++i) {
+        const std::optional<IconEntry> e = iconEntry(d, i);
+        if (!e) continue;
+        const QSize s = iconEntrySize(d, i, *e);
+        if (fits(s, 4)) candidates.push_back({pixelsOf(s), i, *e});
+    }
+    // The largest first; of equal ones, the first in the file.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    std::vector<std::pair<qsizetype, quint64>> tried; // where, and how large
+    quint64 triedPixels = 0;
+    for (const Candidate& c : candidates) {
+        const std::pair<qsizetype, quint64> picture(c.entry.at, c.area);
+        if (std::find(tried.begin(), tried.end(), picture) != tried.end()) continue;
+        tried.push_back(picture);
+        triedPixels += c.area;
+        promise(triedPixels);
+        // The icon decoder hands a PNG picture to the PNG decoder: so is it here.
+        QImage img;
+        if (isPng(d, c.entry.at)) {
+            img = decodePng(d.sliced(c.entry.at, c.entry.length), canvas, [](quint64) {});
+        } else {
+            Decoder icon(d, "ico");
+            if (icon.reader.jumpToImage(c.index)) img = icon.reader.read();
+        }
+        if (!img.isNull()) return img;
+    }
+    return {};
+}
+
+QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+    if (!bmpComplete(d)) return {};
+    Decoder bmp(d, "bmp");
+    QImageReader& reader = bmp.reader;
+    // A bitmap stored top down gives its height as less than nothing.
+    const QSize read = reader.size();
+    const QSize own(read.width(), qAbs(read.height()));
+    if (!fits(own, 4)) return {};
+    promise(pixelsOf(own));
+    if (bmpInRuns(d)) {
+        // The decoder paints only the pixels the runs reach and leaves the rest as the
+        // memory it was given held; given a picture of its own size and kind (its first
+        // colour everywhere), it paints into that instead.
+        QImage img(own, QImage::Format_Indexed8);
+        if (img.isNull()) return {};
+        img.fill(0);
+        return reader.read(&img) ? img : QImage();
+    }
+    return readPicture(reader, own, canvas);
+}
+
+QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+    if (!jpegComplete(d)) return {};
+    Decoder jpeg(d, "jpeg");
+    QImageReader& reader = jpeg.reader;
+    const QSize own = reader.size();
+    if (own.isEmpty()) return {};
+    // A photo larger than the screens show is decoded at a half, a quarter or an eighth
+    // of its size: its decoder does that for a fraction of the work and memory.
+    int divisor = 0;
+    for (int scale : {1, 2, 4, 8}) {
+        const quint64 pixels = quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
+        if (pixels <= DecodeProtocol::kMostShownPixels) {
+            divisor = scale;
+            break;
+        }
+    }
+    if (divisor == 0) return {};
+    // Every block of the whole picture is read, whatever size it is decoded at.
+    promise(pixelsOf(own));
+    const QSize size = divisor == 1 ? own
+                                    : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
+    if (divisor > 1) reader.setScaledSize(size);
+    return readPicture(reader, size, canvas);
+}
+
+QImage decodeGif(QByteArrayView d, const PictureDecoding::Promise& promise) {
+    if (!gifFirstFrameComplete(d)) return {};
+    Decoder gif(d, "gif");
+    const QSize own = gif.reader.size();
+    promise(pixelsOf(own));
+    // The decoder paints the frame into a picture of its screen's size, larger where the
+    // frame reaches beyond it: that is only known once it is decoded.
+    QImage img = gif.reader.read();
+    return fits(img.size(), 4) ? img : QImage();
+}
+
+QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
+                      const PictureDecoding::Promise& promise) {
+    const QByteArray data = QByteArray::fromRawData(d.data(), d.size());
+    if (!Metafile::isComplete(data)) return {};
+    QSize out = size.isEmpty() ? Metafile::naturalSize(data) : size;
+    if (out.isEmpty()) out = QSize(100, 100);
+    if (!fits(out, 4)) return {};
+    promise(pixelsOf(out));
+    return Metafile::render(data, size, background);
+}
+
+} // namespace
+
+namespace PictureDecoding {
+
+bool isTransportFormat(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QImage inTransportFormat(const QImage& img) {
+    if (img.isNull() || isTransportFormat(img.format())) return img;
+    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+QImage decode(QByteArrayView file, const QSize& size, const QColor& background, const Canvas& canvas,
+              const Promise& promise) {
+    switch (kindOf(file)) {
+    case Kind::Unknown:
+        return {};
+    case Kind::Wmf:
+        return decodeMetafile(file, size, background, promise);
+    case Kind::Png:
+        return decodePng(file, canvas, promise);
+    case Kind::Ico:
+        return decodeIcon(file, canvas, promise);
+    case Kind::Bmp:
+        return decodeBmp(file, canvas, promise);
+    case Kind::Jpeg:
+        return decodeJpeg(file, canvas, promise);
+    case Kind::Gif:
+        return decodeGif(file, promise);
+    }
+    return {};
+}
+
+} // namespace PictureDecoding

@@ -1,0 +1,53 @@
+#include "platform/decode/WaveDecoding.h"
+
+#include "platform/DecodeProtocol.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace WaveDecoding {
+
+std::size_t decode(QByteArrayView file, const Device& device, const Output& output, const Promise& promise) {
+    // The library reads from memory of an int's length.
+    if (file.isEmpty() || file.size() > INT_MAX) return 0;
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &samples, &length)) return 0;
+    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> loaded(samples, SDL_FreeWAV);
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, Uint8(device.channels),
+                          device.frequency) < 0)
+        return 0;
+    if (!cvt.needed) {
+        if (length == 0 || length > DecodeProtocol::kMostWaveBytes) return 0;
+        unsigned char* out = output(length);
+        if (!out) return 0;
+        std::memcpy(out, samples, length);
+        return length;
+    }
+    // As the mixer converts a sound it loads: whole frames only, in a buffer as large as
+    // the converter may need on the way.
+    const std::size_t frame = std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const std::size_t whole = frame ? length / frame * frame : 0;
+    const std::size_t work = whole * std::size_t(cvt.len_mult);
+    if (whole == 0 || work > INT_MAX) return 0;
+    promise(work);
+    const std::unique_ptr<Uint8, decltype(&SDL_free)> buffer(static_cast<Uint8*>(SDL_calloc(1, work)), SDL_free);
+    if (!buffer) return 0;
+    std::memcpy(buffer.get(), samples, whole);
+    cvt.buf = buffer.get();
+    cvt.len = int(whole);
+    if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt <= 0) return 0;
+    const std::size_t converted = std::size_t(cvt.len_cvt);
+    if (converted > DecodeProtocol::kMostWaveBytes) return 0;
+    unsigned char* out = output(converted);
+    if (!out) return 0;
+    std::memcpy(out, buffer.get(), converted);
+    return converted;
+}
+
+} // namespace WaveDecoding

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// A wave file decoded and converted to the sound device's format, as the audio library's
+// mixer would do it when it loads a sound: the same decoder, the same converter, so a
+// sound sounds as it always did. Only the converted samples are kept, at their exact
+// length.
+namespace WaveDecoding {
+
+struct Device {
+    int frequency = 44100;
+    int channels = 2;
+    std::uint16_t format = 0; // SDL's sample format
+};
+
+// Memory for `bytes` of samples (the decoder process's shared memory), or null.
+using Output = std::function<unsigned char*(std::size_t bytes)>;
+// Told what converting the samples costs (bytes the converter works through).
+using Promise = std::function<void(std::uint64_t bytes)>;
+
+// The bytes of samples written to the output; 0 when the file is no wave the library
+// reads, holds no samples, or is larger converted than any sound may be.
+std::size_t decode(QByteArrayView file, const Device& device, const Output& output, const Promise& promise);
+
+} // namespace WaveDecoding

@@ -1,0 +1,479 @@
+#include "platform/real/DecoderProcess.h"
+
+#include "platform/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using DecodeProtocol::Kind;
+using DecodeProtocol::Message;
+
+namespace {
+
+#ifdef OVANTA_SLOW_DECODER
+// A decoder built with the sanitizers runs its own code several times slower.
+constexpr quint32 kSlowness = 3;
+#else
+constexpr quint32 kSlowness = 1;
+#endif
+// How long a decoder may take to start (its readers and fonts loaded), on the wall clock.
+constexpr qint64 kStartMs = 5000 * kSlowness;
+// The wall clock's bound on a request: twice its processor time and two seconds more, so
+// that only a decoder that waits on something reaches it, however loaded the machine.
+constexpr qint64 kWallMarginMs = 2000;
+// A decoder that cannot start is tried again after a second, then ever further apart.
+constexpr int kFirstBackOffMs = 1000;
+constexpr int kLongestBackOffMs = 60'000;
+// How often a request is looked at while it is decoded.
+constexpr int kLookMs = 10;
+
+qint64 nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+quint32 allowance(Kind kind, quint64 units) {
+    return DecodeProtocol::allowanceMs(kind, units) * kSlowness;
+}
+
+// The environment the decoder starts with: the program's, its pictures painted off screen.
+std::vector<QByteArray> decoderEnvironment() {
+    std::vector<QByteArray> env;
+    QByteArray asan;
+    for (char** e = environ; e && *e; ++e) {
+        const QByteArray entry(*e);
+        if (entry.startsWith("QT_QPA_PLATFORM=")) continue;
+        if (entry.startsWith("ASAN_OPTIONS=")) {
+            asan = entry.mid(13);
+            continue;
+        }
+        env.push_back(entry);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    // Under AddressSanitizer freed memory is held back for a while: a little of it, so the
+    // decoder's memory bound is its decoding's, not the sanitizer's.
+    env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') + "quarantine_size_mb=16");
+    return env;
+}
+
+void closeReceived(msghdr& msg) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t k = 0; k < count; ++k) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
+            ::close(fd);
+        }
+    }
+}
+
+// One message from the decoder, without waiting, with the one descriptor it may carry.
+enum class Got { Message, Nothing, Ended, Broken };
+Got receive(int socket, Message& out, int& fd) {
+    fd = -1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    Message m;
+    iovec io{&m, sizeof m};
+    msghdr msg{};
+    msg.msg_iov = &io;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do {
+        n = ::recvmsg(socket, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Got::Nothing;
+    if (n <= 0) return Got::Ended; // the end of the stream, or the connection reset
+    int fds = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+            fds += int((c->cmsg_len - CMSG_LEN(0)) / sizeof(int));
+    if (std::size_t(n) != sizeof m || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || fds > 1 ||
+        m.magic != DecodeProtocol::kMagic) {
+        closeReceived(msg);
+        return Got::Broken;
+    }
+    if (fds == 1) std::memcpy(&fd, CMSG_DATA(CMSG_FIRSTHDR(&msg)), sizeof fd);
+    out = m;
+    return Got::Message;
+}
+
+} // namespace
+
+DecoderProcess::DecoderProcess(QString executable) : m_executable(std::move(executable)) {}
+
+DecoderProcess::~DecoderProcess() {
+    if (m_later && m_later->memory >= 0) ::close(m_later->memory);
+    end();
+    delete m_ticker;
+    delete m_context;
+}
+
+QString DecoderProcess::defaultExecutable() {
+    const QString named = qEnvironmentVariable("OVANTA_DECODER");
+    if (!named.isEmpty()) return named;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovanta-decode"));
+}
+
+void DecoderProcess::start() {
+    if (!running() && nowMs() >= m_retryAtMs) spawn();
+}
+
+bool DecoderProcess::spawn() {
+    const QByteArray path = QFile::encodeName(m_executable);
+    int pair[2];
+    if (path.isEmpty() || ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        backOff();
+        return false;
+    }
+    // The decoder's end of the socket becomes its descriptor 3; nothing else of the
+    // program's goes over (every descriptor of the program closes on exec).
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, pair[1], 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    std::vector<QByteArray> args{path, "--socket", "3", "--parent", parent};
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> env = decoderEnvironment();
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &files, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        backOff();
+        return false;
+    }
+    m_pid = pid;
+    m_socket = pair[0];
+    m_ready = false;
+    m_startedAtMs = nowMs();
+    if (::clock_getcpuclockid(pid, &m_cpuClock) != 0) {
+        end();
+        backOff();
+        return false;
+    }
+    if (!m_context) m_context = new QObject();
+    // The decoder's first word (ready), and an end while nothing is asked of it, are taken
+    // as they come.
+    m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_context, [this] { onReadable(); });
+    return true;
+}
+
+void DecoderProcess::end() {
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_socket >= 0) ::close(m_socket);
+    m_socket = -1;
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_pid = -1;
+    m_ready = false;
+}
+
+void DecoderProcess::backOff() {
+    m_backOffMs = m_backOffMs == 0 ? kFirstBackOffMs : std::min(2 * m_backOffMs, kLongestBackOffMs);
+    m_retryAtMs = nowMs() + m_backOffMs;
+}
+
+bool DecoderProcess::ensureReady() {
+    if (!running() && (nowMs() < m_retryAtMs || !spawn())) return false;
+    while (!m_ready) {
+        Message m;
+        int fd;
+        const Got got = receive(m_socket, m, fd);
+        if (got == Got::Message && fd < 0 && m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) {
+            m_ready = true;
+            break;
+        }
+        if (fd >= 0) ::close(fd);
+        const qint64 left = m_startedAtMs + kStartMs - nowMs();
+        if (got != Got::Nothing || left <= 0) {
+            end();
+            backOff();
+            return false;
+        }
+        pollfd p{m_socket, POLLIN, 0};
+        ::poll(&p, 1, int(std::min<qint64>(left, 50)));
+    }
+    m_backOffMs = 0;
+    return true;
+}
+
+qint64 DecoderProcess::cpuNs() const {
+    timespec t{};
+    if (::clock_gettime(m_cpuClock, &t) != 0) return 0;
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool DecoderProcess::send(Message request, const QString& path, quint64 units, Pending& pending) {
+    const int file = RegularFile::open(path);
+    if (file < 0) return false;
+    struct stat st {};
+    ::fstat(file, &st);
+    pending.key = FileKey{path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    // One request at a time: one answered later goes first.
+    if (m_later) finishLater(wait(*m_later));
+    bool sent = false;
+    if (!m_crossed.contains(pending.key)) {
+        request.id = ++m_ids;
+        // A decoder that ended while nothing was asked of it is started again, once.
+        for (int attempt = 0; attempt < 2 && !sent && ensureReady(); ++attempt) {
+            iovec io{&request, sizeof request};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+            msghdr msg{};
+            msg.msg_iov = &io;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            cmsghdr* c = CMSG_FIRSTHDR(&msg);
+            c->cmsg_level = SOL_SOCKET;
+            c->cmsg_type = SCM_RIGHTS;
+            c->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(c), &file, sizeof file);
+            ssize_t n;
+            do {
+                n = ::sendmsg(m_socket, &msg, MSG_NOSIGNAL);
+            } while (n < 0 && errno == EINTR);
+            sent = n == ssize_t(sizeof request);
+            if (!sent) end();
+        }
+    }
+    ::close(file);
+    if (!sent) return false;
+    pending.id = request.id;
+    pending.kind = request.kind;
+    pending.allowanceMs = allowance(request.kind, units);
+    pending.cpuAtStartNs = cpuNs();
+    pending.sentAtMs = nowMs();
+    return true;
+}
+
+bool DecoderProcess::overBounds(const Pending& pending) const {
+    const qint64 cpuMs = (cpuNs() - pending.cpuAtStartNs) / 1'000'000;
+    const qint64 wallMs = nowMs() - pending.sentAtMs;
+    return cpuMs > qint64(pending.allowanceMs) || wallMs > 2 * qint64(pending.allowanceMs) + kWallMarginMs;
+}
+
+bool DecoderProcess::readAvailable(Pending& pending, bool* ended) {
+    while (!pending.answer) {
+        Message m;
+        int fd;
+        switch (receive(m_socket, m, fd)) {
+        case Got::Nothing:
+            return true;
+        case Got::Ended:
+            *ended = true;
+            return true;
+        case Got::Broken:
+            return false;
+        case Got::Message:
+            break;
+        }
+        if (m.id != pending.id || (m.kind != Kind::Promise && m.kind != Kind::Answer) ||
+            (m.kind == Kind::Promise && fd >= 0)) {
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        if (m.kind == Kind::Promise) {
+            pending.allowanceMs = std::max(pending.allowanceMs, allowance(pending.kind, m.bytes));
+        } else {
+            pending.answer = m;
+            pending.memory = fd;
+        }
+    }
+    return true;
+}
+
+DecoderProcess::Outcome DecoderProcess::wait(Pending& pending) {
+    for (;;) {
+        bool ended = false;
+        const bool kept = readAvailable(pending, &ended);
+        if (pending.answer)
+            return pending.answer->code == quint32(DecodeProtocol::Status::Decoded) ? Outcome::Answered
+                                                                                    : Outcome::Unreadable;
+        if (!kept || ended || overBounds(pending)) return Outcome::Crossed;
+        pollfd p{m_socket, POLLIN, 0};
+        ::poll(&p, 1, kLookMs);
+    }
+}
+
+DecoderProcess::Outcome DecoderProcess::finish(Pending& pending, Outcome outcome) {
+    if (outcome == Outcome::Crossed) {
+        // The decoder is ended and started anew for the next file; this one is not tried
+        // again while it stays as it is.
+        end();
+        m_crossed.insert(pending.key);
+    }
+    if (outcome != Outcome::Answered && pending.memory >= 0) {
+        ::close(pending.memory);
+        pending.memory = -1;
+    }
+    return outcome;
+}
+
+std::optional<Message> DecoderProcess::exchange(Message request, const QString& path, quint64 units,
+                                               std::size_t frameBytes, int* memory) {
+    Pending pending;
+    pending.frameBytes = frameBytes;
+    if (!send(request, path, units, pending)) return std::nullopt;
+    if (finish(pending, wait(pending)) != Outcome::Answered) return std::nullopt;
+    *memory = pending.memory;
+    return pending.answer;
+}
+
+QImage DecoderProcess::picture(const QString& path, const QSize& size, const QColor& background) {
+    Message request;
+    request.kind = Kind::Picture;
+    request.width = size.isValid() ? size.width() : 0;
+    request.height = size.isValid() ? size.height() : 0;
+    request.background = background.rgba();
+    int memory = -1;
+    const std::optional<Message> answer = exchange(request, path, 0, 0, &memory);
+    return answer ? DecodedAnswer::picture(*answer, memory) : QImage();
+}
+
+std::optional<DecoderProcess::Frame> DecoderProcess::frame(const QString& path, int index) {
+    Message request;
+    request.kind = Kind::Frame;
+    request.frame = index;
+    int memory = -1;
+    const std::optional<Message> answer = exchange(request, path, 0, 0, &memory);
+    if (!answer || answer->frame != index) {
+        if (memory >= 0) ::close(memory);
+        return std::nullopt;
+    }
+    Frame f;
+    f.image = DecodedAnswer::picture(*answer, memory);
+    if (f.image.isNull()) return std::nullopt;
+    f.delayMs = answer->delayMs;
+    f.loopCount = answer->loopCount;
+    f.last = answer->lastFrame != 0;
+    return f;
+}
+
+namespace {
+Message waveRequest(const DecoderProcess::WaveFormat& format) {
+    Message request;
+    request.kind = Kind::Wave;
+    request.frequency = format.frequency;
+    request.channels = format.channels;
+    request.sampleFormat = format.sampleFormat;
+    return request;
+}
+
+quint64 fileBytes(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size > 0 ? quint64(st.st_size) : 0;
+}
+} // namespace
+
+std::shared_ptr<const DecoderProcess::Samples> DecoderProcess::wave(const QString& path, const WaveFormat& format) {
+    const std::size_t frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
+    int memory = -1;
+    const std::optional<Message> answer = exchange(waveRequest(format), path, fileBytes(path), frameBytes, &memory);
+    return answer ? DecodedAnswer::samples(*answer, memory, frameBytes) : nullptr;
+}
+
+quint64 DecoderProcess::waveLater(const QString& path, const WaveFormat& format, WaveDone done) {
+    Pending pending;
+    pending.frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
+    pending.done = std::move(done);
+    if (!send(waveRequest(format), path, fileBytes(path), pending)) {
+        if (!m_context) m_context = new QObject();
+        QTimer::singleShot(0, m_context, [done = std::move(pending.done)] { done(nullptr); });
+        return 0;
+    }
+    m_later = std::move(pending);
+    if (!m_ticker) {
+        m_ticker = new QTimer();
+        m_ticker->setInterval(kLookMs);
+        QObject::connect(m_ticker, &QTimer::timeout, m_context, [this] { onTick(); });
+    }
+    m_ticker->start();
+    return m_later->id;
+}
+
+void DecoderProcess::cancel(quint64 request) {
+    if (m_later && m_later->id == request) m_later->done = nullptr;
+}
+
+void DecoderProcess::finishLater(Outcome outcome) {
+    if (!m_later) return;
+    Pending pending = std::move(*m_later);
+    m_later.reset();
+    if (m_ticker) m_ticker->stop();
+    finish(pending, outcome);
+    std::shared_ptr<const Samples> samples;
+    if (outcome == Outcome::Answered) samples = DecodedAnswer::samples(*pending.answer, pending.memory, pending.frameBytes);
+    // Never from inside another request: the sound may start another.
+    if (pending.done)
+        QTimer::singleShot(0, m_context, [done = std::move(pending.done), samples] { done(samples); });
+}
+
+void DecoderProcess::onReadable() {
+    if (m_later) {
+        bool ended = false;
+        const bool kept = readAvailable(*m_later, &ended);
+        if (m_later->answer)
+            finishLater(m_later->answer->code == quint32(DecodeProtocol::Status::Decoded) ? Outcome::Answered
+                                                                                        : Outcome::Unreadable);
+        else if (!kept || ended)
+            finishLater(Outcome::Crossed);
+        return;
+    }
+    if (!running()) return;
+    if (!m_ready) {
+        ensureReady();
+        return;
+    }
+    // Nothing is asked: the decoder has nothing to say. One that ended, or speaks out of
+    // turn, is ended; the next file starts another.
+    Message m;
+    int fd;
+    const Got got = receive(m_socket, m, fd);
+    if (fd >= 0) ::close(fd);
+    if (got != Got::Nothing) end();
+}
+
+void DecoderProcess::onTick() {
+    if (m_later && overBounds(*m_later)) finishLater(Outcome::Crossed);
+}
