@@ -64,11 +64,15 @@ constexpr std::uint64_t kMostShownPixels = 1ull << 22;
 // clock: enough for what the file's header promises, never more than about a second. A
 // loaded machine slows the decoder down but does not spend its time, so a valid file is
 // never turned away for the load. Units: pixels for pictures and frames (each frame of an
-// animation that must be passed over to reach one counts), bytes of the file for waves.
+// animation that must be passed over to reach one counts), bytes of the file and then of
+// the converter's work for waves. The rates are several times slower than the slowest
+// decoding of a valid file measured here (a PNG of noise, a progressive JPEG: 10 to 20 ns
+// a pixel; resampling speech: 2.5 ns a byte of the converter's work), so an older PC
+// still decodes what is valid.
 constexpr std::uint32_t kBaseMs = 150;
 constexpr std::uint32_t kMostMs = 1000;
-constexpr std::uint64_t kPixelsPerMs = 40'000;
-constexpr std::uint64_t kWaveBytesPerMs = 40'000;
+constexpr std::uint64_t kPixelsPerMs = 10'000;
+constexpr std::uint64_t kWaveBytesPerMs = 100'000;
 
 inline std::uint32_t allowanceMs(Kind kind, std::uint64_t units) {
     const std::uint64_t perMs = kind == Kind::Wave ? kWaveBytesPerMs : kPixelsPerMs;

@@ -35,6 +35,9 @@ std::size_t decode(QByteArrayView file, const Device& device, const Output& outp
     const std::size_t whole = frame ? length / frame * frame : 0;
     const std::size_t work = whole * std::size_t(cvt.len_mult);
     if (whole == 0 || work > INT_MAX) return 0;
+    // What it comes to is known before it is converted: a sound larger than any may be is
+    // not converted at all.
+    if (double(whole) * cvt.len_ratio > double(DecodeProtocol::kMostWaveBytes)) return 0;
     promise(work);
     const std::unique_ptr<Uint8, decltype(&SDL_free)> buffer(static_cast<Uint8*>(SDL_calloc(1, work)), SDL_free);
     if (!buffer) return 0;
