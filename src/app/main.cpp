@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments().mid(1);
     Settings::get().NoResChange = args.size() == 1 && args.first() == QLatin1String("NoResChange");
 
+    // The decoder of the pictures and sounds starts beside the program's own start, so it
+    // is ready when the first screen asks for its pictures.
+    Platform::decoder().start();
     Platform::serial().setConfiguredPorts(AppSettings::current().serialPorts);
     EndProgram::installSignalHandlers();
 
