@@ -40,16 +40,8 @@
 //   Animation_Hostile/<file>    target: no frame takes more than 100 ms
 //                               (slowest_frame_ms), at most 64 MB more memory at the
 //                               peak (peak_MB); frames: how many played
-//
-// Metafiles whose records keep the metafile library itself busy (regions, objects,
-// texts measured, records by the hundred thousand) or whose bitmaps would take the load
-// past its memory, and the largest of each kind that is still drawn, one load each:
-//
-//   Metafiles_Hostile/<file>    target: at most 100 ms, at most 64 MB more memory at
-//                               the peak (peak_MB); shown: whether a picture came
 #include "Drawing.h"
 #include "Formats.h"
-#include "HostileMetafiles.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
 #include "TestProgram.h"
@@ -93,12 +85,6 @@ using namespace HostilePictures;
 const Hostile kHostile[] = {
     {"Spits 36.wmf", [] { return spikyPolygon(36); }, QSize(160, 160)},
     {"Spits 404.wmf", [] { return spikyPolygon(404); }, QSize(160, 160)},
-    {"Kriskras 1000.wmf", [] { return crisscrossPolygon(1000); }, QSize(160, 160)},
-    {"Kriskras 30000.wmf", [] { return crisscrossPolygon(30000); }, QSize(160, 160)},
-    {"Bewaren 72K.wmf", [] { return repeatedSaves(72 * 1024); }, QSize(160, 160)},
-    {"Bewaren 228K.wmf", [] { return repeatedSaves(228 * 1024); }, QSize(160, 160)},
-    {"Bewaren 512K.wmf", [] { return repeatedSaves(512 * 1024); }, QSize(160, 160)},
-    {"Bewaren kort 2M.wmf", [] { return repeatedSaves(2 * 1024 * 1024, 2); }, QSize(160, 160)},
     {"Groot 8190.wmf", [] { return largeMetafile(8190); }, QSize()},
     {"Icoon 4000x20.ico", [] { return iconOfOnePicture(plainPng(4000), 20); }, QSize()},
     {"Icoon 1024x20.ico", [] { return iconOfOnePicture(plainPng(1024), 20); }, QSize()},
@@ -191,44 +177,6 @@ const Hostile kBeyondNeedAnimations[] = {
      [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
 };
 
-// Metafiles the library would spend seconds or minutes on, or which would take the load
-// past 64 MB, and the most of each kind that is still drawn.
-const Hostile kHostileMetafiles[] = {
-    {"Regio 511 rijen.wmf", [] { return HostileMetafiles::regionOfRows(511); }, QSize()},
-    {"Regio 8000 rijen.wmf", [] { return HostileMetafiles::regionOfRows(8000); }, QSize()},
-    {"Regio 20000 rijen.wmf", [] { return HostileMetafiles::regionOfRows(20000); }, QSize()},
-    {"Stroken 120.wmf", [] { return HostileMetafiles::regionOfCrossingStrips(120); }, QSize()},
-    {"Stroken 2000.wmf", [] { return HostileMetafiles::regionOfCrossingStrips(2000); }, QSize()},
-    {"Objecten 2890.wmf", [] { return HostileMetafiles::objectsNeverDeleted(2890); }, QSize()},
-    {"Objecten 65533.wmf", [] { return HostileMetafiles::objectsNeverDeleted(65533); }, QSize()},
-    {"Letters 100x2000.wmf", [] { return HostileMetafiles::lettersOutOfSight(100, 2000); }, QSize()},
-    {"Letters 120x65000.wmf", [] { return HostileMetafiles::lettersOutOfSight(120, 65000); }, QSize()},
-    {"Letters 120x65000 op 3400.wmf", [] { return HostileMetafiles::lettersOutOfSight(120, 65000, 3400); },
-     QSize()},
-    {"Letters 3000x20 op 3400.wmf", [] { return HostileMetafiles::lettersOutOfSight(3000, 20, 3400); },
-     QSize()},
-    {"Records 130000 op 1000.wmf", [] { return HostileMetafiles::emptyRecords(130000, 1000); }, QSize()},
-    {"Records 1300000 op 1000.wmf", [] { return HostileMetafiles::emptyRecords(1300000, 1000); }, QSize()},
-    {"Bitmap 32 bits 1000 op 3400.wmf",
-     [] { return HostileMetafiles::bitmapPicture(3400, HostileMetafiles::bitmap32(1000, qRgb(200, 0, 0))); },
-     QSize()},
-    {"Bitmap 32 bits 1400 op 3400.wmf",
-     [] { return HostileMetafiles::bitmapPicture(3400, HostileMetafiles::bitmap32(1400, qRgb(200, 0, 0))); },
-     QSize()},
-    {"Bitmap 256 kleuren 2000 op 3400.wmf",
-     [] {
-         return HostileMetafiles::bitmapPicture(3400,
-                                                HostileMetafiles::bitmapRunLength(2000, qRgb(200, 0, 0)));
-     },
-     QSize()},
-    {"Bitmap 256 kleuren 2800 4x.wmf",
-     [] {
-         return HostileMetafiles::bitmapPicture(3400,
-                                                HostileMetafiles::bitmapRunLength(2800, qRgb(200, 0, 0)), 4);
-     },
-     QSize(160, 160)},
-};
-
 QString hostilePath(const Hostile& h) {
     return QStringLiteral("Afbeeldingen/Vijandig/") + QString::fromUtf8(h.name);
 }
@@ -280,8 +228,6 @@ struct Chapter {
         for (const Hostile& h : kBeyondNeed)
             t.writeFile(hostilePath(h), h.make());
         for (const Hostile& h : kBeyondNeedAnimations)
-            t.writeFile(hostilePath(h), h.make());
-        for (const Hostile& h : kHostileMetafiles)
             t.writeFile(hostilePath(h), h.make());
     }
 
@@ -480,7 +426,6 @@ const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgr
     registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1);
     registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
     registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1);
-    registerEach("Metafiles_Hostile/", kHostileMetafiles, Pictures_Hostile, 3);
     return true;
 }();
 } // namespace

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // At its own size on a see-through ground, as most screens load a picture, and into
     // a board's box on white: a whole picture of that size, or none.
     const QImage own = Pictures::imageAt(path);
-    FUZZ_CHECK(own.isNull() || (prepared && own.width() <= 8192 && own.height() <= 8192));
+    FUZZ_CHECK(own.isNull() || (prepared && qint64(own.width()) * own.height() * 4 <= 48 * 1024 * 1024));
     const QImage boxed = Pictures::imageAt(path, QSize(160, 120), Qt::white);
     FUZZ_CHECK(boxed.isNull() || (prepared && boxed.size() == QSize(160, 120)));
     return 0;

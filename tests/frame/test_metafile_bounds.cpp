@@ -7,19 +7,19 @@
 
 using namespace HostileMetafiles;
 
-// Metafiles through the picture loader, where the metafile library itself would work far
-// longer than any picture needs (building regions, searching its table of objects,
-// measuring texts) or where the load would take more memory than the loader allows:
-// refused, or drawn without what does not fit; their honest counterparts drawn whole.
+// Metafiles through the picture loader that ask much of the metafile library (regions of
+// many rectangles, tables of thousands of objects, texts by the thousand, records by the
+// hundred thousand) or hold large bitmaps: each is a whole file, and is drawn whole.
+// Only the size of the picture itself is bounded here; what a file may cost beyond that
+// is bounded around the whole decoder.
 class TestMetafileBounds : public QObject {
     Q_OBJECT
 private slots:
     void init() { Pictures::clearCache(); }
     void libraryWork_data();
     void libraryWork();
-    void recordsBeyondAnyPicture();
-    void bitmapsWeighedWithTheWholeLoad_data();
-    void bitmapsWeighedWithTheWholeLoad();
+    void bitmaps_data();
+    void bitmaps();
 };
 
 namespace {
@@ -33,58 +33,51 @@ QImage load(const QByteArray& bytes, const QSize& asked) {
 }
 } // namespace
 
-// Each at 160 x 160: a pixel that the honest file paints red, and one it leaves white.
+// Each at 160 x 160, or at a unit of the file to the pixel where its rows and strips are
+// finer: a pixel that the file paints red, and one it leaves white.
 void TestMetafileBounds::libraryWork_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QSize>("asked");
     QTest::addColumn<QPoint>("red");
     QTest::addColumn<QPoint>("white");
-    QTest::addRow("a region of 160 rows") << regionOfRows(160) << true << QPoint(80, 80) << QPoint(155, 80);
-    QTest::addRow("a region of 8000 rows") << regionOfRows(8000) << false << QPoint() << QPoint();
+    const QSize box(160, 160);
+    QTest::addRow("a region of 160 rows") << regionOfRows(160) << box << QPoint(80, 80) << QPoint(155, 80);
+    QTest::addRow("a region of 1000 rows")
+        << regionOfRows(1000) << QSize(160, 1000) << QPoint(80, 900) << QPoint(155, 900);
     QTest::addRow("a region of 10 strips crossing 10")
-        << regionOfCrossingStrips(10) << true << QPoint(80, 4) << QPoint(12, 12);
+        << regionOfCrossingStrips(10) << box << QPoint(80, 4) << QPoint(12, 12);
     QTest::addRow("a region of 120 strips crossing 120")
-        << regionOfCrossingStrips(120) << false << QPoint() << QPoint();
+        << regionOfCrossingStrips(120) << QSize(240, 240) << QPoint(120, 4) << QPoint(1, 1);
     QTest::addRow("500 objects in a table of 500")
-        << objectsNeverDeleted(500) << true << QPoint(40, 40) << QPoint(120, 120);
+        << objectsNeverDeleted(500) << box << QPoint(40, 40) << QPoint(120, 120);
     QTest::addRow("8000 objects in a table of 8000")
-        << objectsNeverDeleted(8000) << false << QPoint() << QPoint();
+        << objectsNeverDeleted(8000) << box << QPoint(40, 40) << QPoint(120, 120);
     QTest::addRow("10 texts of 20 letters out of sight")
-        << lettersOutOfSight(10, 20) << true << QPoint(40, 40) << QPoint(120, 120);
+        << lettersOutOfSight(10, 20) << box << QPoint(40, 40) << QPoint(120, 120);
     QTest::addRow("100 texts of 2000 letters out of sight")
-        << lettersOutOfSight(100, 2000) << false << QPoint() << QPoint();
+        << lettersOutOfSight(100, 2000) << box << QPoint(40, 40) << QPoint(120, 120);
+    QTest::addRow("200000 records passed over")
+        << emptyRecords(200000) << box << QPoint(40, 40) << QPoint(120, 120);
 }
 
 void TestMetafileBounds::libraryWork() {
     QFETCH(QByteArray, file);
-    QFETCH(bool, drawn);
+    QFETCH(QSize, asked);
     QFETCH(QPoint, red);
     QFETCH(QPoint, white);
-    const QImage img = load(file, QSize(160, 160));
-    QCOMPARE(!img.isNull(), drawn);
-    if (!drawn) return;
-    QCOMPARE(img.size(), QSize(160, 160));
+    const QImage img = load(file, asked);
+    QCOMPARE(img.size(), asked);
     QCOMPARE(img.pixelColor(red), kRed);
     QCOMPARE(img.pixelColor(white), QColor(Qt::white));
 }
 
-// However large the picture, and so the budget of its drawing, the library's own work on
-// each record, scanned and played, has a bound of its own.
-void TestMetafileBounds::recordsBeyondAnyPicture() {
-    const QImage drawn = load(emptyRecords(100000, 1000), QSize());
-    QCOMPARE(drawn.size(), QSize(1000, 1000));
-    QCOMPARE(drawn.pixelColor(250, 250), kRed);
-    QVERIFY(load(emptyRecords(200000, 1000), QSize()).isNull());
-}
-
-// A bitmap is weighed before it is decoded, with all the load holds besides: the image
-// of the picture, the file and its copies, and the bitmaps still kept. The same file
-// shows its bitmap at the size of a board's box and leaves it out (or gives no picture)
-// at a large natural size; bitmaps drawn one after another are each weighed alone.
-void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad_data() {
+// A bitmap of the records is drawn wherever it lands, at the size of a board's box or at
+// a large natural size, one after another or four times over; only a bitmap larger than
+// the library can hold (wider or higher than 16 bits can say) is left out.
+void TestMetafileBounds::bitmaps_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("asked");
-    QTest::addColumn<QSize>("size");             // 0 x 0: no picture
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<QColor>>("quarters"); // in the middle of each
     const QColor white(Qt::white);
     const QByteArray runs = bitmapRunLength(2000, qRgb(200, 0, 0));
@@ -93,7 +86,7 @@ void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad_data() {
         << QList<QColor>{kRed, white, white, white};
     QTest::addRow("256 colours, 2000 x 2000, on 3400 x 3400")
         << bitmapPicture(3400, runs) << QSize() << QSize(3400, 3400)
-        << QList<QColor>{white, white, white, white};
+        << QList<QColor>{kRed, white, white, white};
     QTest::addRow("256 colours, 2800 x 2800, four times")
         << bitmapPicture(3400, bitmapRunLength(2800, qRgb(200, 0, 0)), 4) << QSize(160, 160)
         << QSize(160, 160) << QList<QColor>{kRed, kRed, kRed, kRed};
@@ -105,13 +98,14 @@ void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad_data() {
         << bitmapPicture(1700, full) << QSize() << QSize(1700, 1700)
         << QList<QColor>{kRed, white, white, white};
     QTest::addRow("32 bits, 1200 x 1200, on 3400 x 3400")
-        << bitmapPicture(3400, full) << QSize() << QSize(0, 0) << QList<QColor>();
+        << bitmapPicture(3400, full) << QSize() << QSize(3400, 3400)
+        << QList<QColor>{kRed, white, white, white};
     QTest::addRow("said to be larger than any, in a board's box")
         << bitmapPicture(3400, bitmapDeclaring(0x7FFFFFFF, -0x7FFFFFFF)) << QSize(160, 160) << QSize(160, 160)
         << QList<QColor>{white, white, white, white};
 }
 
-void TestMetafileBounds::bitmapsWeighedWithTheWholeLoad() {
+void TestMetafileBounds::bitmaps() {
     QFETCH(QByteArray, file);
     QFETCH(QSize, asked);
     QFETCH(QSize, size);

@@ -328,7 +328,7 @@ void TestPictures::hostileFiles_data() {
     QTest::addRow("metafile: a polygon reaching millions of pixels out")
         << "Spits.wmf" << spikyPolygon() << QSize(160, 160) << QSize(160, 160);
     QTest::addRow("metafile: long settings carried over at every save")
-        << "Spits.wmf" << repeatedSaves(72 * 1024) << QSize(160, 160) << QSize(0, 0);
+        << "Bewaren.wmf" << repeatedSaves(72 * 1024) << QSize(160, 160) << QSize(160, 160);
     QTest::addRow("metafile: 8190 x 8190 at its natural size")
         << "Groot.wmf" << largeMetafile(8190) << QSize() << QSize(0, 0);
     QTest::addRow("metafile: 8190 x 8190 at the size asked")

@@ -1,9 +1,9 @@
+#include "HostileMetafiles.h"
 #include "HostilePictures.h"
 #include "TestMain.h"
 #include "platform/decode/Metafile.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QTest>
 #include <QtEndian>
@@ -17,15 +17,14 @@ class TestMetafile : public QObject {
 private slots:
     void everyDamagedByteGivesAPictureOrNone_data();
     void everyDamagedByteGivesAPictureOrNone();
-    void sizesNoPictureCanHave_data();
-    void sizesNoPictureCanHave();
-    void naturalSizeWithinTheImageLimit();
+    void sizes_data();
+    void sizes();
     void figuresFarBeyondThePictureLookAsWhole_data();
     void figuresFarBeyondThePictureLookAsWhole();
     void polygonMillionsOfPixelsAcross();
-    void picturesThatCostTooMuch_data();
-    void picturesThatCostTooMuch();
-    void lettersFarLargerThanThePictureAreLeftOut();
+    void manyFiguresAreDrawn_data();
+    void manyFiguresAreDrawn();
+    void lettersFarLargerThanThePictureAreDrawn();
     void recordsShorterThanTheirFunctionReads_data();
     void recordsShorterThanTheirFunctionReads();
 };
@@ -130,30 +129,32 @@ void TestMetafile::everyDamagedByteGivesAPictureOrNone() {
     QVERIFY(refused > 0);
 }
 
-void TestMetafile::sizesNoPictureCanHave_data() {
-    QTest::addColumn<QSize>("size");
-    QTest::addRow("wider than any screen") << QSize(100000, 10);
-    QTest::addRow("taller than any screen") << QSize(10, 100000);
+// A picture is drawn at the size asked, or at its natural size, whatever its shape, as
+// long as it takes no more than 48 MB at four bytes a pixel; a larger one gives none.
+void TestMetafile::sizes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("drawn"); // empty: no picture
+    const QByteArray diode = fixture("Diode.wmf");
+    QTest::addRow("48 MB") << diode << QSize(4096, 3072) << QSize(4096, 3072);
+    QTest::addRow("a row of pixels more than 48 MB") << diode << QSize(4096, 3073) << QSize();
+    QTest::addRow("wider than any screen") << diode << QSize(100000, 10) << QSize(100000, 10);
+    QTest::addRow("taller than any screen") << diode << QSize(10, 100000) << QSize(10, 100000);
+    QTest::addRow("wider than any screen, more than 48 MB") << diode << QSize(100000, 126) << QSize();
+    QTest::addRow("beyond any number of bytes") << diode << QSize(1 << 30, 1 << 30) << QSize();
+    QTest::addRow("natural size") << HostilePictures::largeMetafile(600) << QSize() << QSize(600, 600);
+    // 3600 x 3600 pixels of four bytes: 49.4 MB.
+    QTest::addRow("natural size more than 48 MB")
+        << HostilePictures::largeMetafile(3600) << QSize() << QSize();
+    QTest::addRow("no natural size") << fixture("Diode.wmf").mid(22) << QSize() << QSize(100, 100);
 }
 
-void TestMetafile::sizesNoPictureCanHave() {
-    QFETCH(QSize, size);
-    QVERIFY(Metafile::render(fixture("Diode.wmf"), size, Qt::white).isNull());
-}
-
-// At its natural size a metafile is as large as its header says: no larger than the
-// memory that Qt's readers allow any other picture.
-void TestMetafile::naturalSizeWithinTheImageLimit() {
-    const int limit = QImageReader::allocationLimit();
-    QCOMPARE(Metafile::render(HostilePictures::largeMetafile(600), QSize(), Qt::white).size(),
-             QSize(600, 600));
-    // 8190 x 8190 pixels of four bytes: 256 MB, twice the limit.
-    QVERIFY(Metafile::render(HostilePictures::largeMetafile(8190), QSize(), Qt::white).isNull());
-    // The limit is Qt's, wherever the program sets it: 600 x 600 takes 1.4 MB.
-    QImageReader::setAllocationLimit(1);
-    const QImage limited = Metafile::render(HostilePictures::largeMetafile(600), QSize(), Qt::white);
-    QImageReader::setAllocationLimit(limit);
-    QVERIFY(limited.isNull());
+void TestMetafile::sizes() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, drawn);
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(Metafile::render(file, asked, Qt::white).size(), drawn.isEmpty() ? QSize(0, 0) : drawn);
 }
 
 // A figure that reaches far beyond the picture is cut before it is drawn; what shows of
@@ -238,54 +239,56 @@ void TestMetafile::polygonMillionsOfPixelsAcross() {
     }
 }
 
-// Drawings that would keep the painter (or the library) busy far longer than any
-// picture of their size needs give no picture; the same kinds in a number a drawing
-// has are drawn.
-void TestMetafile::picturesThatCostTooMuch_data() {
+// Files of many figures, crossings, texts or clip changes are drawn whole, as any player
+// draws them, however long that takes: what a file may cost is bounded around the whole
+// decoder, not guessed here. Each row a pixel the picture must show (none where the
+// figures give no pixel of an exact colour).
+void TestMetafile::manyFiguresAreDrawn_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    const QColor red(200, 0, 0), black(Qt::black), white(Qt::white);
     QTest::addRow("a polygon whose edges cross in every row")
-        << HostilePictures::crisscrossPolygon(1000) << false;
-    QTest::addRow("a polygon of a few crossing edges") << HostilePictures::crisscrossPolygon(30) << true;
+        << HostilePictures::crisscrossPolygon(1000) << QPoint() << QColor();
+    QTest::addRow("a polygon of a few crossing edges")
+        << HostilePictures::crisscrossPolygon(30) << QPoint() << QColor();
     const QList<Record> paint = HostilePictures::penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0));
     const Record full = boxRecord(kRectangle, QRect(0, 0, 160, 160));
     QTest::addRow("thousands of rectangles the size of the picture")
-        << pixelMetafile(paint + QList<Record>(3000, full)) << false;
-    QTest::addRow("a few rectangles the size of the picture")
-        << pixelMetafile(paint + QList<Record>(10, full)) << true;
+        << pixelMetafile(paint + QList<Record>(3000, full)) << QPoint(80, 80) << red;
     QTest::addRow("thousands of wide lines across the picture")
         << pixelMetafile(
                HostilePictures::penAndBrush(40, qRgb(0, 0, 0), qRgb(200, 0, 0)) +
                QList<Record>(2000, pointsRecord(kPolyline, QPolygon({{0, 0}, {160, 160}, {0, 160}}))))
-        << false;
-    // A clip region cut into a ragged one, which every SaveDC copies.
-    QList<Record> ragged = paint;
-    ragged << Record{kIntersectClipRect, {160, 160, 0, 0}};
-    for (int k = 0; k < 1000; ++k)
-        ragged << Record{
-            kExcludeClipRect,
-            {qint16(k * 37 % 157 + 2), qint16(k * 53 % 157 + 2), qint16(k * 37 % 157), qint16(k * 53 % 157)}};
-    for (int k = 0; k < 2000; ++k)
-        ragged << Record{kSaveDc, {}} << Record{kRestoreDc, {-1}};
-    QTest::addRow("a ragged clip region saved over and over") << pixelMetafile(ragged) << false;
+        << QPoint(80, 80) << black;
     QList<Record> cut = paint;
     cut << Record{kIntersectClipRect, {150, 150, 10, 10}} << Record{kExcludeClipRect, {60, 60, 40, 40}}
         << full;
-    QTest::addRow("a clip region with a hole") << pixelMetafile(cut) << true;
+    QTest::addRow("a clip region with a hole") << pixelMetafile(cut) << QPoint(50, 50) << white;
+    QTest::addRow("the clip region changed thousands of times")
+        << pixelMetafile(paint + QList<Record>(3000, Record{kExcludeClipRect, {5, 5, 1, 1}}) +
+                         QList<Record>{full})
+        << QPoint(80, 80) << red;
+    QTest::addRow("a ragged clip region saved over and over")
+        << HostileMetafiles::raggedClipSaved(300, 100) << QPoint() << QColor();
     QTest::addRow("tens of thousands of texts")
-        << pixelMetafile(font(12, 0) + QList<Record>(40000, textOut("Ab", QPoint(20, 80)))) << false;
+        << pixelMetafile(font(12, 0) + QList<Record>(40000, textOut("Ab", QPoint(20, 80)))) << QPoint()
+        << QColor();
 }
 
-void TestMetafile::picturesThatCostTooMuch() {
+void TestMetafile::manyFiguresAreDrawn() {
     QFETCH(QByteArray, file);
-    QFETCH(bool, drawn);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
     const QImage img = Metafile::render(file, QSize(160, 160), Qt::white);
-    QCOMPARE(!img.isNull(), drawn);
+    QCOMPARE(img.size(), QSize(160, 160));
+    if (colour.isValid()) QCOMPARE(img.pixelColor(at), colour);
 }
 
-// A letter many times larger than the picture is drawn, if at all, as an outline
-// millions of pixels long. It is left out; the rest of the picture is drawn.
-void TestMetafile::lettersFarLargerThanThePictureAreLeftOut() {
+// However large a letter, the part of it that falls in the picture shows: here the stem
+// of an "l" thousands of pixels wide covers the whole picture, and a rectangle drawn
+// after it shows on it.
+void TestMetafile::lettersFarLargerThanThePictureAreDrawn() {
     const auto blackIn = [](const QImage& img) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -297,14 +300,15 @@ void TestMetafile::lettersFarLargerThanThePictureAreLeftOut() {
         Metafile::render(pixelMetafile(font(100, 0) + QList<Record>{textOut("W", QPoint(10, 20))}),
                          QSize(160, 160), Qt::white);
     QVERIFY(blackIn(normal) > 500);
-    const QImage left = Metafile::render(
+    const QImage large = Metafile::render(
         pixelMetafile(
             HostilePictures::penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0)) + font(30000, 2) +
-            QList<Record>{textOut("W", QPoint(10, 20)), boxRecord(kRectangle, QRect(40, 40, 20, 20))}),
+            QList<Record>{textOut("l", QPoint(-2500, -10000)), boxRecord(kRectangle, QRect(40, 40, 20, 20))}),
         QSize(160, 160), Qt::white);
-    QCOMPARE(left.size(), QSize(160, 160));
-    QCOMPARE(left.pixelColor(50, 50), QColor(200, 0, 0));
-    QCOMPARE(left.pixelColor(120, 120), QColor(Qt::white));
+    QCOMPARE(large.size(), QSize(160, 160));
+    QCOMPARE(large.pixelColor(50, 50), QColor(200, 0, 0));
+    QCOMPARE(large.pixelColor(120, 120), QColor(Qt::black));
+    QCOMPARE(large.pixelColor(5, 150), QColor(Qt::black));
 }
 
 // The library reads each function's parameters at fixed places; a record that ends

@@ -7,7 +7,8 @@
 #include <QtEndian>
 
 // The pass over a metafile's records before the library plays them: what a SaveDC must
-// carry over, how a RestoreDC is stepped, and which files are refused.
+// carry over, how a RestoreDC is stepped, and which files are refused: damaged ones,
+// never long or busy ones.
 class TestMetafileRecords : public QObject {
     Q_OBJECT
 private slots:
@@ -15,16 +16,17 @@ private slots:
     void records();
     void refused_data();
     void refused();
+    void longFilePassesWhole();
     void firstWindowOfTheFile();
-    void clipChangesAreMarked();
 };
 
 namespace {
-const QMap<QString, quint16> kFunctions = {{"save", 0x001E},       {"restore", 0x0127}, {"align", 0x012E},
-                                           {"textcolour", 0x0209}, {"bkmode", 0x0102},  {"polyfill", 0x0106},
-                                           {"line", 0x0213},       {"org", 0x020B},     {"ext", 0x020C},
-                                           {"pen", 0x02FA},        {"select", 0x012D},  {"exclude", 0x0415},
-                                           {"intersect", 0x0416}};
+const QMap<QString, quint16> kFunctions = {
+    {"save", 0x001E},      {"restore", 0x0127}, {"align", 0x012E},    {"textcolour", 0x0209},
+    {"bkcolour", 0x0201},  {"bkmode", 0x0102},  {"polyfill", 0x0106}, {"rop", 0x0104},
+    {"charextra", 0x0108}, {"justify", 0x020A}, {"line", 0x0213},     {"org", 0x020B},
+    {"ext", 0x020C},       {"pen", 0x02FA},     {"select", 0x012D},   {"exclude", 0x0415},
+    {"intersect", 0x0416}};
 
 void put16(QByteArray& out, quint16 w) {
     out += char(w & 0xFF);
@@ -127,6 +129,25 @@ void TestMetafileRecords::records_data() {
                                            "line 2 2, restore -1"))
                .join(QStringLiteral(", "))
                .prepend(QStringLiteral("align 24, bkmode 1, polyfill 2, "));
+    // The library keeps as many levels as a file saves.
+    QTest::addRow("saved deeper than a thousand levels")
+        << QStringList(1100, QStringLiteral("save")).join(QStringLiteral(", ")).prepend("align 24, ")
+        << QStringList(1100, QStringLiteral("save, align 24"))
+               .join(QStringLiteral(", "))
+               .prepend("align 24, ");
+    // Only a file made to grow does nothing but save and restore, but it is a whole file:
+    // six times as long once every setting is carried over at every save.
+    const QString settings = QStringLiteral(
+        "align 24, textcolour 9 0, bkcolour 7 0, bkmode 1, polyfill 2, rop 13, charextra 2, justify 1 1");
+    QTest::addRow("settings carried over until the file is many times longer")
+        << settings + QStringLiteral(", ") +
+               QStringList(6000, QStringLiteral("save, restore -1")).join(QStringLiteral(", "))
+        << settings + QStringLiteral(", ") +
+               QStringList(6000, QStringLiteral("save, ") + settings + QStringLiteral(", restore -1"))
+                   .join(QStringLiteral(", "));
+    QTest::addRow("the clip region changed thousands of times")
+        << QStringList(3000, QStringLiteral("exclude 5 5 1 1")).join(QStringLiteral(", "))
+        << QStringList(3000, QStringLiteral("exclude 5 5 1 1")).join(QStringLiteral(", "));
 }
 
 void TestMetafileRecords::records() {
@@ -153,24 +174,21 @@ void TestMetafileRecords::refused_data() {
     QByteArray noInch = good;
     noInch[14] = 0;
     QTest::addRow("a placeable header without units per inch") << noInch;
-    QStringList deep(1025, QStringLiteral("save"));
-    QTest::addRow("saved deeper than any player keeps") << metafile(deep.join(QLatin1Char(',')));
-    // Eight long settings, then only saves and restores: every save would repeat them.
-    QTest::addRow("settings carried over until the file is many times longer")
-        << HostilePictures::repeatedSaves(72 * 1024);
-    QTest::addRow("short settings carried over until the file is many times longer")
-        << HostilePictures::repeatedSaves(228 * 1024, 2);
-    QStringList clips(2049, QStringLiteral("exclude 5 5 1 1"));
-    QTest::addRow("the clip region changed more often than the library can afford")
-        << metafile(clips.join(QLatin1Char(',')));
-    // One comment (an escape) of 8 MB.
-    QTest::addRow("longer than any symbol")
-        << HostilePictures::metafile({{HostilePictures::kEscape, QList<qint16>(4 * 1024 * 1024, 0)}});
 }
 
 void TestMetafileRecords::refused() {
     QFETCH(QByteArray, file);
     QVERIFY(!MetafileRecords::prepare(file));
+}
+
+// A file far longer than any symbol passes whole: the library plays it as it is.
+void TestMetafileRecords::longFilePassesWhole() {
+    // One comment (an escape) of 8 MB.
+    const QByteArray file =
+        HostilePictures::metafile({{HostilePictures::kEscape, QList<qint16>(4 * 1024 * 1024, 0)}});
+    const auto prepared = MetafileRecords::prepare(file);
+    QVERIFY(prepared);
+    QCOMPARE(prepared->bytes, file);
 }
 
 void TestMetafileRecords::firstWindowOfTheFile() {
@@ -181,19 +199,6 @@ void TestMetafileRecords::firstWindowOfTheFile() {
     QCOMPARE(p->windowExt, std::optional<QSize>(QSize(200, -300)));
     const auto none = MetafileRecords::prepare(metafile("line 1 1"));
     QVERIFY(none && !none->windowOrg && !none->windowExt);
-}
-
-// The player reads the records that change the clip region as others while it scans the
-// picture: it finds them where the pass says, in the prepared file.
-void TestMetafileRecords::clipChangesAreMarked() {
-    QStringList clips(2048, QStringLiteral("exclude 5 5 1 1"));
-    clips[7] = QStringLiteral("intersect 9 9 0 0");
-    const auto p = MetafileRecords::prepare(metafile("align 24, save, " + clips.join(QLatin1Char(','))));
-    QVERIFY(p);
-    QCOMPARE(p->clipping.size(), std::size_t(2048));
-    for (std::size_t k = 0; k < p->clipping.size(); ++k)
-        QCOMPARE(qFromLittleEndian<quint16>(p->bytes.constData() + p->clipping[k]), k == 7 ? 0x0416 : 0x0415);
-    QVERIFY(MetafileRecords::prepare(metafile("line 1 1"))->clipping.empty());
 }
 
 OVANTA_TEST_MAIN(TestMetafileRecords)

@@ -104,6 +104,18 @@ QByteArray lettersOutOfSight(int texts, int letters, int side) {
     return HostileMetafiles::metafile(records, side);
 }
 
+QByteArray raggedClipSaved(int cuts, int saves) {
+    QList<Record> records = penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0));
+    records << Record{kIntersectClipRect, {160, 160, 0, 0}};
+    for (int k = 0; k < cuts; ++k)
+        records << Record{
+            kExcludeClipRect,
+            {qint16(k * 37 % 157 + 2), qint16(k * 53 % 157 + 2), qint16(k * 37 % 157), qint16(k * 53 % 157)}};
+    for (int k = 0; k < saves; ++k)
+        records << Record{kSaveDc, {}} << Record{kRestoreDc, {-1}};
+    return HostileMetafiles::metafile(records);
+}
+
 QByteArray emptyRecords(int count, int side) {
     return HostileMetafiles::metafile(
         redPaint() + QList<Record>(count, Record{kEscape, {}}) + QList<Record>{topLeftQuarter(side)}, side);

@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QRgb>
 
-// Metafiles made to keep the metafile library busy where no budget of the drawing sees
-// it, or to take the picture loader past its memory, built record by record; and their
-// honest counterparts of the same kinds. Each draws on a window of pixels: at 160 x 160
-// a unit of the file is a pixel of the picture.
+// Metafiles made to keep the metafile library or the painter busy for seconds or
+// minutes, or to take a lot of memory, built record by record; and their honest
+// counterparts of the same kinds, which any drawing of them shows. Each draws on a window
+// of pixels: at 160 x 160 a unit of the file is a pixel of the picture.
 namespace HostileMetafiles {
 
 using HostilePictures::Record;
@@ -36,6 +36,10 @@ QByteArray objectsNeverDeleted(int count);
 // `texts` texts of `letters` letters each, far outside the picture, and a red rectangle
 // over the top left quarter; `side` x `side` pixels at its natural size.
 QByteArray lettersOutOfSight(int texts, int letters, int side = 160);
+
+// A clip region cut into a ragged one by `cuts` small rectangles left out of it, then
+// saved and restored `saves` times: the library copies the whole region at every save.
+QByteArray raggedClipSaved(int cuts, int saves);
 
 // `count` records that the library passes over (escapes without parameters), then a red
 // rectangle over the top left quarter; `side` x `side` pixels at its natural size.

@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
@@ -27,23 +26,12 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
-
-using MetafileLimits::Budget;
-
-// What one picture may hold while it is drawn, the file as the loader read it included:
-// with what the painter and the fonts take besides, a load stays under 64 MB. A picture
-// whose image and copies of the file alone pass it is not drawn; a bitmap that would
-// pass it with the rest is left out.
-constexpr qint64 kMostBytes = 56 * 1024 * 1024;
-// What the device keeps of a bitmap besides its pixels, and what the library keeps of
-// each place of its table of objects.
-constexpr qint64 kBytesPerBitmap = 1024;
-constexpr qint64 kBytesPerObject = 128;
 
 // What the device layer draws on, for one play.
 struct Device {
@@ -51,11 +39,7 @@ struct Device {
     wmfD_Rect box{}; // the part of the picture, in the library's device units (points)
     double sx = 1, sy = 1;
     std::vector<std::unique_ptr<QImage>> bitmaps; // those the records hold
-    qint64 spareBytes = 0;                        // of kMostBytes, for bitmaps
     QRectF picture;                               // the image's own pixels
-    std::unique_ptr<Budget> budget;               // what the painter may still do
-    qsizetype clipRects = 0;                      // the clip region's, which every SaveDC copies
-    qint64 lettersMeasured = 0;                   // for the library, with what each measure costs
 };
 
 Device& deviceOf(wmfAPI* api) {
@@ -189,7 +173,6 @@ void drawCut(wmfAPI* api, const QList<QPolygonF>& outline, bool closed, bool fil
         for (const QPolygonF& polygon : outline)
             if (const QPolygonF c = MetafileLimits::clipPolygon(polygon, guard); !c.isEmpty()) cut << c;
         if (!cut.isEmpty()) {
-            if (!d.budget->fill(cut)) return;
             QPainterPath path;
             path.setFillRule(rule);
             for (const QPolygonF& c : cut) {
@@ -210,7 +193,7 @@ void drawCut(wmfAPI* api, const QList<QPolygonF>& outline, bool closed, bool fil
             pieces << piece;
             lines << piece.points;
         }
-    if (lines.isEmpty() || !d.budget->stroke(lines, false, pen.widthF())) return;
+    if (lines.isEmpty()) return;
     p.setBrush(Qt::NoBrush);
     for (const MetafileLimits::Piece& piece : pieces) {
         QPen part = pen;
@@ -222,17 +205,14 @@ void drawCut(wmfAPI* api, const QList<QPolygonF>& outline, bool closed, bool fil
 }
 
 // One figure of the records, with the device context's pen and (when `fill`) brush.
-// Within reach it is drawn as it always was (`asItIs`), charged for `costed` (its
-// outline, or the box of a curve); beyond, `outline` gives the figure as polygons to cut.
-void drawFigure(wmfAPI* api, bool fill, bool closed, const QList<QPolygonF>& costed,
+// When `extent` (its outline, or the box of a curve) lies within reach it is drawn as
+// it always was (`asItIs`); beyond, `outline` gives the figure as polygons to cut.
+void drawFigure(wmfAPI* api, bool fill, bool closed, const QList<QPolygonF>& extent,
                 const std::function<QList<QPolygonF>()>& outline, Qt::FillRule rule,
                 const std::function<void(QPainter&)>& asItIs) {
     Device& d = deviceOf(api);
-    QPainter& p = *d.painter;
-    if (withinReach(d, boundsOf(costed))) {
-        if (fill && p.brush().style() != Qt::NoBrush && !d.budget->fill(costed)) return;
-        if (p.pen().style() != Qt::NoPen && !d.budget->stroke(costed, closed, p.pen().widthF())) return;
-        asItIs(p);
+    if (withinReach(d, boundsOf(extent))) {
+        asItIs(*d.painter);
         return;
     }
     drawCut(api, outline(), closed, fill, rule);
@@ -242,7 +222,6 @@ void drawFigure(wmfAPI* api, bool fill, bool closed, const QList<QPolygonF>& cos
 // the picture.
 void fillBox(wmfAPI* api, const QRectF& box, const QBrush& brush) {
     Device& d = deviceOf(api);
-    if (!d.budget->area(box)) return;
     d.painter->fillRect(withinReach(d, box) ? box : box & guardOf(d, QPen(Qt::NoPen)), brush);
 }
 
@@ -420,11 +399,6 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* d) {
     }
 }
 
-// What a bitmap takes of the picture's memory while it is kept.
-qint64 keptBytes(const QImage& img) {
-    return img.sizeInBytes() + kBytesPerBitmap;
-}
-
 // A bitmap in the records is a device-independent bitmap: a bitmap file without the
 // file's own header. Qt reads it once that header is put in front.
 void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
@@ -445,14 +419,6 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
                               : qAbs(qint64(qFromLittleEndian<qint32>(dib.constData() + 8)));
     // The library takes no bitmap wider or higher than 16 bits can say.
     if (width > 0xFFFF || height > 0xFFFF) return;
-    const qint64 pixels = width * height;
-    // Weighed before it is decoded, with whatever else the picture holds: the file, the
-    // decoded pixels (a byte each up to 256 colours, else four) and, as the painter draws
-    // them, a copy of them in its own format.
-    Device& dev = deviceOf(api);
-    const qint64 decoded = (bits <= 8 ? 1 : 4) * pixels;
-    if (14 + dib.size() + decoded + 4 * pixels + kBytesPerBitmap > dev.spareBytes) return;
-    if (!dev.budget->charge(double(pixels) / 4 + kBytesPerBitmap)) return;
     quint32 colours = 0, masks = 0;
     if (os2) {
         colours = bits <= 8 ? (1u << bits) * 3 : 0;
@@ -473,7 +439,7 @@ void bmpRead(wmfAPI* api, wmfBMP_Read_t* d) {
     file += dib;
     QImage img;
     if (!img.loadFromData(file, "BMP") || img.width() > 0xFFFF || img.height() > 0xFFFF) return;
-    dev.spareBytes -= keptBytes(img);
+    Device& dev = deviceOf(api);
     dev.bitmaps.push_back(std::make_unique<QImage>(img));
     d->bmp = wmfBMP{static_cast<U16>(img.width()), static_cast<U16>(img.height()), dev.bitmaps.back().get()};
 }
@@ -486,7 +452,6 @@ void bmpFree(wmfAPI* api, wmfBMP* bmp) {
     const auto kept = std::find_if(dev.bitmaps.begin(), dev.bitmaps.end(),
                                    [bmp](const std::unique_ptr<QImage>& b) { return b.get() == bmp->data; });
     if (kept == dev.bitmaps.end()) return;
-    dev.spareBytes += keptBytes(**kept);
     dev.bitmaps.erase(kept);
     bmp->data = nullptr;
 }
@@ -500,7 +465,6 @@ void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* d) {
     const QSizeF size(d->crop.w * d->pixel_width * dev.sx, d->crop.h * d->pixel_height * dev.sy);
     // The painter scales only the part that lands on the picture, however large the rest.
     const QRectF target(at(api, d->pt), size);
-    if (!dev.budget->area(target)) return;
     dev.painter->drawImage(target, img, crop);
 }
 
@@ -511,20 +475,19 @@ QFont fontOf(const wmfFont* f) {
     return QFont(name.isEmpty() ? QStringLiteral("Arial") : Text1252::decode(name));
 }
 
-// Letters larger than this many times the picture show no more of themselves: the
-// painter draws them as outlines whose size it pays for.
-constexpr double kLargestLetter = 4;
-
 void drawText(wmfAPI* api, wmfDrawText_t* d) {
     if (!d->str || !*d->str) return;
     Device& dev = deviceOf(api);
     QPainter& p = *dev.painter;
     const QString text = Text1252::decode(QByteArray(d->str));
     const double height = d->font_height * dev.sy;
-    if (!(height <= kLargestLetter * std::max(dev.picture.width(), dev.picture.height()))) return;
+    // However large, a letter is drawn: the part of it that falls in the picture shows. A
+    // font's size is a whole number of pixels, though, and a letter beyond any such number
+    // has no size to draw at.
+    if (!(height < std::numeric_limits<int>::max())) return;
     const wmfFont* f = d->dc->font;
     QFont font = fontOf(f);
-    font.setPixelSize(qMax(1, int(std::lround(height))));
+    font.setPixelSize(int(std::lround(std::max(1.0, height))));
     if (f) {
         font.setBold(f->lfWeight >= 600);
         font.setItalic(f->lfItalic != 0);
@@ -547,9 +510,6 @@ void drawText(wmfAPI* api, wmfDrawText_t* d) {
     const double reach = (text.size() * std::max(1.0, std::min(stretch, 40.0)) + 1) * font.pixelSize();
     const QRectF around(start - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
     if (!around.intersects(dev.picture)) return;
-    if (!dev.budget->area(around, 2) ||
-        !dev.budget->charge(double(text.size()) * 16 * (font.pixelSize() + 16)))
-        return;
     p.save();
     p.setFont(font);
     p.setPen(colour(d->dc->textcolor));
@@ -580,14 +540,9 @@ void regionPaint(wmfAPI* api, wmfPolyRectangle_t* d) {
         fillBox(api, boxOf(api, d->TL[i], d->BR[i]), brushOf(d->dc));
 }
 
-// Each rectangle of a clip region costs the painter as a figure does, on every change of
-// the region and every SaveDC that copies it.
-constexpr double kWorkPerClipRect = 64;
-
 void regionClip(wmfAPI* api, wmfPolyRectangle_t* d) {
     Device& dev = deviceOf(api);
     QPainter& p = *dev.painter;
-    dev.clipRects = d->count;
     if (d->count == 0) {
         p.setClipping(false);
         return;
@@ -597,41 +552,19 @@ void regionClip(wmfAPI* api, wmfPolyRectangle_t* d) {
         const QRectF r = boxOf(api, d->TL[i], d->BR[i]);
         rects << polygonOfBox(withinReach(dev, r) ? r : r & guardOf(dev, QPen(Qt::NoPen)));
     }
-    if (!dev.budget->charge(kWorkPerClipRect * d->count) || !dev.budget->fill(rects)) return;
     QPainterPath clip;
     for (const QPolygonF& r : rects)
         clip.addRect(r.boundingRect());
     p.setClipPath(clip);
 }
 
-void udataCopy(wmfAPI* api, wmfUserData_t*) {
-    Device& dev = deviceOf(api);
-    dev.budget->charge(kWorkPerClipRect * double(dev.clipRects));
-}
-
 void udataNothing(wmfAPI*, wmfUserData_t*) {}
 void floodNothing(wmfAPI*, wmfFlood_t*) {}
 
-// Fonts: the library asks the width of a text at 1 point to place what follows it.
-constexpr double kWorkPerMeasure = 1024;
-// The fonts lay out each letter of it, wherever the text stands and whatever the size of
-// the picture: a picture's texts together may ask this many letters, each measure counted
-// besides as this many more (about a hundredth of a second's work). A symbol's labels
-// ask a few hundred.
-constexpr qint64 kMostLettersMeasured = 1 << 18;
-constexpr qint64 kLettersPerMeasure = 20;
 void fontMap(wmfAPI*, wmfFont*) {}
 
-// The library measures every text twice, as it scans the picture and as it plays it; the
-// scan asks after no record whether to go on. Once the picture has measured or cost too
-// much, the library is told to stop here.
-float stringWidth(wmfAPI* api, wmfFont* f, char* str) {
-    Device& dev = deviceOf(api);
-    dev.lettersMeasured += kLettersPerMeasure + qint64(std::strlen(str));
-    if (dev.lettersMeasured > kMostLettersMeasured || !dev.budget->charge(kWorkPerMeasure)) {
-        api->err = wmf_E_UserExit;
-        return 0;
-    }
+// Fonts: the library asks the width of a text at 1 point to place what follows it.
+float stringWidth(wmfAPI*, wmfFont* f, char* str) {
     QFont font = fontOf(f);
     font.setPixelSize(100);
     return float(QFontMetricsF(font).horizontalAdvance(Text1252::decode(QByteArray(str))) / 100.0);
@@ -663,7 +596,7 @@ void setUpDevice(wmfAPI* api) {
     fr->bmp_free = bmpFree;
     fr->draw_text = drawText;
     fr->udata_init = udataNothing;
-    fr->udata_copy = udataCopy;
+    fr->udata_copy = udataNothing;
     fr->udata_set = udataNothing;
     fr->udata_free = udataNothing;
     fr->region_frame = regionFrame;
@@ -727,20 +660,9 @@ std::optional<QRectF> frameOf(wmfAPI* api, const MetafileRecords::Prepared& p, c
     return box;
 }
 
-// No picture is drawn larger than this on either side: a header that asks more is damaged.
-constexpr int kLargest = 8192;
-
-constexpr quint16 kEscape = 0x0626;
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-
-// What the library itself does for a record, drawn or not.
-constexpr double kWorkPerRecord = 128;
-
-// The library asks after every record whether to go on: not once the picture has spent
-// what it may.
-int stopWhenSpent(void* device, float) {
-    return static_cast<Device*>(device)->budget->charge(kWorkPerRecord) ? 0 : 1;
-}
+// No picture is drawn that would take more than this: the most any decoded picture may
+// take, of whatever kind.
+constexpr qint64 kMostPictureBytes = 48 * 1024 * 1024;
 
 } // namespace
 
@@ -754,46 +676,19 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     QSize out = size;
     if (out.isEmpty()) out = naturalSize(data);
     if (out.isEmpty()) out = QSize(100, 100);
-    if (out.width() > kLargest || out.height() > kLargest) return {};
-    // The limit that Qt's readers set for every other kind of picture.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(out.width()) * out.height() * 4 > limit) return {};
-
-    // The library reads from a buffer it may change: the prepared bytes are its own.
-    QByteArray bytes = std::move(prepared->bytes);
-    // Besides the image and the two copies of the file, the library keeps a copy of the
-    // largest record and its table of objects, each as the (prepared) header says.
-    const qsizetype header = qFromLittleEndian<quint32>(bytes.constData()) == kPlaceableKey ? 22 : 0;
-    const qint64 held = data.size() + bytes.size() +
-                        2 * qint64(qFromLittleEndian<quint32>(bytes.constData() + header + 12)) +
-                        kBytesPerObject * qFromLittleEndian<quint16>(bytes.constData() + header + 10) +
-                        qint64(out.width()) * out.height() * 4;
-    if (held > kMostBytes) return {};
+    if (qint64(out.width()) * out.height() * 4 > kMostPictureBytes) return {};
 
     Player player;
     wmfAPI* api = player.api();
     if (!api) return {};
     Device& dev = player.device();
     dev.picture = QRectF(QPointF(0, 0), QSizeF(out));
-    dev.budget = std::make_unique<Budget>(out);
-    dev.spareBytes = kMostBytes - held;
+    // The library reads from a buffer it may change: the prepared bytes are its own.
+    QByteArray& bytes = prepared->bytes;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) != wmf_E_None)
         return {};
-    // The library works out the clip region record by record in its scan as well, where
-    // nothing can stop it, and a file can make that region ever more ragged. The scan only
-    // measures the picture: it reads those records as ones it passes over (an escape),
-    // and the play, which stops once the picture has cost too much, reads them as they are.
-    std::vector<quint16> clipFunctions;
-    clipFunctions.reserve(prepared->clipping.size());
-    for (const qsizetype at : prepared->clipping) {
-        clipFunctions.push_back(qFromLittleEndian<quint16>(bytes.constData() + at));
-        qToLittleEndian<quint16>(kEscape, bytes.data() + at);
-    }
     wmfD_Rect drawn;
-    const wmf_error_t scanned = wmf_scan(api, 0, &drawn);
-    for (std::size_t k = 0; k < clipFunctions.size(); ++k)
-        qToLittleEndian<quint16>(clipFunctions[k], bytes.data() + prepared->clipping[k]);
-    if (scanned != wmf_E_None || dev.budget->spent()) return {};
+    if (wmf_scan(api, 0, &drawn) != wmf_E_None) return {};
     const std::optional<QRectF> frame = frameOf(api, *prepared, drawn);
     if (!frame) return {};
 
@@ -808,13 +703,12 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     dev.box.BR = {float(frame->right()), float(frame->bottom())};
     dev.sx = out.width() / frame->width();
     dev.sy = out.height() / frame->height();
-    wmf_status_function(api, &dev, stopWhenSpent);
     wmfD_Rect played = dev.box;
     const wmf_error_t error = wmf_play(api, 0, &played);
     dev.painter = nullptr;
     painter.end();
-    // A picture stopped half-way shows nothing rather than a part.
-    if (error != wmf_E_None || dev.budget->spent()) return {};
+    // A picture the library stopped half-way shows nothing rather than a part.
+    if (error != wmf_E_None) return {};
     return img;
 }
 

@@ -22,12 +22,10 @@ QSize naturalSize(const QByteArray& data);
 
 // The picture drawn to fill `size` pixels (its natural size, else 100 x 100, when
 // `size` is empty) on `background`, which may be Qt::transparent. An empty image when
-// the data is not a whole metafile the library can draw, when the picture would take
-// more memory than Qt's image allocation limit, when the picture with the data and the
-// copies of it that the drawing holds would take more than 56 MB, or when drawing it
-// would cost far more than any real drawing of its size (MetafileLimits,
-// MetafileRecords): whatever the file, in bounded time and memory. A bitmap of the
-// records that would not fit in those 56 MB with all the rest is left out.
+// the data is not a whole metafile the library can draw (MetafileRecords), when the
+// library stops part-way, or when the picture would take more than 48 MB (four bytes a
+// pixel). Nothing else is refused or left out for what it would cost: a file made to
+// keep the library or the painter busy is bounded by the process that draws it.
 QImage render(const QByteArray& data, const QSize& size, const QColor& background);
 
 } // namespace Metafile

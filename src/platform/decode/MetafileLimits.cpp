@@ -3,18 +3,8 @@
 #include <QLineF>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
-
-// What a picture may cost: a fixed amount, and as much again as filling each of its
-// pixels 64 times over. A symbol of the content costs a thirtieth of that; only a file
-// made to keep the painter busy comes near.
-constexpr double kFixedWork = 16e6;
-constexpr double kWorkPerPixel = 64;
-// What a figure costs however small it is (the painter's own work on each call).
-constexpr double kWorkPerFigure = 1024;
 
 // One side of the box at a time (Sutherland and Hodgman): a point is kept when it lies
 // on the inner side, and where an edge crosses the side a point is put on it.
@@ -65,13 +55,6 @@ bool segmentInside(QPointF a, QPointF b, const QRectF& box, qreal& t0, qreal& t1
     return true;
 }
 
-QRectF boundsOf(const QList<QPolygonF>& polygons) {
-    QRectF r;
-    for (const QPolygonF& p : polygons)
-        r |= p.boundingRect();
-    return r;
-}
-
 } // namespace
 
 namespace MetafileLimits {
@@ -118,96 +101,6 @@ QList<Piece> clipPolyline(const QPolygonF& line, const QRectF& box, bool closed)
     }
     if (open) pieces << piece;
     return pieces;
-}
-
-Budget::Budget(const QSize& size)
-    : m_size(size), m_total(kFixedWork + kWorkPerPixel * double(size.width()) * double(size.height())),
-      m_rows(std::size_t(std::max(0, size.height())) + 1, 0.0) {}
-
-// The painter's antialiased fill puts a cell on every pixel that an edge crosses, walking
-// the whole edge, and sorts the cells of each row into a list of that row: the more cells
-// share a row, the longer each finds its place (at most one per pixel of the row).
-void Budget::addEdge(QPointF a, QPointF b, qreal halfWidth, double times) {
-    const double dx = std::fabs(b.x() - a.x()), dy = std::fabs(b.y() - a.y());
-    m_walk += times * (dx + dy + 1);
-    const double top = std::min(a.y(), b.y()) - halfWidth, bottom = std::max(a.y(), b.y()) + halfWidth;
-    if (!(bottom >= 0 && top < m_size.height())) return;
-    const int first = int(std::max(0.0, std::floor(top)));
-    const int last = int(std::min(double(m_size.height() - 1), std::floor(bottom)));
-    const double perRow = times * (1 + dx / (bottom - top + 1));
-    m_rows[std::size_t(first)] += perRow;
-    m_rows[std::size_t(last) + 1] -= perRow;
-    if (m_firstRow > m_lastRow) {
-        m_firstRow = first;
-        m_lastRow = last + 1;
-    } else {
-        m_firstRow = std::min(m_firstRow, first);
-        m_lastRow = std::max(m_lastRow, last + 1);
-    }
-}
-
-double Budget::rowWork() {
-    double work = m_walk;
-    const double widest = m_size.width() + 2;
-    double cells = 0;
-    for (int r = m_firstRow; r <= m_lastRow; ++r) {
-        cells += m_rows[std::size_t(r)];
-        m_rows[std::size_t(r)] = 0;
-        if (cells > 0) work += cells * std::min(cells, widest);
-    }
-    m_firstRow = 0;
-    m_lastRow = -1;
-    m_walk = 0;
-    return work;
-}
-
-bool Budget::fill(const QList<QPolygonF>& outline) {
-    if (m_spent) return false;
-    for (const QPolygonF& p : outline)
-        for (qsizetype i = 0; i < p.size(); ++i)
-            addEdge(p[i], p[(i + 1) % p.size()], 0, 1);
-    const QRectF shown = boundsOf(outline) & QRectF(QPointF(0, 0), QSizeF(m_size));
-    return charge(rowWork() + shown.width() * shown.height() + kWorkPerFigure);
-}
-
-// A pen of one pixel is drawn straight along its line. A wider one is filled as an
-// outline that runs along both sides of each segment and round each corner.
-bool Budget::stroke(const QList<QPolygonF>& lines, bool closed, qreal penWidth) {
-    if (m_spent) return false;
-    const qreal half = penWidth / 2;
-    const bool thin = penWidth <= 1;
-    double length = 0;
-    for (const QPolygonF& p : lines) {
-        const qsizetype segments = closed ? p.size() : p.size() - 1;
-        for (qsizetype i = 0; i < segments; ++i) {
-            const QPointF a = p[i], b = p[(i + 1) % p.size()];
-            length += QLineF(a, b).length();
-            if (thin)
-                m_walk += std::fabs(b.x() - a.x()) + std::fabs(b.y() - a.y()) + 1;
-            else
-                addEdge(a, b, half, 2);
-        }
-        if (!thin)
-            for (const QPointF& corner : p)
-                addEdge(corner - QPointF(0, half), corner + QPointF(0, half), 0, 2);
-    }
-    const QRectF shown =
-        boundsOf(lines).adjusted(-half, -half, half, half) & QRectF(QPointF(0, 0), QSizeF(m_size));
-    const double covered = std::min(shown.width() * shown.height(), length * (penWidth + 2));
-    return charge(rowWork() + covered + kWorkPerFigure);
-}
-
-bool Budget::area(const QRectF& box, double perPixel) {
-    const QRectF shown = box.normalized() & QRectF(QPointF(0, 0), QSizeF(m_size));
-    return charge(shown.width() * shown.height() * perPixel + kWorkPerFigure);
-}
-
-bool Budget::charge(double units) {
-    if (m_spent) return false;
-    // Whatever cannot be counted (coordinates beyond any number) spends it all.
-    m_used += std::isfinite(units) ? units : std::numeric_limits<double>::infinity();
-    m_spent = !(m_used <= m_total);
-    return !m_spent;
 }
 
 } // namespace MetafileLimits

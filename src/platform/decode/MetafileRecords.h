@@ -5,7 +5,6 @@
 #include <QSize>
 
 #include <optional>
-#include <vector>
 
 // One pass over a metafile's records before the metafile library plays them. It checks
 // that every record lies whole inside the file, and it keeps a device-context stack of
@@ -27,22 +26,15 @@ struct Prepared {
     QByteArray bytes;                // the whole metafile as the library is to read it
     std::optional<QPoint> windowOrg; // the first window origin the records set
     std::optional<QSize> windowExt;  // the first window extent (either may be negative)
-    // Where in `bytes` the records that change the clip region have their function.
-    std::vector<qsizetype> clipping;
 };
 
-// Nothing when the data is not a whole metafile (a header shorter than it says, a
-// record that is too short or runs past the end, or is shorter than the parameters the
-// library reads at fixed places for its function), is longer than 8 MB, or saves more
-// levels than any player keeps. Nothing either when carrying the settings over would make the file more than
-// a few times as long (64 KB more is always allowed): only a file made to do that
-// saves its levels so often with nothing drawn in between. Nor when it changes its clip
-// region more than a couple of thousand times, which the library pays for ever more.
-// Nor when the library's own work on its records, which no budget of the drawing sees,
-// would pass what any picture needs: the records themselves (more than a hundred
-// thousand), the regions it builds rectangle by rectangle (a walk over the region so far
-// for each), and the places it looks at in its table of objects for each object created;
-// nor when that table runs full, which ends the library's picture.
+// Nothing when the data is not a whole metafile: a header shorter than it says or
+// without its units per inch, a record that is too short or runs past the end, or that
+// is shorter than the parameters the library reads at fixed places for its function
+// (the library would read on past the record). Nothing is refused for what it would
+// cost the library to play (its length, or how many records, levels, regions or
+// objects it has): time and memory are bounded around the whole decoder, not guessed
+// here record by record.
 std::optional<Prepared> prepare(const QByteArray& data);
 
 } // namespace MetafileRecords
