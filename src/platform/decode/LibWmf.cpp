@@ -4,6 +4,7 @@
 // (the library's own bitmap layer always paints white first), and needs no font files
 // of the library's: it is the library's "lite" interface, which leaves fonts to us.
 
+#include "platform/DecodeProtocol.h"
 #include "platform/decode/Metafile.h"
 #include "platform/decode/MetafileLimits.h"
 #include "platform/decode/MetafileRecords.h"
@@ -662,13 +663,12 @@ std::optional<QRectF> frameOf(wmfAPI* api, const MetafileRecords::Prepared& p, c
 
 // No picture is drawn that would take more than this: the most any decoded picture may
 // take, of whatever kind.
-constexpr qint64 kMostPictureBytes = 48 * 1024 * 1024;
 
 } // namespace
 
 namespace Metafile {
 
-QImage render(const QByteArray& data, const QSize& size, const QColor& background) {
+QImage render(const QByteArray& data, const QSize& size, const QColor& background, QImage into) {
     // Our own pass first: it refuses records that do not fit the file, so the library
     // only ever reads whole records, and it mends what the library's device context loses.
     std::optional<MetafileRecords::Prepared> prepared = MetafileRecords::prepare(data);
@@ -676,7 +676,7 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     QSize out = size;
     if (out.isEmpty()) out = naturalSize(data);
     if (out.isEmpty()) out = QSize(100, 100);
-    if (qint64(out.width()) * out.height() * 4 > kMostPictureBytes) return {};
+    if (quint64(out.width()) * quint64(out.height()) * 4 > DecodeProtocol::kMostPictureBytes) return {};
 
     Player player;
     wmfAPI* api = player.api();
@@ -692,7 +692,9 @@ QImage render(const QByteArray& data, const QSize& size, const QColor& backgroun
     const std::optional<QRectF> frame = frameOf(api, *prepared, drawn);
     if (!frame) return {};
 
-    QImage img(out, QImage::Format_ARGB32_Premultiplied);
+    QImage img = into.size() == out && into.format() == QImage::Format_ARGB32_Premultiplied
+                     ? std::move(into)
+                     : QImage(out, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) return {};
     img.fill(background);
     QPainter painter(&img);

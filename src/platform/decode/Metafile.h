@@ -26,6 +26,9 @@ QSize naturalSize(const QByteArray& data);
 // library stops part-way, or when the picture would take more than 48 MB (four bytes a
 // pixel). Nothing else is refused or left out for what it would cost: a file made to
 // keep the library or the painter busy is bounded by the process that draws it.
-QImage render(const QByteArray& data, const QSize& size, const QColor& background);
+// `into`, when it is an image of the picture's size in Format_ARGB32_Premultiplied that
+// nothing else shares, is drawn into instead of an image of its own (the decoder's
+// shared memory).
+QImage render(const QByteArray& data, const QSize& size, const QColor& background, QImage into = {});
 
 } // namespace Metafile

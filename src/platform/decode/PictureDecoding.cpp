@@ -342,14 +342,15 @@ QImage decodeGif(QByteArrayView d, const PictureDecoding::Promise& promise) {
 }
 
 QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
-                      const PictureDecoding::Promise& promise) {
+                      const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
     const QByteArray data = QByteArray::fromRawData(d.data(), d.size());
     if (!Metafile::isComplete(data)) return {};
     QSize out = size.isEmpty() ? Metafile::naturalSize(data) : size;
     if (out.isEmpty()) out = QSize(100, 100);
     if (!fits(out, 4)) return {};
     promise(pixelsOf(out));
-    return Metafile::render(data, size, background);
+    return Metafile::render(data, size, background,
+                            canvas ? canvas(out, QImage::Format_ARGB32_Premultiplied) : QImage());
 }
 
 } // namespace
@@ -383,7 +384,7 @@ QImage decode(QByteArrayView file, const QSize& size, const QColor& background, 
     case Kind::Unknown:
         return {};
     case Kind::Wmf:
-        return decodeMetafile(file, size, background, promise);
+        return decodeMetafile(file, size, background, canvas, promise);
     case Kind::Png:
         return decodePng(file, canvas, promise);
     case Kind::Ico:
