@@ -1,4 +1,5 @@
 #include "OutsideReader.h"
+#include "StorePeer.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/data/Leerlingen.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -26,24 +25,15 @@ private slots:
     void journalAskedForHoldsOnceTheReaderLetsGo();
     void deletedDatabaseIsNeverReportedStored_data();
     void deletedDatabaseIsNeverReportedStored();
+    void saveBesideABackupWaitsOneBusyTime_data();
+    void saveBesideABackupWaitsOneBusyTime();
+    void largePasteBesideABackupWaitsOneBusyTime_data();
+    void largePasteBesideABackupWaitsOneBusyTime();
 };
 
 namespace {
 QString peerPath() {
     return OutsideReader::peerPath();
-}
-
-// A process of its own that opens the file, reads the pupil's value and closes.
-QString outsideRead(const QString& db, const QString& column) {
-    QProcess p;
-    p.start(peerPath(), {QStringLiteral("read"), db, column});
-    if (!p.waitForFinished(15000)) return QStringLiteral("(no answer)");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QString answer(QProcess& program) {
-    if (!program.canReadLine() && !program.waitForReadyRead(15000)) return QStringLiteral("(no answer)");
-    return QString::fromUtf8(program.readLine()).trimmed();
 }
 
 // The process's POSIX locks on the file, from the kernel's own list.
@@ -91,39 +81,26 @@ QString storeTime(qint64 ms) {
 void TestStoreLocks::outsideReaderNeverCostsTheProgramItsLog() {
     if (peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
     TestProgram t;
-    t.createDatabase();
-    t.addPupil(QStringLiteral("1A"), QStringLiteral("Peer"));
     // A file that an earlier run left in write-ahead-log mode, as every run does.
-    t.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    t.closeConnection();
-    const QString db = t.databasePath();
+    const QString db = peerDatabase(t, QStringLiteral("wal"));
     const QString column = QStringLiteral("Engels_01");
 
-    QProcess program;
-    const auto stop = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
-    program.start(peerPath(), {QStringLiteral("program"), db});
-    QVERIFY(program.waitForStarted());
-    QCOMPARE(answer(program), QStringLiteral("open"));
-    program.write(QByteArray("time ") + column.toUtf8() + " 111\n");
-    QCOMPARE(answer(program), QStringLiteral("ok"));
+    StoreProgram program(db);
+    QCOMPARE(program.opening(), QStringLiteral("open"));
+    QCOMPARE(program.ask("time " + column.toUtf8() + " 111"), QStringLiteral("ok"));
 
     // A backup or the database tool reads the file and closes it again.
     QCOMPARE(outsideRead(db, column), QStringLiteral("111"));
     QVERIFY2(QFileInfo::exists(db + QStringLiteral("-wal")), "the outside reader deleted the running log");
 
-    program.write(QByteArray("time ") + column.toUtf8() + " 222\n");
-    QCOMPARE(answer(program), QStringLiteral("ok"));
+    QCOMPARE(program.ask("time " + column.toUtf8() + " 222"), QStringLiteral("ok"));
     // What the program reports as stored is there for the next reader at once.
     QCOMPARE(outsideRead(db, column), QStringLiteral("222"));
     QVERIFY2(!locksOf(program.processId(), db + QStringLiteral("-shm")).isEmpty(),
              "the program holds no lock on the log's index");
 
     // A program killed at once loses nothing it reported as stored.
-    program.kill();
-    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(program.kill());
     QCOMPARE(outsideRead(db, column), QStringLiteral("222"));
 }
 
@@ -205,18 +182,9 @@ void TestStoreLocks::deletedDatabaseIsNeverReportedStored() {
     const QString db = t.databasePath();
     const QByteArray column = "Engels_01";
 
-    QProcess program;
-    const auto stop = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
-    QStringList args{QStringLiteral("program"), db};
-    if (networkShare) args << QStringLiteral("share");
-    program.start(peerPath(), args);
-    QVERIFY(program.waitForStarted());
-    QCOMPARE(answer(program), QStringLiteral("open"));
-    program.write("time " + column + " 111\n");
-    QCOMPARE(answer(program), QStringLiteral("ok"));
+    StoreProgram program(db, networkShare);
+    QCOMPARE(program.opening(), QStringLiteral("open"));
+    QCOMPARE(program.ask("time " + column + " 111"), QStringLiteral("ok"));
 
     const QString aside = db + QStringLiteral(".weg");
     QVERIFY(QFile::rename(db, aside));
@@ -226,18 +194,92 @@ void TestStoreLocks::deletedDatabaseIsNeverReportedStored() {
         QVERIFY(QFile::remove(aside));
 
     // Every later save says the file is gone, and none is said to be stored.
-    for (const char* ms : {" 222\n", " 333\n"}) {
-        program.write("time " + column + ms);
-        const QString said = answer(program);
+    for (const char* ms : {" 222", " 333"}) {
+        const QString said = program.ask("time " + column + ms);
         QVERIFY2(said.startsWith(QStringLiteral("error De database is verdwenen")), qPrintable(said));
         QVERIFY2(said.contains(QDir::toNativeSeparators(db)), qPrintable(said));
     }
-    program.closeWriteChannel();
-    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(program.finish());
     if (replaced)
         QCOMPARE(outsideRead(db, QString::fromLatin1(column)), QStringLiteral("111"));
     else
         QVERIFY2(!QFileInfo::exists(db), "the program made a new file where the deleted one was");
+}
+
+void TestStoreLocks::saveBesideABackupWaitsOneBusyTime_data() {
+    QTest::addColumn<bool>("networkShare");
+    // The run's first save on a local disk also tries the switch to the log, which needs
+    // the file to itself as well.
+    QTest::addRow("local disk, the log not switched on yet") << false;
+    QTest::addRow("network share") << true;
+}
+
+void TestStoreLocks::saveBesideABackupWaitsOneBusyTime() {
+    if (peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    QFETCH(bool, networkShare);
+    TestProgram t;
+    const QString db = peerDatabase(t, QStringLiteral("delete"));
+
+    // The program with its own busy time, beside a backup that reads for longer.
+    StoreProgram program(db, networkShare);
+    QCOMPARE(program.opening(), QStringLiteral("open"));
+    OutsideReader reader(db, 60);
+    QVERIFY2(reader.holding(), qPrintable(reader.output()));
+    const QString said = program.ask("time Engels_01 111");
+    const qint64 waited = program.elapsedMs();
+    QVERIFY2(said.contains(QStringLiteral("bezet")) &&
+                 said.contains(QStringLiteral("Er is niets opgeslagen")),
+             qPrintable(said));
+    const int busyMs = Store::kBusyTimeoutMs;
+    QVERIFY2(said.contains(QStringLiteral("dan %1 seconden").arg(busyMs / 1000)), qPrintable(said));
+    // It waited as long as the message says, once: two waits take twice as long.
+    QVERIFY2(waited >= busyMs - 50 && waited < busyMs * 8 / 5,
+             qPrintable(QStringLiteral("answered after %1 ms").arg(waited)));
+    QVERIFY(reader.release());
+
+    QCOMPARE(program.ask("time Engels_01 222"), QStringLiteral("ok"));
+    QCOMPARE(outsideRead(db, QStringLiteral("Engels_01")), QStringLiteral("222"));
+}
+
+void TestStoreLocks::largePasteBesideABackupWaitsOneBusyTime_data() {
+    QTest::addColumn<int>("pupils");
+    QTest::addColumn<int>("readerSeconds");
+    QTest::addColumn<bool>("stored");
+    QTest::addRow("1,000 pupils, the backup reads on") << 1000 << 60 << false;
+    // The most a paste takes, more than SQLite's page cache holds: it goes to the file
+    // during the operation, and every such write needs the file to itself.
+    QTest::addRow("20,000 pupils, the backup reads on") << 20000 << 60 << false;
+    QTest::addRow("20,000 pupils, the backup ends within the wait") << 20000 << 2 << true;
+}
+
+void TestStoreLocks::largePasteBesideABackupWaitsOneBusyTime() {
+    if (peerPath().isEmpty()) QSKIP("OVANTA_STORE_PEER is not set");
+    QFETCH(int, pupils);
+    QFETCH(int, readerSeconds);
+    QFETCH(bool, stored);
+    TestProgram t;
+    const QString db = peerDatabase(t, QStringLiteral("delete"));
+    const int before = t.pupilCount();
+    t.closeConnection();
+
+    StoreProgram program(db, true);
+    QCOMPARE(program.opening(), QStringLiteral("open"));
+    OutsideReader reader(db, readerSeconds);
+    QVERIFY2(reader.holding(), qPrintable(reader.output()));
+    const QString said = program.ask("paste " + QByteArray::number(pupils), 4 * StoreProgram::kAnswerMs);
+    const QString took = QStringLiteral("answered after %1 ms: %2").arg(program.elapsedMs()).arg(said);
+    if (stored) {
+        QVERIFY2(said == QLatin1String("ok"), qPrintable(took));
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("bezet")) &&
+                     said.contains(QStringLiteral("Er is niets opgeslagen")),
+                 qPrintable(took));
+        // The screen was given back while the backup still read, whatever the list's size.
+        QVERIFY2(reader.release(), qPrintable(took));
+    }
+    QVERIFY(program.finish());
+    QCOMPARE(t.pupilCount(), before + (stored ? pupils : 0));
+    t.closeConnection();
 }
 
 OVANTA_TEST_MAIN(TestStoreLocks)

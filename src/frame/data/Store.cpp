@@ -4,13 +4,16 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <iterator>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,11 @@ namespace {
 int g_depth = 0;       // open Database operations (nested ones share the transaction)
 quint64 g_session = 0; // changes at every open of the file
 int g_busyTimeoutForTests = 0;
+// What the current operation has waited so far for other programs, in microseconds: an
+// operation waits one busy time in all, however often it meets a lock.
+qint64 g_waitedUs = 0;
+// Set while a step is tried that may fail without costing the operation its wait.
+bool g_noWait = false;
 
 using Cause = StoreError::Cause;
 
@@ -89,10 +97,23 @@ QString ioText(const QString& path, const QString& detail) {
         .arg(shown(path), detail);
 }
 
-QString fullText(const QString& path) {
-    return QStringLiteral("De schijf met de database is vol:\n%1\n\n"
-                          "Er is niets opgeslagen. Maak ruimte vrij op deze schijf.")
-        .arg(shown(path));
+QString fullText(const QString& path, bool atOpening = false) {
+    return QStringLiteral("De schijf met de database is vol:\n%1\n\n%2")
+        .arg(shown(path), atOpening
+                              ? QStringLiteral("Het programma kan de database niet openen zolang er geen "
+                                               "ruimte is. Maak ruimte vrij op deze schijf en start het "
+                                               "programma opnieuw.")
+                              : QStringLiteral("Er is niets opgeslagen. Maak ruimte vrij op deze schijf."));
+}
+
+QString logLostText(const QString& path) {
+    return QStringLiteral(
+               "Het logbestand van de database is verwijderd of vervangen terwijl het programma "
+               "liep:\n%1\n\nEr is niets opgeslagen. Het programma zet het logbestand weer goed "
+               "bij de volgende keer dat het iets opslaat, zodra geen ander programma (bijvoorbeeld "
+               "een back-up) de database nog open heeft. Verwijder de bestanden naast de database "
+               "niet terwijl het programma loopt.")
+        .arg(shown(path + QStringLiteral("-wal")));
 }
 
 // Why the file cannot be written: the reasons below follow one of these two.
@@ -170,6 +191,59 @@ QString whyNotWritable(const QString& path) {
     return {};
 }
 
+// --- Waiting for other programs
+//
+// SQLite asks again at every lock it meets, and within one operation it meets many: the
+// switch of the journal, the write lock, the commit, and with the classic journal every
+// time a large operation's pages no longer fit in memory and go to the file. Each would
+// wait the whole busy time again, so a paste beside a backup waited as long as the
+// backup read. The wait is therefore counted per operation.
+
+void startBusyWait() {
+    g_waitedUs = 0;
+}
+
+int waitWhileBusy(void*, int attempt) {
+    // SQLite's own steps: short at first, so that a lock held for a moment costs little.
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const qint64 leftUs = qint64(Store::busyTimeout()) * 1000 - g_waitedUs;
+    if (g_noWait || leftUs <= 0) return 0;
+    const int step = kStepsMs[std::clamp(attempt, 0, int(std::size(kStepsMs)) - 1)];
+    QElapsedTimer slept;
+    slept.start();
+    sqlite3_sleep(int(std::min<qint64>(step, (leftUs + 999) / 1000)));
+    g_waitedUs += std::max<qint64>(1, slept.nsecsElapsed() / 1000);
+    return 1;
+}
+
+// A step tried without waiting: it fails at once where another program holds the file.
+struct NoWaiting {
+    bool was = g_noWait;
+    NoWaiting() { g_noWait = true; }
+    ~NoWaiting() { g_noWait = was; }
+};
+
+// Whether the connection's last failure was a disk without room (or over its quota).
+bool outOfRoom(sqlite3* db) {
+    const int e = sqlite3_system_errno(db);
+    return e == ENOSPC || e == EDQUOT;
+}
+
+// Whether this process has the file open: the kernel's list of the process's descriptors,
+// each looked at by name; -1 when the list cannot be read. The file itself is never opened.
+int openHere(const struct stat& file) {
+    const QString fds = QStringLiteral("/proc/self/fd/");
+    const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.isEmpty()) return -1;
+    for (const QString& fd : entries) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(fds + fd).constData(), &st) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino)
+            return 1;
+    }
+    return 0;
+}
+
 // --- Opening
 
 // Opens the file (a path, or a "file:" address with options) and gives it its key.
@@ -181,7 +255,7 @@ int openKeyed(const QByteArray& target, const QString& password, sqlite3** out) 
     if (rc != SQLITE_OK) return rc;
     const QByteArray key = password.toUtf8();
     sqlite3_key(*out, key.constData(), int(key.size()));
-    sqlite3_busy_timeout(*out, Store::busyTimeout());
+    sqlite3_busy_handler(*out, waitWhileBusy, nullptr);
     sqlite3_extended_result_codes(*out, 1);
     return SQLITE_OK;
 }
@@ -276,7 +350,6 @@ QString Store::damagedMessage(const QString& path) {
 
 void Store::setBusyTimeoutForTests(int ms) {
     g_busyTimeoutForTests = ms;
-    if (Store& s = instance(); s.m_db) sqlite3_busy_timeout(s.m_db, busyTimeout());
 }
 
 int Store::busyTimeout() {
@@ -285,6 +358,7 @@ int Store::busyTimeout() {
 
 void Store::open(const QString& path, const QString& password, bool onNetworkShare) {
     close();
+    startBusyWait();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         throw StoreError(QStringLiteral("De map van de database ontbreekt:\n%1\n\n"
@@ -324,7 +398,10 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
         const QString detail = db ? lastError(db) : QStringLiteral("onbekende fout");
+        // A log opened by an earlier run needs room beside the file for its index.
+        const bool full = primary == SQLITE_FULL || (primary == SQLITE_IOERR && db && outOfRoom(db));
         sqlite3_close(db);
+        if (full) throw StoreError(fullText(path, true));
         switch (primary) {
         case SQLITE_NOTADB:
             throw StoreError(passwordText(path), Cause::Password);
@@ -363,6 +440,7 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
     m_checked = false;
     m_journalHeld = false;
     m_logOnShare = false;
+    m_logLost = false;
     // The file is named by the system, not opened beside the connection. SQLite knows
     // the inode of the file it opened: a path that names another one already (replaced
     // between the two looks) makes the file gone from the start.
@@ -377,6 +455,10 @@ void Store::open(const QString& path, const QString& password, bool onNetworkSha
 
 void Store::close() {
     forgetLayout();
+    // When other programs still have the file open, the end of the connection leaves a
+    // log that nobody else reads as it is: what it holds goes into the file first.
+    startBusyWait();
+    if (m_db && logDetached()) foldLog();
     if (m_db) {
         // A scan still alive keeps the connection until it is finalised.
         sqlite3_close_v2(m_db);
@@ -388,6 +470,7 @@ void Store::close() {
     m_gone = false;
     m_journalHeld = false;
     m_logOnShare = false;
+    m_logLost = false;
     g_depth = 0;
     ++g_session;
 }
@@ -400,6 +483,11 @@ StoreError Store::damagedError() {
 StoreError Store::goneError() {
     m_gone = true;
     return StoreError(goneText(m_path), Cause::Gone);
+}
+
+StoreError Store::logLostError() {
+    m_logLost = true;
+    return StoreError(logLostText(m_path), Cause::Busy);
 }
 
 bool Store::stillThere() {
@@ -443,6 +531,8 @@ StoreError Store::failure(int code, bool writing) {
     }
     case SQLITE_IOERR:
         if (code == SQLITE_IOERR_SHORT_READ) return damagedError();
+        // The log's index grows with the log: on a full disk that fails as an I/O error.
+        if (m_db && outOfRoom(m_db)) return StoreError(fullText(m_path));
         return StoreError(ioText(m_path, detail));
     case SQLITE_FULL:
         return StoreError(fullText(m_path));
@@ -453,7 +543,7 @@ StoreError Store::failure(int code, bool writing) {
 }
 
 bool Store::mayWrite() const {
-    return !m_damaged && !m_gone && m_readOnlyMessage.isEmpty() && !m_logOnShare;
+    return !m_damaged && !m_gone && m_readOnlyMessage.isEmpty() && !m_logOnShare && !m_logLost;
 }
 
 void Store::refuseWriteIfNeeded() {
@@ -462,6 +552,7 @@ void Store::refuseWriteIfNeeded() {
     if (!m_readOnlyMessage.isEmpty()) throw StoreError(m_readOnlyMessage, Cause::ReadOnly);
     // Another program holds the file open in a mode this share cannot carry.
     if (m_logOnShare) throw StoreError(logOnShareText(m_path), Cause::Busy);
+    if (m_logLost) throw logLostError();
 }
 
 void Store::beforeWriting() {
@@ -484,6 +575,7 @@ void Store::beforeWriting() {
             return;
         }
     }
+    keepLog();
     setUpJournal();
 }
 
@@ -499,14 +591,9 @@ void Store::setUpJournal() {
     //
     // The switch needs the file to itself: a reader (a backup, another PC) makes it
     // fail, and SQLite then answers with the mode that stays. So the answer is read, and
-    // the switch is tried again at every operation that may write until it holds.
-    const QLatin1String wanted = m_onNetworkShare ? QLatin1String("delete") : QLatin1String("wal");
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(
-        m_db, m_onNetworkShare ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    m_journalHeld = rc == SQLITE_ROW && columnText(st, 0) == wanted;
-    sqlite3_finalize(st);
+    // the switch is tried again at every operation that may write until it holds. It is
+    // tried without waiting, so that the operation keeps its own wait for the reader.
+    const int rc = switchJournal(!m_onNetworkShare, &m_journalHeld);
     if (m_journalHeld) {
         // Until then the connection keeps SQLite's own setting: every commit flushed.
         sqlite3_exec(m_db, m_onNetworkShare ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
@@ -531,13 +618,67 @@ void Store::confirmJournal() {
     // A connection in the classic journal that finds the file turned to a log (by a
     // program with another setting) at the start of its transaction follows it. What
     // this operation would write stays out, and the switch back is tried at the next.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == QLatin1String("wal")) {
+    if (inLog()) {
         m_journalHeld = false;
         m_logOnShare = true;
     }
+}
+
+int Store::switchJournal(bool toLog, bool* held) {
+    NoWaiting noWait;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, toLog ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", -1,
+                                &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    *held = rc == SQLITE_ROW && columnText(st, 0) == QLatin1String(toLog ? "wal" : "delete");
     sqlite3_finalize(st);
+    return rc;
+}
+
+bool Store::inLog() {
+    sqlite3_stmt* st = nullptr;
+    const bool log = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == QLatin1String("wal");
+    sqlite3_finalize(st);
+    return log;
+}
+
+bool Store::logDetached() {
+    if (!m_db || !inLog()) return false;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods)
+        return false;
+    // The log is named by the system and compared with the files this process has open:
+    // SQLite keeps no identity of its log that could be asked. A path that cannot be
+    // looked at for another reason decides nothing here.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path + QStringLiteral("-wal")).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return openHere(st) == 0;
+}
+
+bool Store::foldLog() {
+    int frames = -1, folded = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &frames, &folded);
+    return rc == SQLITE_OK && folded == frames;
+}
+
+void Store::keepLog() {
+    m_logLost = false;
+    if (!logDetached()) return;
+    // Leaving the log brings all it holds into the file and removes the log and its
+    // index; the journal is then set up afresh. That needs the file to itself.
+    bool left = false;
+    switchJournal(false, &left);
+    if (left) {
+        m_journalHeld = false;
+        return;
+    }
+    // Another program has the file open: what the log holds goes into the file all the
+    // same, and nothing more is written to a log that nobody else reads.
+    foldLog();
+    m_logLost = true;
 }
 
 void Store::exec(const QString& sql, bool writing) {
@@ -606,10 +747,13 @@ QString Store::columnName(const QString& table, const QString& column) {
 
 Database Database::open(Access access) {
     Store& store = Store::instance();
+    // The opening of the file starts the first operation's one busy wait.
     if (!store.isOpen()) {
         const QString path = Store::defaultPath();
         store.open(path, AppSettings::current().databasePassword,
                    AppSettings::current().databaseOnNetworkShare);
+    } else if (g_depth == 0) {
+        startBusyWait();
     }
     // A file that takes no writes still serves the reads of an operation that may
     // write; its first write is refused (Recordset::Update, Delete).
@@ -667,14 +811,27 @@ void Database::Close() {
         return;
     }
     g_depth = 0;
+    // What is read or written after the operation waits afresh.
+    const auto afterwards = qScopeGuard([] { startBusyWait(); });
+    const bool changed = m_writing && sqlite3_total_changes(store.handle()) != m_changesAtOpen;
     // What went into a file that was deleted or replaced meanwhile would be kept by
-    // nobody once the program ends: it is undone and never reported as stored.
-    if (m_writing && sqlite3_total_changes(store.handle()) != m_changesAtOpen && !store.stillThere()) {
+    // nobody once the program ends: it is undone and never reported as stored. So is
+    // what went into a log that was deleted meanwhile; the next operation sets it right.
+    if (changed && !store.stillThere()) {
         sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw store.goneError();
     }
+    if (changed && store.logDetached()) {
+        sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw store.logLostError();
+    }
     const int rc = sqlite3_exec(store.handle(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+        // The log deleted between the look and the commit: the operation goes into the
+        // file before it is reported stored.
+        if (changed && store.logDetached() && !store.foldLog()) throw store.logLostError();
+        return;
+    }
     // A refused commit leaves the transaction open; undone here, so the next operation
     // starts clean instead of nesting inside it and being lost with it.
     StoreError e = store.failure(rc, m_writing);
@@ -694,6 +851,7 @@ void Database::Abandon() {
     }
     g_depth = 0;
     sqlite3_exec(store.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    startBusyWait();
 }
 
 Recordset Database::OpenRecordset(const QString& table) {

@@ -48,7 +48,7 @@ public:
     // What the person at the PC reads about a damaged database file, and what to do.
     static QString damagedMessage(const QString& path);
 
-    // How long an operation waits for another program or PC that holds the file.
+    // How long an operation waits, in all, for another program or PC that holds the file.
     static constexpr int kBusyTimeoutMs = 5000;
     // Tests shorten the wait; 0 or less puts the program's own wait back.
     static void setBusyTimeoutForTests(int ms);
@@ -98,6 +98,22 @@ private:
     // Inside a writing transaction on a network share: another program may have turned
     // the file to a write-ahead log since the journal was set up.
     void confirmJournal();
+    // Asks for the write-ahead log or the classic journal without waiting for other
+    // programs; `held` says whether the mode asked for holds. Returns SQLite's answer.
+    int switchJournal(bool toLog, bool* held);
+    // Whether the connection keeps the file in a write-ahead log.
+    bool inLog();
+    // Whether the connection writes a log that is no longer the one beside the file: it
+    // was deleted or replaced (a cleaning script, a careless copy) while the program ran.
+    // What goes into it is read by no other program, and lost when the program ends.
+    bool logDetached();
+    // Brings all that the log holds into the file; true when it is all there.
+    bool foldLog();
+    // Before an operation that may write: a log that is no longer beside the file is left
+    // (all it holds goes into the file) and set up afresh; while another program has the
+    // file open that cannot be done, and nothing is written until it can.
+    void keepLog();
+    StoreError logLostError();
     // Whether the path still names the file the connection has open; when it does not,
     // the file is marked gone.
     bool stillThere();
@@ -117,6 +133,9 @@ private:
     // On a network share the file is still in write-ahead-log mode: nothing is written
     // until the switch to the classic journal holds.
     bool m_logOnShare = false;
+    // The log is no longer beside the file and could not be set up afresh: nothing is
+    // written until it can.
+    bool m_logLost = false;
     // The file the connection has open, as the system named it at the opening.
     quint64 m_fileDevice = 0;
     quint64 m_fileInode = 0;
