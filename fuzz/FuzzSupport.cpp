@@ -75,6 +75,19 @@ QString writeScratch(const QString& fileName, const QByteArray& bytes) {
     return path;
 }
 
+bool wholePicture(const QImage& img) {
+    if (img.isNull()) return true;
+    if (img.width() <= 0 || img.height() <= 0) return false;
+    if (img.bytesPerLine() < (qsizetype(img.width()) * img.depth() + 7) / 8) return false;
+    // Read, so that a row the memory does not hold faults here and not in a screen.
+    volatile quint32 sum = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* row = img.constScanLine(y);
+        sum = sum + row[0] + row[img.bytesPerLine() - 1];
+    }
+    return true;
+}
+
 void fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "fuzz: %s:%d: not so: %s\n", file, line, what);
     std::abort();

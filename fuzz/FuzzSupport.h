@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstddef>
@@ -24,6 +25,11 @@ void widgetApplication();
 QString scratchFolder();
 // The input as the file `name` in that folder; its path.
 QString writeScratch(const QString& name, const QByteArray& bytes);
+
+// Whether a picture the program takes is whole: none at all, or one of a size whose
+// every row holds its pixels and is there to be read to its last byte (a row beyond the
+// memory it came in stops the program here).
+bool wholePicture(const QImage& img);
 
 [[noreturn]] void fail(const char* what, const char* file, int line);
 

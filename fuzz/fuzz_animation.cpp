@@ -26,16 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(shown.isEmpty() || !gif.pixmap().isNull());
     if (shown.isEmpty()) return 0;
     // A screen plays an animation round and round; a few hundred frames take every
-    // decoder path a longer one would. Each is a whole picture, read to its last pixel.
+    // decoder path a longer one would. Each is a whole picture, read to its last row.
     for (int frame = 1; frame < 300; ++frame) {
         const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(path, frame);
         if (!f) break;
-        FUZZ_CHECK(!f->image.isNull() && f->image.width() > 0 && f->image.height() > 0);
-        const QImage& img = f->image;
-        quint32 sum = 0;
-        for (int y = 0; y < img.height(); ++y)
-            sum += quint32(img.constScanLine(y)[img.bytesPerLine() - 1]);
-        (void)sum;
+        FUZZ_CHECK(!f->image.isNull() && Fuzz::wholePicture(f->image));
         if (f->last) break;
     }
     return 0;

@@ -1,7 +1,7 @@
 // The one picture loader, with a file of any content where the content tree has a
 // picture, loaded by its content name as the screens load it: it tells BMP, JPG, GIF,
-// ICO, PNG and WMF from the bytes, whatever the file is called, and gives a whole picture
-// or none.
+// ICO, PNG and WMF from the bytes, whatever the file is called, has them decoded in the
+// decoder process, bounded there, and gives a whole picture or none.
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/Pictures.h"
@@ -24,15 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pictures::clearCache();
 
     // As most screens load it: by its name in the content's own spelling, at its own size.
-    const QPixmap own = Pictures::pixmap(QStringLiteral("AFBEELDINGEN\\afbeelding.BMP"));
-    FUZZ_CHECK(own.isNull() || (own.width() > 0 && own.height() > 0));
+    // What comes back from the decoder process is none or a whole picture.
+    const QImage own = Pictures::image(QStringLiteral("AFBEELDINGEN\\afbeelding.BMP"));
+    FUZZ_CHECK(Fuzz::wholePicture(own));
 
     // As a board loads a metafile symbol: drawn into its box on white. Other kinds ignore
     // the box, so only a metafile is worth the second decode.
     if (Metafile::looksLike(input)) {
         const QImage boxed =
             Pictures::image(QStringLiteral("Afbeeldingen/Afbeelding.bmp"), QSize(160, 120), Qt::white);
-        FUZZ_CHECK(boxed.isNull() || boxed.size() == QSize(160, 120));
+        FUZZ_CHECK(Fuzz::wholePicture(boxed) && (boxed.isNull() || boxed.size() == QSize(160, 120)));
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Drawing.h"
 #include "HostilePictures.h"
+#include "PictureChecks.h"
+#include "Processes.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/Pictures.h"
@@ -11,7 +13,8 @@
 #include <QtEndian>
 
 // The one picture loader: each format good, missing, cut short and of the wrong kind;
-// names in any case; the kept pictures.
+// names in any case; the kept pictures; odd files shown as Qt shows them, and files that
+// keep the decoder busy past its bounds ending it, not the program.
 class TestPictures : public QObject {
     Q_OBJECT
 private slots:
@@ -26,26 +29,28 @@ private slots:
     void damagedMetafiles_data();
     void damagedMetafiles();
     void metafileTextStandsOnItsBaseLine();
-    void hostileFiles_data();
-    void hostileFiles();
+    void largePictures_data();
+    void largePictures();
     void iconPicksByThePicturesOwnSize_data();
     void iconPicksByThePicturesOwnSize();
-    void filesLargerThanAnyPictureAreNotRead();
-    void textIsNotDecoded_data();
-    void textIsNotDecoded();
-    void moreDataThanThePixelsNeed_data();
-    void moreDataThanThePixelsNeed();
+    void muchDataAfterThePicturesEnd();
     void oddButValidPicturesShow_data();
     void oddButValidPicturesShow();
+    void filesThatCrossABound_data();
+    void filesThatCrossABound();
+    void wordPicturesCrossTheirBoundOnce();
     void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
 };
 
+using PictureChecks::decoderPid;
+
 namespace {
-QByteArray encoded(const QImage& img, const char* format) {
+QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
     QByteArray bytes;
     QBuffer b(&bytes);
     b.open(QIODevice::WriteOnly);
     QImageWriter w(&b, format);
+    w.setProgressiveScanWrite(progressive);
     if (!w.write(img)) qWarning() << "cannot write" << format << w.errorString();
     return bytes;
 }
@@ -75,12 +80,13 @@ QByteArray cutShort(const QByteArray& whole) {
     return whole.left(whole.size() * 2 / 3);
 }
 
+const QString kFolder = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/");
+
 // `bytes` written as a content picture called `name`, loaded as the screens load it.
 QImage loadedAs(const QString& name, const QByteArray& bytes) {
     TestProgram t;
-    const QString path = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/") + name;
-    t.writeFile(path, bytes);
-    return Pictures::image(path);
+    t.writeFile(kFolder + name, bytes);
+    return Pictures::image(kFolder + name);
 }
 
 // Both colours of picture() in their places (a JPEG's only roughly).
@@ -89,6 +95,15 @@ void verifyPicture(const QImage& got, const QSize& size) {
     const QColor tl = got.pixelColor(1, 1), br = got.pixelColor(size.width() - 2, size.height() - 2);
     QVERIFY2(tl.red() > 150 && tl.blue() < 90, qPrintable(tl.name()));
     QVERIFY2(br.blue() > 150 && br.red() < 90, qPrintable(br.name()));
+}
+
+// The decoder, running: a small picture of a name not asked before is decoded first.
+pid_t runningDecoder(const TestProgram& t) {
+    static int n = 0;
+    const QString name = QStringLiteral("Afbeeldingen/Klein %1.bmp").arg(++n);
+    t.writePicture(name, QSize(3, 3), Qt::green);
+    if (Pictures::image(name).pixelColor(0, 0) != QColor(Qt::green)) return 0;
+    return decoderPid();
 }
 } // namespace
 
@@ -130,7 +145,7 @@ void TestPictures::formats() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     TestProgram t;
-    const QString folder = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/");
+    const QString folder = kFolder;
     if (!name.isEmpty()) t.writeFile(folder + name, bytes);
     const QString asked = folder + (name.isEmpty() ? QStringLiteral("Kat.bmp") : name);
     const QImage got = Pictures::image(asked);
@@ -317,9 +332,10 @@ void TestPictures::damagedMetafiles() {
                 .isNull());
 }
 
-// Files made to keep the loader busy for minutes or to take gigabytes, each a few bytes
-// to a few hundred kilobytes: an empty picture, or the picture they honestly hold.
-void TestPictures::hostileFiles_data() {
+// Files that say they hold more than any picture may take, each a few bytes to a few
+// hundred kilobytes: an empty picture, told from the file before its pixels are decoded
+// (the decoder goes on), or the picture they honestly hold.
+void TestPictures::largePictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("asked");
@@ -333,8 +349,6 @@ void TestPictures::hostileFiles_data() {
         << "Groot.wmf" << largeMetafile(8190) << QSize() << QSize(0, 0);
     QTest::addRow("metafile: 8190 x 8190 at the size asked")
         << "Groot.wmf" << largeMetafile(8190) << QSize(150, 150) << QSize(150, 150);
-    QTest::addRow("icon: a picture larger than any icon, named 20 times")
-        << "F.ico" << iconOfOnePicture(plainPng(1100), 20) << QSize() << QSize(0, 0);
     QTest::addRow("icon: a 256 x 256 picture named 20 times")
         << "F.ico" << iconOfOnePicture(plainPng(256), 20) << QSize() << QSize(256, 256);
     QTest::addRow("bitmap: a header beyond any size")
@@ -344,16 +358,6 @@ void TestPictures::hostileFiles_data() {
         << "Kat.bmp" << bmpHeader(0x7FFFFFFE, 1073741825, 32) << QSize() << QSize(0, 0);
     QTest::addRow("GIF: a pixel on a 5000 x 5000 screen")
         << "Kat.gif" << gifOnScreen(5000, 5000) << QSize() << QSize(0, 0);
-    QTest::addRow("GIF: a pixel on a 65535 x 40 screen")
-        << "Kat.gif" << gifOnScreen(65535, 40) << QSize() << QSize(0, 0);
-    QTest::addRow("GIF: a pixel on a full HD screen")
-        << "Kat.gif" << gifOnScreen(1920, 1080) << QSize() << QSize(1920, 1080);
-    QTest::addRow("JPEG: progressive")
-        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 0) << QSize() << QSize(64, 48);
-    QTest::addRow("JPEG: its last scan 200 times more")
-        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 200) << QSize() << QSize(0, 0);
-    QTest::addRow("GIF: a frame far beyond a small screen")
-        << "Kat.gif" << gif(QSize(100, 100), {QRect(3000, 3000, 1, 1)}) << QSize() << QSize(0, 0);
     // Every picture within 48 MB as it is decoded, whatever the file says.
     QTest::addRow("metafile: 3600 x 3600 at its natural size")
         << "Groot.wmf" << largeMetafile(3600) << QSize() << QSize(0, 0);
@@ -368,30 +372,19 @@ void TestPictures::hostileFiles_data() {
         << "Kat.bmp" << bmpRunLength(4000, 4000) << QSize() << QSize(0, 0);
     QTest::addRow("bitmap: 3000 x 3000 of 256 colours in a few bytes")
         << "Kat.bmp" << bmpRunLength(3000, 3000) << QSize() << QSize(3000, 3000);
-    // A camera's photo shows, decoded at the largest of a half, a quarter or an eighth that
-    // keeps to about two full HD screens; a progressive one only where its decoder's
-    // whole-picture store fits besides.
-    QTest::addRow("JPEG: a photo that fits as it is")
-        << "Foto.jpg" << photo(QSize(2000, 1500)) << QSize() << QSize(2000, 1500);
-    QTest::addRow("JPEG: a 24-megapixel photo")
-        << "Foto.jpg" << photo(QSize(6000, 4000)) << QSize() << QSize(1500, 1000);
-    QTest::addRow("JPEG: a 24-megapixel photo, sides not divisible")
-        << "Foto.jpg" << photo(QSize(6001, 4001)) << QSize() << QSize(1500, 1000);
-    QTest::addRow("JPEG: a 12-megapixel progressive photo")
-        << "Foto.jpg" << photo(QSize(4000, 3000), true) << QSize() << QSize(2000, 1500);
-    QTest::addRow("JPEG: a 24-megapixel progressive photo")
-        << "Foto.jpg" << photo(QSize(6000, 4000), true) << QSize() << QSize(0, 0);
 }
 
-void TestPictures::hostileFiles() {
+void TestPictures::largePictures() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, asked);
     QFETCH(QSize, size);
     TestProgram t;
-    const QString path = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/") + name;
-    t.writeFile(path, bytes);
-    QCOMPARE(Pictures::image(path, asked, Qt::white).size(), size);
+    const pid_t decoder = runningDecoder(t);
+    QVERIFY(decoder > 0);
+    t.writeFile(kFolder + name, bytes);
+    QCOMPARE(Pictures::image(kFolder + name, asked, Qt::white).size(), size);
+    QCOMPARE(decoderPid(), decoder);
 }
 
 // An icon gives its largest picture, and decodes only that one. The sizes are the ones
@@ -419,8 +412,21 @@ void TestPictures::iconPicksByThePicturesOwnSize_data() {
         << icon({{png32, 32, 32}, {bitmap, 0, 0}}) << QSize(48, 48);
     QTest::addRow("a bitmap listed smaller is decoded at that size")
         << icon({{png32, 32, 32}, {bitmap, 24, 24}}) << QSize(32, 32);
-    QTest::addRow("a picture larger than any icon is passed over")
-        << icon({{HostilePictures::plainPng(1100), 0, 0}, {png16, 16, 16}}) << QSize(16, 16);
+    // Larger than any icon of a system's own: still the largest.
+    QTest::addRow("a picture of 1100 x 1100")
+        << icon({{encoded(picture(QSize(1100, 1100)), "png"), 0, 0}, {png16, 16, 16}}) << QSize(1100, 1100);
+    // The largest pictures lie beyond the file or are damaged; the next one shows.
+    QByteArray damaged48 = encoded(picture(QSize(48, 48)), "png");
+    for (qsizetype k = 41; k < damaged48.size() - 12; ++k)
+        damaged48[k] = char(0xA5);
+    QByteArray beyond = icon({{encoded(picture(QSize(64, 64)), "png"), 64, 64},
+                              {damaged48, 48, 48},
+                              {damaged48, 40, 40},
+                              {damaged48, 36, 36},
+                              {damaged48, 32, 32},
+                              {png16, 16, 16}});
+    qToLittleEndian<quint32>(quint32(beyond.size()), beyond.data() + 6 + 12); // the first lies past the end
+    QTest::addRow("its largest pictures are broken") << beyond << QSize(16, 16);
     QTest::addRow("equal pictures: the first")
         << icon({{png32, 32, 32}, {encoded(picture(QSize(32, 32)).mirrored(true, true), "png"), 32, 32}})
         << QSize(32, 32);
@@ -437,75 +443,17 @@ void TestPictures::iconPicksByThePicturesOwnSize() {
     QVERIFY2(img.pixelColor(1, 1).red() > 150, qPrintable(img.pixelColor(1, 1).name()));
 }
 
-// A file larger than any picture is not read at all: an empty picture, at once.
-void TestPictures::filesLargerThanAnyPictureAreNotRead() {
+// Whatever follows a picture's end is no part of it, however much: a bitmap with 64 MB
+// after its pixels (a hole in the file: nothing is written) shows as it did.
+void TestPictures::muchDataAfterThePicturesEnd() {
     TestProgram t;
-    const QString name = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Kat.bmp");
-    t.writePicture(name, QSize(8, 8));
-    QCOMPARE(Pictures::image(name).size(), QSize(8, 8));
+    const QString name = kFolder + QStringLiteral("Kat.bmp");
+    t.writePicture(name, QSize(8, 8), Qt::blue);
     QFile f(t.path(name));
-    QVERIFY(f.resize(17 * 1024 * 1024)); // a hole: nothing is written
-    QVERIFY(Pictures::image(name).isNull());
-}
-
-// The decoder would inflate a PNG's compressed text into memory, and the program shows no
-// picture's text: a PNG shows without it, wherever it comes, and its text is not read.
-void TestPictures::textIsNotDecoded_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("size");
-    using HostilePictures::pngWithCompressedText;
-    const QByteArray png = encoded(picture(), "png");
-    QTest::addRow("zTXt") << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024) << QSize(12, 10);
-    QTest::addRow("iTXt") << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024, true) << QSize(12, 10);
-    QTest::addRow("named .bmp") << "Kat.bmp" << pngWithCompressedText(png, 3, 64 * 1024) << QSize(12, 10);
-    const QByteArray large = encoded(picture(QSize(32, 32)), "png");
-    QTest::addRow("in an icon") << "F.ico"
-                                << HostilePictures::icon(
-                                       {{pngWithCompressedText(large, 3, 64 * 1024), 32, 32}})
-                                << QSize(32, 32);
-}
-
-void TestPictures::textIsNotDecoded() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, size);
-    const QImage got = loadedAs(name, bytes);
-    verifyPicture(got, size);
-    for (const QString& key : QStringList{"Comment0", "Comment1", "Comment2"})
-        QVERIFY2(got.text(key).isEmpty(), qPrintable(key));
-}
-
-// Image data far beyond what the picture's pixels need: the decoder would go through all
-// of it, for seconds, after the last row. What the pixels can need passes.
-void TestPictures::moreDataThanThePixelsNeed_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("size"); // 0 x 0: no picture
-    using namespace HostilePictures;
-    const QSize small(16, 16), odd(13, 11);
-    QTest::addRow("PNG: 16 x 16, its data just its rows") << pngInflatingTo(small, 0) << small;
-    QTest::addRow("PNG: 16 x 16, its data inflating to 4 MB")
-        << pngInflatingTo(small, 4 << 20) << QSize(0, 0);
-    QTest::addRow("PNG: 16 x 16, its rows behind 20000 empty blocks")
-        << pngOfEmptyBlocks(small, 20000) << QSize(0, 0);
-    QTest::addRow("PNG: 16 x 16, its rows behind 10 empty blocks") << pngOfEmptyBlocks(small, 10) << small;
-    QTest::addRow("PNG: 13 x 11 interlaced, its data just its rows") << pngInflatingTo(odd, 0, true) << odd;
-    QTest::addRow("PNG: 13 x 11 interlaced, 8 KB beyond its rows")
-        << pngInflatingTo(odd, pngRows(odd, true) + 8192, true) << QSize(0, 0);
-    QTest::addRow("GIF: a 1 x 1 frame coded in 2 KB")
-        << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 2048) << QSize(0, 0);
-    QTest::addRow("GIF: a 64 x 64 frame whose codes paint a million pixels")
-        << gifOfLongCodes(QSize(64, 64), QRect(0, 0, 64, 64), 1, 2048) << QSize(0, 0);
-    const QByteArray jpeg = encoded(picture(QSize(64, 48)), "jpeg");
-    QTest::addRow("JPEG: 10 comments") << jpegWithComments(jpeg, 10, 200) << QSize(64, 48);
-    QTest::addRow("JPEG: 2000 empty comments") << jpegWithComments(jpeg, 2000, 0) << QSize(0, 0);
-    QTest::addRow("JPEG: 160 comments of 64 KB") << jpegWithComments(jpeg, 160, 65533) << QSize(0, 0);
-}
-
-void TestPictures::moreDataThanThePixelsNeed() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, size);
-    QCOMPARE(loadedAs("Kat.bmp", bytes).size(), size);
+    QVERIFY(f.resize(64 * 1024 * 1024));
+    const QImage got = Pictures::image(name);
+    QCOMPARE(got.size(), QSize(8, 8));
+    QCOMPARE(got.pixelColor(7, 7), QColor(Qt::blue));
 }
 
 namespace {
@@ -527,56 +475,207 @@ QByteArray strayBeforeSecondMarker(const QByteArray& jpeg) {
     const qsizetype second = 4 + qFromBigEndian<quint16>(jpeg.constData() + 4);
     return jpeg.left(second) + QByteArray("\x00\x13\x37", 3) + jpeg.mid(second);
 }
+
+// A picture of many colours, as a photo or a drawing has them.
+QImage colourful(const QSize& size) {
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 37 + y) % 256, (y * 11) % 256, (x * y) % 256));
+    return img;
+}
 } // namespace
 
-// Pictures that are odd but that the decoders show: they show, with their pixels.
+// Pictures that are odd but that their decoders read show as Qt itself shows them, pixel
+// for pixel: files written oddly, with more in them than their pixels need, or with data
+// after their end; and photos larger than the screens, at the fraction that fits.
 void TestPictures::oddButValidPicturesShow_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("size"); // what a photo is read at; empty: its own size
+    using namespace HostilePictures;
     const QImage img = picture();
-    QTest::addRow("bitmap stored top down") << "Kat.bmp" << topDown(encoded(img, "bmp")) << QSize(12, 10);
+    const QSize own;
+    QTest::addRow("bitmap stored top down") << "Kat.bmp" << topDown(encoded(img, "bmp")) << own;
     QTest::addRow("bitmap of 32 bits stored top down")
-        << "Kat.bmp" << topDown(encoded(img.convertToFormat(QImage::Format_ARGB32), "bmp")) << QSize(12, 10);
+        << "Kat.bmp" << topDown(encoded(img.convertToFormat(QImage::Format_ARGB32), "bmp")) << own;
+
     const QByteArray jpeg = encoded(picture(QSize(64, 48)), "jpeg");
     QTest::addRow("JPEG with stray bytes before a marker")
-        << "Kat.jpg" << strayBeforeSecondMarker(jpeg) << QSize(64, 48);
+        << "Kat.jpg" << strayBeforeSecondMarker(jpeg) << own;
     QTest::addRow("JPEG with stray bytes right after its start")
-        << "Kat.jpg" << QByteArray(jpeg).insert(2, QByteArray("\x00\x00", 2)) << QSize(64, 48);
+        << "Kat.jpg" << QByteArray(jpeg).insert(2, QByteArray("\x00\x00", 2)) << own;
+    QTest::addRow("JPEG: 10 comments") << "Kat.jpg" << jpegWithComments(jpeg, 10, 200) << own;
+    QTest::addRow("JPEG: 2000 empty comments") << "Kat.jpg" << jpegWithComments(jpeg, 2000, 0) << own;
+    QTest::addRow("JPEG: 160 comments of 64 KB") << "Kat.jpg" << jpegWithComments(jpeg, 160, 65533) << own;
+    QTest::addRow("JPEG: progressive")
+        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 0) << own;
+    QTest::addRow("JPEG: its last scan 200 times more")
+        << "Kat.jpg" << jpegWithRepeatedScans(picture(QSize(64, 48)), 200) << own;
+    // A phone's photo with what phones and makers put after its end.
+    const QByteArray photo = encoded(colourful(QSize(1600, 1200)), "jpeg");
+    QTest::addRow("JPEG: 8 KB after its end") << "Kat.jpg" << jpeg + motionPhotoTrailer(8 * 1024) << own;
+    QTest::addRow("JPEG: a photo with a 2 MB motion photo after its end")
+        << "Foto.jpg" << photo + motionPhotoTrailer(2 * 1024 * 1024) << own;
+
     // The GIF's decoder stops at a byte where no block starts, and shows what came before.
     QTest::addRow("GIF with a stray byte after its frame")
-        << "Kat.gif" << gif().insert(gif().size() - 1, '\x00') << QSize(2, 2);
+        << "Kat.gif" << gif().insert(gif().size() - 1, '\x00') << own;
     const QByteArray frame = gif().mid(25, gif().size() - 26);
     QTest::addRow("GIF with a stray byte before its second frame")
-        << "Kat.gif" << gif().insert(gif().size() - 1, QByteArray("\x99") + frame) << QSize(2, 2);
-    // The largest pictures lie beyond the file or are damaged; the next one shows.
-    const QByteArray png16 = encoded(picture(QSize(16, 16)), "png");
-    QByteArray damaged = encoded(picture(QSize(48, 48)), "png");
-    for (qsizetype k = 41; k < damaged.size() - 12; ++k)
-        damaged[k] = char(0xA5);
-    QByteArray beyond = HostilePictures::icon({{encoded(picture(QSize(64, 64)), "png"), 64, 64},
-                                               {damaged, 48, 48},
-                                               {damaged, 40, 40},
-                                               {damaged, 36, 36},
-                                               {damaged, 32, 32},
-                                               {png16, 16, 16}});
-    qToLittleEndian<quint32>(quint32(beyond.size()), beyond.data() + 6 + 12); // the first lies past the end
-    QTest::addRow("icon whose largest pictures are broken") << "F.ico" << beyond << QSize(16, 16);
+        << "Kat.gif" << gif().insert(gif().size() - 1, QByteArray("\x99") + frame) << own;
+    QTest::addRow("GIF: a frame's control whose first block is of no length")
+        << "Kat.gif" << gifWithZeroLengthFirstBlock(0xF9, gif()) << own;
+    QTest::addRow("GIF: an application's extension whose first block is of no length")
+        << "Kat.gif" << gifWithZeroLengthFirstBlock(0xFF, gif()) << own;
+    QTest::addRow("GIF: a pixel on a full HD screen") << "Kat.gif" << gifOnScreen(1920, 1080) << own;
+    QTest::addRow("GIF: a pixel on a 65535 x 40 screen") << "Kat.gif" << gifOnScreen(65535, 40) << own;
+    QTest::addRow("GIF: a frame far beyond a small screen")
+        << "Kat.gif" << HostilePictures::gif(QSize(100, 100), {QRect(3000, 3000, 1, 1)}) << own;
+    QTest::addRow("GIF: a 1 x 1 frame coded in 2 KB")
+        << "Kat.gif" << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 2048) << own;
+    QTest::addRow("GIF: a 64 x 64 frame whose codes paint a million pixels")
+        << "Kat.gif" << gifOfLongCodes(QSize(64, 64), QRect(0, 0, 64, 64), 1, 2048) << own;
+
+    const QByteArray png = encoded(img, "png");
+    const QSize small(16, 16), odd(13, 11);
+    QTest::addRow("PNG: 16 x 16, its data just its rows") << "Kat.png" << pngInflatingTo(small, 0) << own;
+    QTest::addRow("PNG: 16 x 16, its data inflating to 4 MB")
+        << "Kat.png" << pngInflatingTo(small, 4 << 20) << own;
+    QTest::addRow("PNG: 16 x 16, its rows behind 10 empty blocks")
+        << "Kat.png" << pngOfEmptyBlocks(small, 10) << own;
+    QTest::addRow("PNG: 16 x 16, its rows behind 20000 empty blocks")
+        << "Kat.png" << pngOfEmptyBlocks(small, 20000) << own;
+    QTest::addRow("PNG: 13 x 11 interlaced, its data just its rows")
+        << "Kat.png" << pngInflatingTo(odd, 0, true) << own;
+    QTest::addRow("PNG: 13 x 11 interlaced, 8 KB beyond its rows")
+        << "Kat.png" << pngInflatingTo(odd, pngRows(odd, true) + 8192, true) << own;
+    // A narrow picture whose writer flushed the compression after every row.
+    QTest::addRow("PNG: 3 x 600, a sync flush after every row")
+        << "Kat.png" << pngFlushedEveryRow(colourful(QSize(3, 600)), false) << own;
+    QTest::addRow("PNG: 3 x 600, a full flush after every row")
+        << "Kat.png" << pngFlushedEveryRow(colourful(QSize(3, 600)), true) << own;
+    // Text the program does not show, wherever it comes.
+    QTest::addRow("PNG: compressed text") << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024) << own;
+    QTest::addRow("PNG: international text")
+        << "Kat.png" << pngWithCompressedText(png, 3, 64 * 1024, true) << own;
+    QTest::addRow("PNG: compressed text, named .bmp")
+        << "Kat.bmp" << pngWithCompressedText(png, 3, 64 * 1024) << own;
+    QTest::addRow("PNG: compressed text, in an icon")
+        << "F.ico"
+        << icon({{pngWithCompressedText(encoded(picture(QSize(32, 32)), "png"), 3, 64 * 1024), 32, 32}})
+        << own;
+    QTest::addRow("PNG: 8 KB after its end") << "Kat.png" << png + motionPhotoTrailer(8 * 1024) << own;
+    QTest::addRow("PNG: 2 MB after its end")
+        << "Kat.png" << encoded(colourful(QSize(640, 480)), "png") + motionPhotoTrailer(2 * 1024 * 1024)
+        << own;
+
+    QTest::addRow("icon: a picture larger than any icon was, named 20 times")
+        << "F.ico" << iconOfOnePicture(plainPng(1100), 20) << own;
+
+    // A camera's photo shows, decoded at the largest of a half, a quarter or an eighth
+    // that keeps to about two full HD screens.
+    QTest::addRow("JPEG: a photo that fits as it is")
+        << "Foto.jpg" << HostilePictures::photo(QSize(2000, 1500)) << own;
+    QTest::addRow("JPEG: a 24-megapixel photo")
+        << "Foto.jpg" << HostilePictures::photo(QSize(6000, 4000)) << QSize(1500, 1000);
+    QTest::addRow("JPEG: a 24-megapixel photo, sides not divisible")
+        << "Foto.jpg" << HostilePictures::photo(QSize(6001, 4001)) << QSize(1500, 1000);
+    QTest::addRow("JPEG: a 12-megapixel progressive photo")
+        << "Foto.jpg" << HostilePictures::photo(QSize(4000, 3000), true) << QSize(2000, 1500);
+    QTest::addRow("JPEG: a 24-megapixel progressive photo")
+        << "Foto.jpg" << HostilePictures::photo(QSize(6000, 4000), true) << QSize(1500, 1000);
 }
 
 void TestPictures::oddButValidPicturesShow() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
-    const QImage got = loadedAs(name, bytes);
-    if (name.endsWith(".gif")) {
-        QCOMPARE(got.size(), size);
-        QCOMPARE(got.pixelColor(0, 0), QColor(255, 0, 0));
-        QCOMPARE(got.pixelColor(1, 0), QColor(0, 255, 0));
-        QCOMPARE(got.pixelColor(1, 1), QColor(255, 255, 255));
-    } else {
-        verifyPicture(got, size);
+    const QImage expected = PictureChecks::qtAlone(bytes, size);
+    QVERIFY(!expected.isNull());
+    const QString difference = PictureChecks::firstDifference(loadedAs(name, bytes), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Files that keep the decoder busy far beyond what their pixels can need, loaded as the
+// screens load them: the decoder is ended when the file has had its time, the picture
+// stays empty, and the file is remembered for the run, so it costs that time once. The
+// next picture decodes in a decoder started anew.
+void TestPictures::filesThatCrossABound_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("asked");
+    using namespace HostilePictures;
+    // Read as blocks go, a GIF of one small frame; its decoder takes the extension's first
+    // block of no length otherwise, and finds 128 KB of codes that each paint thousands
+    // of pixels (Qt alone takes a second and more for them).
+    QTest::addRow("GIF: a frame's control of a first block of no length, long codes behind it")
+        << kFolder + "Kat.gif" << gifHidingLongCodes(0xF9, QSize(16, 16), 128 * 1024) << QSize();
+    QTest::addRow("GIF: an application's extension of a first block of no length, long codes behind it")
+        << kFolder + "Kat.gif" << gifHidingLongCodes(0xFF, QSize(16, 16), 128 * 1024) << QSize();
+    QTest::addRow("GIF: a 1 x 1 frame coded in 128 KB")
+        << kFolder + "Kat.gif" << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 128 * 1024) << QSize();
+    // 48 KB: a progressive photo of 4096 x 4096 whose blocks all end at once, refined 400
+    // times over (Qt alone takes seconds), as a word picture on a board.
+    QTest::addRow("JPEG: 400 refinements of runs of empty blocks, as a word picture")
+        << kFolder + "Kat.jpg" << progressiveRefinements(QSize(4096, 4096), 400) << QSize(160, 160);
+    // 260 KB: one polyline of 65,000 points, as the home screen's background.
+    QTest::addRow("metafile: a polyline of 65,000 points, as the home screen's background")
+        << "Afbeeldingen/Bgrnd 1.bmp" << longPolyline(65000, 800) << QSize();
+}
+
+void TestPictures::filesThatCrossABound() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, asked);
+    TestProgram t;
+    const pid_t decoder = runningDecoder(t);
+    QVERIFY(decoder > 0);
+    t.writeFile(name, bytes);
+    QVERIFY(Pictures::image(name, asked, Qt::white).isNull());
+    // The decoder was ended, and none started since.
+    QVERIFY(Processes::gone(decoder));
+    QCOMPARE(decoderPid(), 0);
+    // Asked again, not from what the loader kept: nothing is asked of any decoder.
+    Pictures::clearCache();
+    QVERIFY(Pictures::image(name, asked, Qt::white).isNull());
+    QCOMPARE(decoderPid(), 0);
+    // The next picture.
+    const pid_t next = runningDecoder(t);
+    QVERIFY(next > 0);
+    QVERIFY(next != decoder);
+}
+
+// A board of six word pictures, each a file that crosses the decoder's bound: each is
+// ended on its own, the board stays empty, and building the board again costs nothing.
+void TestPictures::wordPicturesCrossTheirBoundOnce() {
+    TestProgram t;
+    const QByteArray bytes = HostilePictures::progressiveRefinements(QSize(4096, 4096), 400);
+    QStringList words;
+    for (int k = 1; k <= 6; ++k) {
+        words << t.path(kFolder + QStringLiteral("Woord %1.jpg").arg(k));
+        t.writeFile(kFolder + QStringLiteral("Woord %1.jpg").arg(k), bytes);
     }
+    QList<pid_t> ended;
+    for (const QString& word : words) {
+        const pid_t decoder = runningDecoder(t);
+        QVERIFY(decoder > 0);
+        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
+        QVERIFY(Processes::gone(decoder));
+        QVERIFY(!ended.contains(decoder));
+        ended << decoder;
+    }
+    const pid_t decoder = runningDecoder(t);
+    const int decodes = Pictures::decodeCount();
+    for (const QString& word : words)
+        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
+    QCOMPARE(Pictures::decodeCount(), decodes);
+    // Forgotten by the loader, remembered by the decoder's keeper: the decoder is not asked.
+    Pictures::clearCache();
+    for (const QString& word : words)
+        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
+    QCOMPARE(decoderPid(), decoder);
+    QVERIFY(runningDecoder(t) == decoder);
 }
 
 void TestPictures::bitmapInRunsShowsItsFirstColourWhereNoRunReaches() {

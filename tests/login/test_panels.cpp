@@ -387,6 +387,25 @@ private slots:
         QCOMPARE(seen.size(), 3);
     }
 
+    // A GIF whose second frame keeps the decoder past its time stops on its first frame
+    // as one that played through: the screen moves on to another, which plays.
+    void brokenGifMovesOnToAnother() {
+        Home h;
+        h.t.writeFile("Afbeeldingen/Ani Gif/Ani 01.GIF",
+                      HostilePictures::gifHidingLongCodes(0xF9, QSize(16, 16), 128 * 1024, 1));
+        for (int n = 2; n <= 3; ++n)
+            h.t.writeFile(QStringLiteral("Afbeeldingen/Ani Gif/Ani 0%1.GIF").arg(n),
+                          HostilePictures::gifOnScreen(20 * n, 10 * n));
+        h.s().HuidigeGif = 1;
+        h.t.fakes.random->fallback = 0.5f;
+        h.panels().laadGif(1);
+        QCOMPARE(h.w->QProGIF->size(), QSize(16, 16));
+        QVERIFY(h.w->QProGIF->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(h.s().HuidigeGif != 1, 30000);
+        QVERIFY(!h.w->QProGIF->file().endsWith(QStringLiteral("Ani 01.GIF")));
+        QVERIFY(h.shown(h.w->QProGIF));
+    }
+
     // Without the GIF file the holder stays empty and the screen goes on.
     void missingGifLeavesTheHolderEmpty() {
         Home h;

@@ -420,7 +420,11 @@ QByteArray pngOfEmptyBlocks(const QSize& size, int empty) {
     return pngOf(size, stream);
 }
 
-QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, qsizetype codedBytes) {
+namespace {
+// Coded data of two colours that builds the decoder's whole table and then asks for its
+// longest string again and again, `codedBytes` long: each code paints thousands of pixels.
+// In data blocks, with the code size before them and the end block after.
+QByteArray longCodes(qsizetype codedBytes) {
     // Codes of two colours: clear 4, end 5, the table from 6 on, three bits to start.
     constexpr int kClear = 4, kEnd = 5, kLargest = 4096;
     QByteArray data;
@@ -448,20 +452,183 @@ QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, q
     }
     write(kEnd, codeSize);
     if (bits > 0) data += char(acc & 0xFF);
+    QByteArray out(1, char(2)); // the code size
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out += char(block.size());
+        out += block;
+    }
+    return out + char(0);
+}
+} // namespace
 
+QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, qsizetype codedBytes) {
     QByteArray out = gif(screen, {});
     out.chop(1); // the trailer
-    for (int k = 0; k < frames; ++k) {
-        out += frameHeader(frame);
-        out += char(2); // the code size
-        for (qsizetype at = 0; at < data.size(); at += 255) {
-            const QByteArray block = data.mid(at, 255);
-            out += char(block.size());
-            out += block;
-        }
-        out += char(0);
-    }
+    const QByteArray data = longCodes(codedBytes);
+    for (int k = 0; k < frames; ++k)
+        out += frameHeader(frame) + data;
     return out + char(0x3B);
+}
+
+QByteArray gifWithZeroLengthFirstBlock(quint8 label, const QByteArray& gif) {
+    // Right after the screen's colours: the extension, its first block of nothing, then
+    // four bytes in a block that the decoder passes over, and the extension's end.
+    const quint8 flags = quint8(gif[10]);
+    const qsizetype at = 13 + (flags & 0x80 ? 3 * (qsizetype(2) << (flags & 7)) : 0);
+    const QByteArray extension =
+        QByteArray("\x21", 1) + char(label) + QByteArray("\x00\x04\x00\x0A\x00\x00\x00", 7);
+    return QByteArray(gif).insert(at, extension);
+}
+
+QByteArray gifHidingLongCodes(quint8 label, const QSize& screen, qsizetype codedBytes, int framesBefore) {
+    QByteArray out = gif(screen, onePixelFrames(framesBefore));
+    out.chop(1); // the trailer
+    out += char(0x21);
+    out += char(label);
+    out += char(0); // the first block, of nothing
+    // Read as the extension's end, what follows is a frame of one pixel: its descriptor,
+    // code size, one block of 32 bytes and the end block. The decoder takes its first
+    // byte (0x2C) as the length of a block it passes over, ending on the frame's end
+    // block, and then the extension's own end.
+    QByteArray decoy = frameHeader(QRect(0, 0, 1, 1));
+    decoy += char(2);
+    decoy += char(32);
+    decoy += QByteArray("\x44\x01", 2) + QByteArray(30, 0);
+    decoy += char(0);
+    Q_ASSERT(decoy.size() == 1 + 0x2C);
+    out += decoy + char(0);
+    // The frame the decoder reads.
+    out += frameHeader(QRect(QPoint(0, 0), screen)) + longCodes(codedBytes);
+    return out + char(0x3B);
+}
+
+namespace {
+// Bits into a JPEG's coded data, the first bit highest; a byte 0xFF is followed by 0x00,
+// and the last byte filled with ones.
+struct JpegBits {
+    QByteArray out;
+    quint32 acc = 0;
+    int bits = 0;
+    void put(quint32 value, int count) {
+        for (int k = count - 1; k >= 0; --k) {
+            acc = (acc << 1) | ((value >> k) & 1);
+            if (++bits == 8) flush();
+        }
+    }
+    void flush() {
+        out += char(acc);
+        if (acc == 0xFF) out += char(0);
+        acc = 0;
+        bits = 0;
+    }
+    QByteArray finish() {
+        while (bits > 0)
+            put(1, 1);
+        return out;
+    }
+};
+
+QByteArray jpegSegment(quint8 marker, const QByteArray& data) {
+    QByteArray out(1, char(0xFF));
+    out += char(marker);
+    put16be(out, quint16(data.size() + 2));
+    return out + data;
+}
+
+// A scan of the one component over coefficients `from` to `to`, refining bit `low` (the
+// bits above it `high`).
+QByteArray jpegScan(int from, int to, int high, int low, const QByteArray& coded) {
+    return jpegSegment(0xDA, QByteArray("\x01\x01\x00", 3) + char(from) + char(to) + char(high << 4 | low)) +
+           coded;
+}
+} // namespace
+
+QByteArray progressiveRefinements(const QSize& size, int refinements) {
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    QByteArray out("\xFF\xD8", 2);
+    out += jpegSegment(0xDB, QByteArray(1, 0) + QByteArray(64, 1)); // every step 1
+    QByteArray frame(1, char(8));
+    put16be(frame, quint16(size.height()));
+    put16be(frame, quint16(size.width()));
+    out += jpegSegment(0xC2, frame + QByteArray("\x01\x01\x11\x00", 4)); // progressive, one grey component
+    // The DC table: one code, "0", for a difference of nothing. The AC table: the fifteen
+    // runs of blocks that end at once, each a code of four bits, its number the run's
+    // highest bit.
+    QByteArray dc("\x00", 1);
+    dc += char(1) + QByteArray(15, 0) + char(0);
+    QByteArray ac("\x10", 1);
+    ac += QByteArray(3, 0) + char(15) + QByteArray(12, 0);
+    for (int r = 0; r < 15; ++r)
+        ac += char(r << 4);
+    out += jpegSegment(0xC4, dc + ac);
+
+    JpegBits first;
+    for (qint64 k = 0; k < blocks; ++k)
+        first.put(0, 1);
+    out += jpegScan(0, 0, 0, 0, first.finish());
+    // Every block of the band in runs of up to 32767 blocks.
+    JpegBits runs;
+    for (qint64 left = blocks; left > 0;) {
+        const qint64 run = std::min<qint64>(left, 32767);
+        int high = 0;
+        while ((qint64(2) << high) <= run)
+            ++high;
+        runs.put(quint32(high), 4);
+        runs.put(quint32(run - (qint64(1) << high)), high);
+        left -= run;
+    }
+    const QByteArray band = runs.finish();
+    out += jpegScan(1, 63, 0, 1, band);
+    for (int k = 0; k < refinements; ++k)
+        out += jpegScan(1, 63, 1, 0, band);
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray motionPhotoTrailer(qsizetype bytes) {
+    // The boxes of a short video: its kind, then its coded data, here noise in which
+    // every pair of bytes comes somewhere, a JPEG's end and start among them.
+    QByteArray out;
+    put32be(out, 24);
+    out += QByteArray("ftypmp42\0\0\0\0mp42isom", 20);
+    const qsizetype data = std::max<qsizetype>(16, bytes - out.size() - 8);
+    put32be(out, quint32(data + 8));
+    out += "mdat";
+    quint32 state = 3;
+    for (qsizetype k = 0; k < data; ++k)
+        out += char(k % 4096 == 100 ? 0xFF : k % 4096 == 101 ? 0xD9 : next(state) & 0xFF);
+    return out;
+}
+
+QByteArray pngFlushedEveryRow(const QImage& picture, bool full) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray stream(qsizetype(img.height()) * (img.width() * 3 + 1) * 2 + 1024, 0);
+    z_stream z{};
+    deflateInit(&z, 9);
+    z.next_out = reinterpret_cast<Bytef*>(stream.data());
+    z.avail_out = uInt(stream.size());
+    for (int y = 0; y < img.height(); ++y) {
+        QByteArray row(1, 0); // no filter
+        row += QByteArray(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 3);
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = uInt(row.size());
+        deflate(&z, full ? Z_FULL_FLUSH : Z_SYNC_FLUSH);
+    }
+    deflate(&z, Z_FINISH);
+    stream.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return pngOf(img.size(), stream);
+}
+
+QByteArray longPolyline(int points, int side) {
+    // A pen of one pixel, and a line that runs from side to side and a little down each
+    // time, back and forth.
+    Record line{kPolyline, {qint16(points)}};
+    for (int k = 0; k < points; ++k)
+        line.params << qint16(k % 2 ? side - 1 : 0) << qint16(qint64(k) * side / points);
+    return metafile(window(QRect(0, 0, side, side)) + penAndBrush(1, qRgb(0, 0, 0), qRgb(200, 0, 0)) +
+                        QList<Record>{line},
+                    QRect(0, 0, side, side), 96);
 }
 
 QByteArray jpegWithComments(const QByteArray& jpeg, int count, int length) {

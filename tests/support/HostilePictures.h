@@ -6,9 +6,10 @@
 #include <QPoint>
 #include <QRect>
 
-// Picture files made to keep a loader busy or to exhaust its memory, built byte by byte
-// for the picture tests and the picture benchmark. Each is small on disk; what it asks
-// of a loader that believes it is in its name.
+// Picture files made to keep a loader busy or to exhaust its memory, and odd files that
+// are valid all the same, built byte by byte for the picture tests and the picture
+// benchmark. Each is small on disk; what it asks of a loader that believes it is in its
+// name.
 namespace HostilePictures {
 
 // The metafile records the builders and their tests write.
@@ -118,5 +119,36 @@ QByteArray pngOfEmptyBlocks(const QSize& size, int empty);
 QByteArray gifOfLongCodes(const QSize& screen, const QRect& frame, int frames, qsizetype codedBytes);
 // `jpeg` with `count` comments of `length` bytes each before its first marker.
 QByteArray jpegWithComments(const QByteArray& jpeg, int count, int length);
+
+// Files on which what a structure walk reads and what the decoder reads part.
+
+// `gif` with an extension (`label`: 0xF9 a frame's control, 0xFF an application's) right
+// after its screen's colours whose first block is of no length. Read as blocks go, that
+// block ends the extension and the block after it is no block at all; the decoder takes
+// the byte after it as the length of a block to pass over, and plays the file.
+QByteArray gifWithZeroLengthFirstBlock(quint8 label, const QByteArray& gif);
+// A GIF on a screen of `screen` whose extension (`label`) begins with a block of no
+// length. Read as blocks go, a frame of one pixel follows it and the file ends there; the
+// decoder passes that frame over as a block and reads the frame behind it, coded in
+// `codedBytes` bytes of codes that each paint thousands of pixels (as gifOfLongCodes).
+// `framesBefore` frames of one pixel come first (as onePixelFrames).
+QByteArray gifHidingLongCodes(quint8 label, const QSize& screen, qsizetype codedBytes, int framesBefore = 0);
+// A progressive grey JPEG of `size` whose every block ends at once in each scan: its
+// first scans, then the refinement of the band 1..63 `refinements` times over, each
+// coded in a few runs of 32767 blocks. The decoder goes through every coefficient of
+// every block at every refinement.
+QByteArray progressiveRefinements(const QSize& size, int refinements);
+// The short video a phone puts after its photo's end (a "motion photo"), about `bytes`
+// long: boxes of a video file, their data noise with a JPEG's end marker in it here and
+// there.
+QByteArray motionPhotoTrailer(qsizetype bytes);
+// `picture` as a PNG whose writer flushed the deflate stream after every row (a sync
+// flush, or a full one that also forgets the rows before): behind each row, an empty
+// block.
+QByteArray pngFlushedEveryRow(const QImage& picture, bool full);
+// A metafile of one polyline of `points` points drawn with a pen of one pixel, from side
+// to side of a `side` x `side` window (as many pixels at its natural size) and a little
+// down each time.
+QByteArray longPolyline(int points, int side);
 
 } // namespace HostilePictures

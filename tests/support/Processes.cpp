@@ -37,6 +37,17 @@ QList<pid_t> Processes::withCommandLine(const QString& part) {
     return found;
 }
 
+QList<pid_t> Processes::children(const QString& name) {
+    QList<pid_t> found;
+    for (const pid_t pid : childrenOf(getpid())) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) &&
+            QString::fromLocal8Bit(comm.readAll().trimmed()) == name.left(15) && !gone(pid))
+            found << pid;
+    }
+    return found;
+}
+
 bool Processes::gone(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return true;

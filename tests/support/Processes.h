@@ -9,6 +9,9 @@
 namespace Processes {
 // The processes whose command line, its words joined by blanks, holds `part`.
 QList<pid_t> withCommandLine(const QString& part);
+// The running children of this process called `name` (as the system keeps a process's
+// name: its program's first 15 characters), as the window thread started them.
+QList<pid_t> children(const QString& name);
 // Whether a process has ended; a zombie that nobody has reaped yet counts as ended.
 bool gone(pid_t pid);
 // Ends a keyboard the program started and left running, and the bus runner around it:

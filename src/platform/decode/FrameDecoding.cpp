@@ -1,9 +1,12 @@
 #include "platform/decode/FrameDecoding.h"
 
 #include "platform/DecodeProtocol.h"
+#include "platform/decode/PictureDecoding.h"
 
 FrameDecoding::Open::Open(MappedFile f)
-    : file(std::move(f)), bytes(QByteArray::fromRawData(file.bytes().data(), file.bytes().size())), buffer(&bytes) {
+    : file(std::move(f)),
+      bytes(QByteArray::fromRawData(file.bytes().data(), PictureDecoding::gifLength(file.bytes()))),
+      buffer(&bytes) {
     buffer.open(QIODevice::ReadOnly);
     reader.setDevice(&buffer);
     reader.setFormat("gif");

@@ -132,13 +132,15 @@ bool pngComplete(QByteArrayView d) {
     return false;
 }
 
-// A GIF is whole when its first frame's data runs on to the block that ends it: the
-// decoder shows what it has of a frame cut short.
-bool gifFirstFrameComplete(QByteArrayView d) {
-    if (d.size() < 13) return false;
-    qsizetype at = 13;
+// Where the first block after a GIF's screen and its colours starts.
+qsizetype gifFirstBlock(QByteArrayView d) {
     const quint8 flags = quint8(d[10]);
-    if (flags & 0x80) at += 3 * (qsizetype(2) << (flags & 7)); // the global colour table
+    return 13 + (flags & 0x80 ? 3 * (qsizetype(2) << (flags & 7)) : 0); // the global colour table
+}
+
+// Where the extension or frame of a GIF at `at` ends, its blocks read as the decoder reads
+// them; -1 when the file ends first.
+qsizetype gifBlockEnd(QByteArrayView d, qsizetype at) {
     const auto skipBlocks = [&d](qsizetype from) -> qsizetype {
         while (from < d.size()) {
             const quint8 n = quint8(d[from]);
@@ -147,21 +149,36 @@ bool gifFirstFrameComplete(QByteArrayView d) {
         }
         return -1;
     };
-    while (at < d.size()) {
-        const quint8 block = quint8(d[at]);
-        if (block == 0x21) { // an extension: its label, then its blocks
-            if (at + 2 > d.size()) return false;
-            at = skipBlocks(at + 2);
-            if (at < 0) return false;
-        } else if (block == 0x2C) { // the frame: its descriptor, colours, code size, data
-            if (at + 10 > d.size()) return false;
-            const quint8 local = quint8(d[at + 9]);
-            at += 10;
-            if (local & 0x80) at += 3 * (qsizetype(2) << (local & 7));
-            return at + 1 <= d.size() && skipBlocks(at + 1) >= 0;
-        } else {
-            return false; // the end, or a byte where no block starts, before any frame
+    if (quint8(d[at]) == 0x21) { // an extension: its label, then its blocks
+        if (at + 2 > d.size()) return -1;
+        const quint8 label = quint8(d[at + 1]);
+        at += 2;
+        // The decoder takes the first block of a frame's control or an application's
+        // extension whatever its length, one of no length too, and only then looks for
+        // the block that ends the extension.
+        if (label == 0xF9 || label == 0xFF) {
+            if (at >= d.size()) return -1;
+            at += 1 + quint8(d[at]);
         }
+        return skipBlocks(at);
+    }
+    // A frame: its descriptor, colours, code size and data.
+    if (at + 10 > d.size()) return -1;
+    const quint8 local = quint8(d[at + 9]);
+    at += 10;
+    if (local & 0x80) at += 3 * (qsizetype(2) << (local & 7));
+    return skipBlocks(at + 1);
+}
+
+// A GIF is whole when its first frame's data runs on to the block that ends it: the
+// decoder shows what it has of a frame cut short.
+bool gifFirstFrameComplete(QByteArrayView d) {
+    if (d.size() < 13) return false;
+    for (qsizetype at = gifFirstBlock(d); at >= 0 && at < d.size(); at = gifBlockEnd(d, at)) {
+        const quint8 block = quint8(d[at]);
+        if (block == 0x2C) return gifBlockEnd(d, at) >= 0;
+        // The end, or a byte where no block starts, before any frame.
+        if (block != 0x21) return false;
     }
     return false;
 }
@@ -376,6 +393,19 @@ bool isTransportFormat(QImage::Format format) {
 QImage inTransportFormat(const QImage& img) {
     if (img.isNull() || isTransportFormat(img.format())) return img;
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+qsizetype gifLength(QByteArrayView file) {
+    if (file.size() < 13) return file.size();
+    qsizetype at = gifFirstBlock(file);
+    while (at < file.size()) {
+        const quint8 block = quint8(file[at]);
+        // The end, or a byte where no block starts: the decoder reads no further.
+        if (block != 0x21 && block != 0x2C) return at + 1;
+        at = gifBlockEnd(file, at);
+        if (at < 0) break;
+    }
+    return file.size();
 }
 
 QImage decode(QByteArrayView file, const QSize& size, const QColor& background, const Canvas& canvas,

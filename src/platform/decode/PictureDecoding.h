@@ -38,6 +38,11 @@ using Promise = std::function<void(quint64 pixels)>;
 QImage decode(QByteArrayView file, const QSize& size, const QColor& background, const Canvas& canvas,
               const Promise& promise);
 
+// How much of a GIF its decoder reads: up to its trailer or the first byte where no block
+// starts; all of it when it ends before either. What follows is no part of the picture or
+// animation, and the decoder would go through it byte by byte after the last frame.
+qsizetype gifLength(QByteArrayView file);
+
 // The formats a decoded picture reaches the program in; others are converted first.
 bool isTransportFormat(QImage::Format format);
 QImage inTransportFormat(const QImage& img);
