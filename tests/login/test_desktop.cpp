@@ -3,9 +3,9 @@
 // on-screen keyboard comes up above the full-screen home screen, what is pressed on it
 // reaches the password box, and it goes once the pupil is logged in, when the program
 // ends, and at the next run's start and login when an earlier run left it; no window of
-// the program stays minimised or hidden by "show desktop", the full-screen window comes
-// back full screen, and none asks for minimise or maximise. One server and window
-// manager serve every test that runs under them.
+// the program stays minimised, rolled up or hidden by "show desktop", the full-screen
+// window comes back full screen, and none asks for minimise or maximise. One server and
+// window manager serve every test that runs under them.
 //
 // The screens run in a helper, this same program again ("--desktop-helper"), with Qt on
 // the test's own X server and the real system and message-box services. The helper says
@@ -28,6 +28,7 @@
 #include "platform/real/QtSystem.h"
 #include "platform/real/RandrDisplayModes.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +52,7 @@
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 // The Motif functions a window asks for.
@@ -182,6 +184,58 @@ void checkWindow(Checks& c, QWidget* w, const QString& name) {
                        !w->windowState().testFlag(Qt::WindowMinimized);
             }),
             name + QStringLiteral(" comes back after being minimised"));
+}
+
+// Counts the times the window manager rolled a window up to its title bar. The program
+// rolls it down again as soon as it sees it; a filter installed later is asked first, so
+// this one sees the window still rolled up.
+class RolledUpWatch : public QAbstractNativeEventFilter {
+public:
+    explicit RolledUpWatch(quint64 window) : m_window(window) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~RolledUpWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    int times = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_window &&
+            XWindows::atoms(m_window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SHADED")))
+            ++times;
+        return false;
+    }
+
+private:
+    quint64 m_window;
+};
+
+// A window rolled up by the window manager (as a pupil's click on a button of its title
+// bar does) is rolled down again at once, where it was.
+void checkRolledDown(Checks& c, QWidget* w, const QString& name) {
+    const quint64 id = w->winId();
+    const QRect where = XWindows::geometry(id);
+    RolledUpWatch rolled(id);
+    if (c.windowManager)
+        Checks::waitFor([&] { return !XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); });
+    const bool offered =
+        XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").contains(QStringLiteral("_NET_WM_ACTION_SHADE"));
+    XWindows::requestRollUp(id);
+    if (c.windowManager) {
+        c.say(name + (offered ? QStringLiteral(": the window manager offers to roll it up")
+                              : QStringLiteral(": the window manager offers no roll-up")));
+        if (offered)
+            c.check(Checks::waitFor([&] { return rolled.times > 0; }),
+                    name + QStringLiteral(" was rolled up by the window manager"));
+    }
+    c.check(
+        Checks::waitFor([&] {
+            return !XWindows::atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SHADED")) &&
+                   w->windowHandle()->isExposed() && XWindows::viewable(id) &&
+                   XWindows::geometry(id) == where;
+        }),
+        name + QStringLiteral(" is rolled down again, where it was"));
 }
 
 // The real message boxes, each said in the helper's output as it comes up.
@@ -457,7 +511,15 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
     return c.failures;
 }
 
-int dialogsHelper(Checks& c) {
+// The start-up dialog of a closed program, the full-screen window behind it and a message
+// box, each minimised or rolled up from outside.
+int dialogsHelper(Checks& c, bool rollUp) {
+    const auto keptInView = [&](QWidget* w, const QString& name) {
+        if (rollUp)
+            checkRolledDown(c, w, name);
+        else
+            checkWindow(c, w, name);
+    };
     Program p;
     p.t.setData(QStringLiteral("Speelbaar"), false);
     p.start();
@@ -467,10 +529,10 @@ int dialogsHelper(Checks& c) {
             QStringLiteral("the closed-program dialog is the active window"));
     if (!dialog) return c.failures;
     Checks::shot(QStringLiteral("dialog"));
-    checkWindow(c, dialog, QStringLiteral("the closed-program dialog"));
+    keptInView(dialog, QStringLiteral("the closed-program dialog"));
     c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
             QStringLiteral("the dialog is active again"));
-    checkWindow(c, &Stage::instance(), QStringLiteral("the full-screen window"));
+    keptInView(&Stage::instance(), QStringLiteral("the full-screen window"));
 
     // A wrong code: the message box before the end.
     bool boxSeen = false;
@@ -481,8 +543,20 @@ int dialogsHelper(Checks& c) {
         boxSeen = true;
         watch.stop();
         Checks::shot(QStringLiteral("messagebox"));
-        checkWindow(c, box, QStringLiteral("the message box \"") + box->text() + QLatin1Char('"'));
-        box->button(QMessageBox::Ok)->click();
+        keptInView(box, QStringLiteral("the message box \"") + box->text() + QLatin1Char('"'));
+        if (!rollUp) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        // Rolled down, the box takes the pupil's Enter again.
+        c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }),
+                QStringLiteral("the message box is the active window again"));
+        c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                                  {QStringLiteral("key"), QStringLiteral("Return")}) == 0,
+                QStringLiteral("pressed Enter"));
+        if (!c.check(Checks::waitFor([&] { return !box->isVisible(); }),
+                     QStringLiteral("Enter answered the message box")))
+            box->button(QMessageBox::Ok)->click();
     });
     watch.start(50);
     dialog->Text_Wachtwoord->setText(QStringLiteral("fout"));
@@ -508,8 +582,10 @@ int desktopHelper(int argc, char** argv) {
         failures = keyboardLeftHelper(c, args.value(3));
     else if (scenario == QLatin1String("keyboard-next"))
         failures = keyboardNextHelper(c, args.value(3));
+    else if (scenario == QLatin1String("rolled-up"))
+        failures = dialogsHelper(c, true);
     else
-        failures = dialogsHelper(c);
+        failures = dialogsHelper(c, false);
     Forms::destroyAll();
     return failures == 0 ? 0 : 1;
 }
@@ -605,6 +681,8 @@ private slots:
     void windowsCannotBeMinimised();
     void fullScreenComesBack_data() { desktops(false); }
     void fullScreenComesBack();
+    void windowsAreRolledDownAgain_data() { desktops(true); }
+    void windowsAreRolledDownAgain();
     void keyboardOfAnEarlierRunIsHidden_data();
     void keyboardOfAnEarlierRunIsHidden();
 
@@ -676,6 +754,14 @@ void TestDesktop::fullScreenComesBack() {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     run(QStringLiteral("fullscreen"));
+}
+
+// A message box and the full-screen window rolled up to their title bars (xfwm4 has a
+// button for it, marco a menu entry) show nothing and take no key; they come back at once.
+void TestDesktop::windowsAreRolledDownAgain() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    run(QStringLiteral("rolled-up"));
 }
 
 void TestDesktop::keyboardOfAnEarlierRunIsHidden_data() {
