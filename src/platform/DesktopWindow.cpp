@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <initializer_list>
 #include <xcb/xcb.h>
 
 #include <X11/Xatom.h>
@@ -26,16 +28,39 @@ Display* x11Display() {
     return x11 ? x11->display() : nullptr;
 }
 
+// Reads a property of 32-bit values (atoms, a cardinal) of a window; empty when it has none.
+QList<long> property(Display* display, Window window, Atom name, Atom type, long most) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QList<long> values;
+    if (XGetWindowProperty(display, window, name, 0, most, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            values << reinterpret_cast<const long*>(data)[i];
+    if (data) XFree(data);
+    return values;
+}
+
+// What the window manager does to the program's windows from outside, undone at once,
+// as a pager would ask for it.
+//
 // A desktop's "show desktop" (a key, a panel button) hides every window until it is
 // pressed again; a pupil who presses it finds a black screen and no way back. While a
-// window of the program is shown, the program asks the window manager, as a pager
-// would, to leave that mode again: its windows come back as they were.
-class DesktopShownBack : public QAbstractNativeEventFilter {
+// window of the program is shown, the window manager is asked to leave that mode again:
+// its windows come back as they were.
+//
+// A window rolled up to its title bar (a button of xfwm4's title bar, marco's window
+// menu) shows neither its text nor its buttons, and keys no longer reach it: a message
+// box then waits for an answer that cannot be given. It is rolled down again.
+class KeptInView : public QAbstractNativeEventFilter {
 public:
-    static DesktopShownBack& instance() {
-        static DesktopShownBack* filter = nullptr;
+    static KeptInView& instance() {
+        static KeptInView* filter = nullptr;
         if (!filter) {
-            filter = new DesktopShownBack;
+            filter = new KeptInView;
             QCoreApplication::instance()->installNativeEventFilter(filter);
         }
         return *filter;
@@ -48,19 +73,24 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         Display* display = x11Display();
-        if (!display || change->window != DefaultRootWindow(display)) return false;
-        if (!m_showing) m_showing = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
-        const Atom showing = m_showing;
-        if (change->atom != showing || !desktopShown(display, showing) || !anyWindowShown()) return false;
-        XEvent leave{};
-        leave.xclient.type = ClientMessage;
-        leave.xclient.window = DefaultRootWindow(display);
-        leave.xclient.message_type = showing;
-        leave.xclient.format = 32;
-        leave.xclient.data.l[0] = 0;
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &leave);
-        XFlush(display);
+        if (!display) return false;
+        if (!m_showing) {
+            m_showing = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
+            m_state = XInternAtom(display, "_NET_WM_STATE", False);
+            m_shaded = XInternAtom(display, "_NET_WM_STATE_SHADED", False);
+        }
+        if (change->window == DefaultRootWindow(display) && change->atom == m_showing)
+            leaveShowingDesktop(display);
+        else if (change->atom == m_state)
+            rollDown(display, change->window);
+        return false;
+    }
+
+private:
+    void leaveShowingDesktop(Display* display) {
+        const Window root = DefaultRootWindow(display);
+        if (property(display, root, m_showing, XA_CARDINAL, 1).value(0) == 0 || !anyWindowShown()) return;
+        askWindowManager(display, root, m_showing, {0});
         // Not every window manager gives the focus back: the window shown last (a
         // dialog over the full-screen window) takes it, as it had it before.
         for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
@@ -68,21 +98,28 @@ public:
                 (*it)->activateWindow();
                 break;
             }
-        return false;
     }
-
-private:
-    static bool desktopShown(Display* display, Atom showing) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool shown =
-            XGetWindowProperty(display, DefaultRootWindow(display), showing, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success &&
-            data && format == 32 && count == 1 && *reinterpret_cast<const long*>(data) != 0;
-        if (data) XFree(data);
-        return shown;
+    void rollDown(Display* display, xcb_window_t window) {
+        m_windows.removeAll(nullptr);
+        const bool ours =
+            std::any_of(m_windows.cbegin(), m_windows.cend(), [window](const QPointer<QWidget>& w) {
+                return w->isVisible() && w->internalWinId() == window;
+            });
+        if (!ours || !property(display, window, m_state, XA_ATOM, 64).contains(long(m_shaded))) return;
+        // Removed (0), as an ordinary program asks for it (1).
+        askWindowManager(display, window, m_state, {0, long(m_shaded), 0, 1});
+    }
+    static void askWindowManager(Display* display, Window window, Atom message,
+                                 std::initializer_list<long> data) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = message;
+        request.xclient.format = 32;
+        std::copy(data.begin(), data.end(), request.xclient.data.l);
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush(display);
     }
     bool anyWindowShown() {
         m_windows.removeAll(nullptr);
@@ -92,6 +129,8 @@ private:
     }
     QList<QPointer<QWidget>> m_windows;
     Atom m_showing = None;
+    Atom m_state = None;
+    Atom m_shaded = None;
 };
 
 class Restorer : public QObject {
@@ -148,5 +187,5 @@ void DesktopWindow::refuseMinimiseAndMaximise(QWidget* window) {
 
 void DesktopWindow::keepRestored(QWidget* window, bool fullScreen) {
     window->installEventFilter(new Restorer(window, fullScreen));
-    if (x11Display()) DesktopShownBack::instance().watch(window);
+    if (x11Display()) KeptInView::instance().watch(window);
 }

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 // How the program's own top-level windows meet a window manager. None of them can be
-// minimised or maximised: a minimised dialog would leave a disabled home screen with no
-// way back, and the full-screen window is the whole program.
+// minimised, maximised or rolled up: a minimised dialog would leave a disabled home
+// screen with no way back, and the full-screen window is the whole program.
 namespace DesktopWindow {
 // The flags of every dialog and message box: a title bar with a close button and
 // nothing else.
@@ -17,7 +17,7 @@ void refuseMinimiseAndMaximise(QWidget* window);
 
 // Whatever minimises the window anyway (a window manager that offers it all the same, a
 // key of the desktop), it comes back at once, as it was: a full-screen window full
-// screen on the display as it is then. A desktop's "show desktop" is left again while
-// such a window is shown.
+// screen on the display as it is then. A window rolled up to its title bar is rolled
+// down at once. A desktop's "show desktop" is left again while such a window is shown.
 void keepRestored(QWidget* window, bool fullScreen = false);
 } // namespace DesktopWindow

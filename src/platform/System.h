@@ -26,6 +26,9 @@ public:
     // Starts the on-screen keyboard above the program, or shows the one that runs
     // already; false when none is installed or it cannot be started.
     virtual bool startOnScreenKeyboard() = 0;
-    // Hides the keyboard that the program showed; nothing when it showed none.
+    // Hides the keyboard found on this display, whoever showed it (an earlier run of the
+    // program too): it outlives the program.
     virtual void hideOnScreenKeyboard() = 0;
+    // The same as the program ends, within a short, bounded while.
+    virtual void hideOnScreenKeyboardBeforeEnd() = 0;
 };

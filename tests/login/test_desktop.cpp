@@ -1,10 +1,11 @@
 // The program on a real X server of 1920 x 1080, which it switches to 1280 x 720 as at
 // school, under the window managers schools use (openbox, xfwm4, marco) and bare: the
 // on-screen keyboard comes up above the full-screen home screen, what is pressed on it
-// reaches the password box, and it goes once the pupil is logged in; no window of the
-// program stays minimised or hidden by "show desktop", the full-screen window comes back
-// full screen, and none asks for minimise or maximise. One server and window manager
-// serve every test that runs under them.
+// reaches the password box, and it goes once the pupil is logged in, when the program
+// ends, and at the next run's start and login when an earlier run left it; no window of
+// the program stays minimised, rolled up or hidden by "show desktop", the full-screen
+// window comes back full screen, and none asks for minimise or maximise. One server and
+// window manager serve every test that runs under them.
 //
 // The screens run in a helper, this same program again ("--desktop-helper"), with Qt on
 // the test's own X server and the real system and message-box services. The helper says
@@ -15,16 +16,19 @@
 #include "Processes.h"
 #include "XServer.h"
 #include "frame/screens/Form_Speelbaar.h"
+#include "frame/services/EndProgram.h"
 #include "frame/services/Resolutie.h"
 #include "frame/toolkit/Stage.h"
 #include "login/Form_Login.h"
 #include "platform/Platform.h"
 #include "platform/ProgramLog.h"
+#include "platform/real/ImmediateProgramEnd.h"
 #include "platform/real/OnScreenKeyboard.h"
 #include "platform/real/QtMessageBoxes.h"
 #include "platform/real/QtSystem.h"
 #include "platform/real/RandrDisplayModes.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +51,8 @@
 #include <memory>
 #include <optional>
 #include <sys/types.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 // The Motif functions a window asks for.
@@ -180,6 +186,58 @@ void checkWindow(Checks& c, QWidget* w, const QString& name) {
             name + QStringLiteral(" comes back after being minimised"));
 }
 
+// Counts the times the window manager rolled a window up to its title bar. The program
+// rolls it down again as soon as it sees it; a filter installed later is asked first, so
+// this one sees the window still rolled up.
+class RolledUpWatch : public QAbstractNativeEventFilter {
+public:
+    explicit RolledUpWatch(quint64 window) : m_window(window) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~RolledUpWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    int times = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_window &&
+            XWindows::atoms(m_window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SHADED")))
+            ++times;
+        return false;
+    }
+
+private:
+    quint64 m_window;
+};
+
+// A window rolled up by the window manager (as a pupil's click on a button of its title
+// bar does) is rolled down again at once, where it was.
+void checkRolledDown(Checks& c, QWidget* w, const QString& name) {
+    const quint64 id = w->winId();
+    const QRect where = XWindows::geometry(id);
+    RolledUpWatch rolled(id);
+    if (c.windowManager)
+        Checks::waitFor([&] { return !XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); });
+    const bool offered =
+        XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").contains(QStringLiteral("_NET_WM_ACTION_SHADE"));
+    XWindows::requestRollUp(id);
+    if (c.windowManager) {
+        c.say(name + (offered ? QStringLiteral(": the window manager offers to roll it up")
+                              : QStringLiteral(": the window manager offers no roll-up")));
+        if (offered)
+            c.check(Checks::waitFor([&] { return rolled.times > 0; }),
+                    name + QStringLiteral(" was rolled up by the window manager"));
+    }
+    c.check(
+        Checks::waitFor([&] {
+            return !XWindows::atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SHADED")) &&
+                   w->windowHandle()->isExposed() && XWindows::viewable(id) &&
+                   XWindows::geometry(id) == where;
+        }),
+        name + QStringLiteral(" is rolled down again, where it was"));
+}
+
 // The real message boxes, each said in the helper's output as it comes up.
 class SaidBoxes : public QtMessageBoxes {
 public:
@@ -231,21 +289,43 @@ int logCount(const QString& what) {
     return log.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(log.readAll()).count(what)) : 0;
 }
 
-int keyboardHelper(Checks& c) {
-    Program p;
-    p.start();
-    Stage& stage = Stage::instance();
-    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == stage.windowHandle(); }),
-            QStringLiteral("the home screen is the active window"));
-    const quint64 stageTop = XWindows::topLevelOf(stage.winId());
-
-    Form_Login* h = home();
+// Chooses the pupil, so that "Toon toetsenbord" can be pressed and the password typed.
+void choosePupil(Checks& c, Form_Login* h) {
     h->List_Naam_Klas->setCurrentItem(
         h->List_Naam_Klas->findItems(QStringLiteral("2B"), Qt::MatchExactly).value(0));
     h->List_Naam_Klas->setCurrentItem(
         h->List_Naam_Klas->findItems(QStringLiteral("Emma Visser"), Qt::MatchExactly).value(0));
     c.check(Checks::waitFor([&] { return h->CMD_OSK->isEnabled() && h->Text_Wachtwoord->hasFocus(); }),
             QStringLiteral("the password box has the focus and \"Toon toetsenbord\" is enabled"));
+}
+
+// Logged in, the pupil sees the menu without the keyboard over it.
+void logInWithoutKeyboard(Checks& c, Form_Login* h) {
+    h->Text_Wachtwoord->setText(QStringLiteral("zonnebloem"));
+    QTest::keyClick(h->Text_Wachtwoord, Qt::Key_Return);
+    c.check(Checks::waitFor([] {
+                const Form* menu = Forms::existing(QStringLiteral("Form_Menu"));
+                return menu && menu->isVisible() && !keyboardWindow();
+            }),
+            QStringLiteral("logged in, the menu shows without the keyboard"));
+}
+
+// The home screen after the start, the active window; the top-level window that holds it.
+quint64 homeActive(Checks& c) {
+    const Stage& stage = Stage::instance();
+    c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == stage.windowHandle(); }),
+            QStringLiteral("the home screen is the active window"));
+    return XWindows::topLevelOf(stage.winId());
+}
+
+int keyboardHelper(Checks& c) {
+    Program p;
+    p.start();
+    Stage& stage = Stage::instance();
+    const quint64 stageTop = homeActive(c);
+
+    Form_Login* h = home();
+    choosePupil(c, h);
 
     QElapsedTimer shown;
     shown.start();
@@ -311,15 +391,74 @@ int keyboardHelper(Checks& c) {
     c.check(keyboardWindow() && keyboardWindow()->geometry == keyboard.geometry,
             QStringLiteral("the keyboard kept its place"));
 
-    // Logged in, the pupil sees the menu without the keyboard over it.
-    h->Text_Wachtwoord->setText(QStringLiteral("zonnebloem"));
-    QTest::keyClick(h->Text_Wachtwoord, Qt::Key_Return);
-    c.check(Checks::waitFor([] {
-                const Form* menu = Forms::existing(QStringLiteral("Form_Menu"));
-                return menu && menu->isVisible() && !keyboardWindow();
-            }),
-            QStringLiteral("logged in, the menu shows without the keyboard"));
+    logInWithoutKeyboard(c, h);
     Checks::shot(QStringLiteral("menu"));
+    return c.failures;
+}
+
+// A run that shows the keyboard and then ends as `end` says: "Afsluiten" (the home
+// screen's button), "SIGTERM" (from outside, as at a logout), or "killed" (no end at
+// all). The helper ends as the program does.
+int keyboardLeftHelper(Checks& c, const QString& end) {
+    Program p;
+    p.start();
+    const quint64 stageTop = homeActive(c);
+    Form_Login* h = home();
+    choosePupil(c, h);
+    c.check(xdotoolClick(centreOf(h->CMD_OSK)), QStringLiteral("pressed \"Toon toetsenbord\""));
+    c.check(Checks::waitFor([&] { return keyboardAboveStage(stageTop); }),
+            QStringLiteral("the keyboard is shown above the program"));
+    // The program's own end, which really ends this process.
+    Platform::setProgramEnd(std::make_unique<ImmediateProgramEnd>());
+    c.say(QStringLiteral("the program ends: ") + end);
+    if (end == QLatin1String("Afsluiten")) {
+        h->CMD_Afsluiten->click();
+    } else if (end == QLatin1String("SIGTERM")) {
+        EndProgram::installSignalHandlers();
+        ::kill(::getpid(), SIGTERM);
+        Checks::waitFor([] { return false; });
+    } else {
+        // The display back for the next run, as nobody would do it after a kill.
+        Resolutie::HerstelResolutie();
+        ::kill(::getpid(), SIGKILL);
+    }
+    c.check(false, QStringLiteral("the program ended"));
+    return c.failures;
+}
+
+// The next run after a run that left the keyboard shown, or ended as `end` says.
+int keyboardNextHelper(Checks& c, const QString& end) {
+    if (end == QLatin1String("killed"))
+        c.check(keyboardWindow().has_value(),
+                QStringLiteral("the keyboard the killed run showed is still shown"));
+    else
+        c.check(Checks::waitFor([] { return !keyboardWindow(); }),
+                QStringLiteral("the keyboard was hidden as the earlier run ended"));
+    // Hidden or not, the keyboard is the earlier run's, on this display's bus: once shown
+    // again it is there to be hidden by this run.
+    Program p;
+    p.start();
+    const quint64 stageTop = homeActive(c);
+    c.check(Checks::waitFor([] { return !keyboardWindow(); }),
+            QStringLiteral("no keyboard covers the home screen at the start"));
+    Checks::shot(QStringLiteral("next run"));
+
+    // Shown by another than this run (an earlier run's keyboard that came up late, as it
+    // was still loading when that run went): this run's login hides it all the same.
+    Form_Login* h = home();
+    choosePupil(c, h);
+    c.check(QProcess::execute(OnScreenKeyboard::busQuestioner(),
+                              {QStringLiteral("--bus=") + OnScreenKeyboard::busAddress(),
+                               QStringLiteral("--print-reply=literal"),
+                               QStringLiteral("--dest=org.onboard.Onboard"),
+                               QStringLiteral("/org/onboard/Onboard/Keyboard"),
+                               QStringLiteral("org.onboard.Onboard.Keyboard.Show")}) == 0,
+            QStringLiteral("the earlier run's keyboard was shown again on its bus"));
+    c.check(Checks::waitFor([&] { return keyboardAboveStage(stageTop); }),
+            QStringLiteral("the keyboard is shown above the program"));
+    logInWithoutKeyboard(c, h);
+    c.check(logCount(QStringLiteral("On-screen keyboard started: ")) == 1,
+            QStringLiteral("one keyboard was started in the two runs"));
     return c.failures;
 }
 
@@ -372,7 +511,15 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
     return c.failures;
 }
 
-int dialogsHelper(Checks& c) {
+// The start-up dialog of a closed program, the full-screen window behind it and a message
+// box, each minimised or rolled up from outside.
+int dialogsHelper(Checks& c, bool rollUp) {
+    const auto keptInView = [&](QWidget* w, const QString& name) {
+        if (rollUp)
+            checkRolledDown(c, w, name);
+        else
+            checkWindow(c, w, name);
+    };
     Program p;
     p.t.setData(QStringLiteral("Speelbaar"), false);
     p.start();
@@ -382,10 +529,10 @@ int dialogsHelper(Checks& c) {
             QStringLiteral("the closed-program dialog is the active window"));
     if (!dialog) return c.failures;
     Checks::shot(QStringLiteral("dialog"));
-    checkWindow(c, dialog, QStringLiteral("the closed-program dialog"));
+    keptInView(dialog, QStringLiteral("the closed-program dialog"));
     c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
             QStringLiteral("the dialog is active again"));
-    checkWindow(c, &Stage::instance(), QStringLiteral("the full-screen window"));
+    keptInView(&Stage::instance(), QStringLiteral("the full-screen window"));
 
     // A wrong code: the message box before the end.
     bool boxSeen = false;
@@ -396,8 +543,20 @@ int dialogsHelper(Checks& c) {
         boxSeen = true;
         watch.stop();
         Checks::shot(QStringLiteral("messagebox"));
-        checkWindow(c, box, QStringLiteral("the message box \"") + box->text() + QLatin1Char('"'));
-        box->button(QMessageBox::Ok)->click();
+        keptInView(box, QStringLiteral("the message box \"") + box->text() + QLatin1Char('"'));
+        if (!rollUp) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        // Rolled down, the box takes the pupil's Enter again.
+        c.check(Checks::waitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }),
+                QStringLiteral("the message box is the active window again"));
+        c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                                  {QStringLiteral("key"), QStringLiteral("Return")}) == 0,
+                QStringLiteral("pressed Enter"));
+        if (!c.check(Checks::waitFor([&] { return !box->isVisible(); }),
+                     QStringLiteral("Enter answered the message box")))
+            box->button(QMessageBox::Ok)->click();
     });
     watch.start(50);
     dialog->Text_Wachtwoord->setText(QStringLiteral("fout"));
@@ -419,8 +578,14 @@ int desktopHelper(int argc, char** argv) {
         failures = keyboardHelper(c);
     else if (scenario == QLatin1String("fullscreen"))
         failures = fullScreenHelper(c, args.value(wm + 1));
+    else if (scenario == QLatin1String("keyboard-left"))
+        failures = keyboardLeftHelper(c, args.value(3));
+    else if (scenario == QLatin1String("keyboard-next"))
+        failures = keyboardNextHelper(c, args.value(3));
+    else if (scenario == QLatin1String("rolled-up"))
+        failures = dialogsHelper(c, true);
     else
-        failures = dialogsHelper(c);
+        failures = dialogsHelper(c, false);
     Forms::destroyAll();
     return failures == 0 ? 0 : 1;
 }
@@ -453,21 +618,45 @@ struct Desktop {
     QString failed;
 };
 
-// Runs the helper on the desktop.
-QByteArray runHelper(Desktop& desktop, const QString& scenario, const WindowManager* wm, int* exitCode) {
+// The folders of one user on the desktop: the keyboard's settings, bus and log, whatever
+// onboard keeps, and the helpers' temporary files (a helper that ends as the program does
+// leaves them). Runs one after another share them, as the runs on one PC do. There is no
+// desktop bus, and none is to be started for the helpers.
+struct Session {
     QTemporaryDir home;
-    QProcessEnvironment env = desktop.server.environment();
-    // The keyboard's settings, bus and log, and whatever onboard keeps, stay in the test's
-    // folder. There is no desktop bus, and none is to be started for the helper.
-    for (const char* name :
-         {"XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-        env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + home.filePath("no-bus"));
+    QProcessEnvironment environment(const Desktop& desktop) const {
+        QProcessEnvironment env = desktop.server.environment();
+        for (const char* name : {"XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                                 "XDG_RUNTIME_DIR", "TMPDIR"})
+            env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + home.filePath("no-bus"));
+        return env;
+    }
+    Session() { QDir(home.path()).mkpath(QStringLiteral("TMPDIR")); }
+    // The keyboard outlives the helpers, as it outlives the program. Whatever the log says
+    // was started is ended, and a bus left behind by it too.
+    ~Session() {
+        QFile log(home.filePath(QStringLiteral("XDG_STATE_HOME/ovanta/ovanta.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            const QRegularExpression started(
+                QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
+            for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+                Processes::endKeyboard(pid_t(it.next().captured(1).toLongLong()));
+        }
+        for (const pid_t left : Processes::withCommandLine(home.path()))
+            ::kill(left, SIGKILL);
+    }
+};
+
+// Runs the helper on the desktop: the scenario and its words. The exit code is -1 when
+// it did not end by itself.
+QByteArray runHelper(Desktop& desktop, Session& session, const QStringList& scenario, const WindowManager* wm,
+                     int* exitCode) {
     QProcess helper;
-    helper.setProcessEnvironment(env);
+    helper.setProcessEnvironment(session.environment(desktop));
     helper.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args{QStringLiteral("--desktop-helper"), scenario};
+    QStringList args = QStringList{QStringLiteral("--desktop-helper")} + scenario;
     if (wm) args << QStringLiteral("--window-manager") << wm->showDesktopKey;
     helper.start(QCoreApplication::applicationFilePath(), args);
     // Each step of the helper has its own deadline; this one only stops a helper that
@@ -478,19 +667,7 @@ QByteArray runHelper(Desktop& desktop, const QString& scenario, const WindowMana
         return helper.readAll() + "\nthe helper did not finish";
     }
     *exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
-    const QByteArray said = helper.readAll();
-    // The keyboard outlives the helper, as it outlives the program. Whatever the log says
-    // was started is ended, and a bus left behind by it too.
-    QFile log(home.filePath(QStringLiteral("XDG_STATE_HOME/ovanta/ovanta.log")));
-    if (log.open(QIODevice::ReadOnly)) {
-        const QRegularExpression started(
-            QStringLiteral("On-screen keyboard started: .* \\(process (\\d+)\\)"));
-        for (auto it = started.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
-            Processes::endKeyboard(pid_t(it.next().captured(1).toLongLong()));
-    }
-    for (const pid_t left : Processes::withCommandLine(home.path()))
-        ::kill(left, SIGKILL);
-    return said;
+    return helper.readAll();
 }
 } // namespace
 
@@ -504,10 +681,21 @@ private slots:
     void windowsCannotBeMinimised();
     void fullScreenComesBack_data() { desktops(false); }
     void fullScreenComesBack();
+    void windowsAreRolledDownAgain_data() { desktops(true); }
+    void windowsAreRolledDownAgain();
+    void keyboardOfAnEarlierRunIsHidden_data();
+    void keyboardOfAnEarlierRunIsHidden();
 
 private:
+    // A helper's run: its scenario and words, and how it ends (-1: killed).
+    struct Step {
+        QStringList scenario;
+        int exitCode = 0;
+    };
     void desktops(bool bare);
-    void run(const QString& scenario);
+    void run(const QString& scenario) { run(QList<Step>{{{scenario}}}); }
+    // The helpers one after another, as runs of the program on one PC.
+    void run(const QList<Step>& steps);
     std::map<QString, std::unique_ptr<Desktop>> m_desktops;
 };
 
@@ -522,7 +710,7 @@ void TestDesktop::desktops(bool bare) {
     if (bare) QTest::addRow("bare X server") << QString();
 }
 
-void TestDesktop::run(const QString& scenario) {
+void TestDesktop::run(const QList<Step>& steps) {
     QFETCH(QString, windowManager);
     if (TestXServer::xvfb().isEmpty()) QSKIP("Xvfb is not installed");
     const WindowManager* wm = nullptr;
@@ -541,10 +729,13 @@ void TestDesktop::run(const QString& scenario) {
                                                                  wm->arguments);
     }
     QVERIFY2(desktop->failed.isEmpty(), qPrintable(desktop->failed));
-    int exitCode = -1;
-    const QByteArray said = runHelper(*desktop, scenario, wm, &exitCode);
-    qInfo().noquote() << said;
-    QVERIFY2(exitCode == 0, said.constData());
+    Session session;
+    for (const Step& step : steps) {
+        int exitCode = -1;
+        const QByteArray said = runHelper(*desktop, session, step.scenario, wm, &exitCode);
+        qInfo().noquote() << said;
+        QVERIFY2(exitCode == step.exitCode && !said.contains("FAIL: "), said.constData());
+    }
 }
 
 void TestDesktop::keyboardStaysAboveAndTypes() {
@@ -563,6 +754,41 @@ void TestDesktop::fullScreenComesBack() {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     run(QStringLiteral("fullscreen"));
+}
+
+// A message box and the full-screen window rolled up to their title bars (xfwm4 has a
+// button for it, marco a menu entry) show nothing and take no key; they come back at once.
+void TestDesktop::windowsAreRolledDownAgain() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    run(QStringLiteral("rolled-up"));
+}
+
+void TestDesktop::keyboardOfAnEarlierRunIsHidden_data() {
+    QTest::addColumn<QString>("windowManager");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("exitCode");
+    QList<WindowManager> all = windowManagers();
+    all << WindowManager{};
+    for (const WindowManager& wm : std::as_const(all)) {
+        const QByteArray on = wm.name.isEmpty() ? "bare X server" : "under " + wm.name.toUtf8();
+        QTest::addRow("%s, Afsluiten", on.constData()) << wm.name << "Afsluiten" << 0;
+        QTest::addRow("%s, SIGTERM", on.constData()) << wm.name << "SIGTERM" << 128 + SIGTERM;
+        QTest::addRow("%s, killed", on.constData()) << wm.name << "killed" << -1;
+    }
+}
+
+// The keyboard outlives the program. One left shown is hidden as the program ends; one
+// that a killed run left, or that comes up later, is hidden by the next run's start and
+// login, though that run did not show it.
+void TestDesktop::keyboardOfAnEarlierRunIsHidden() {
+    QFETCH(QString, end);
+    QFETCH(int, exitCode);
+    if (!QFileInfo(OnScreenKeyboard::installedKeyboards().first()).isExecutable())
+        QSKIP("onboard is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    run({{{QStringLiteral("keyboard-left"), end}, exitCode}, {{QStringLiteral("keyboard-next"), end}}});
 }
 
 int main(int argc, char** argv) {

@@ -62,15 +62,19 @@ void TestExit::exitButtonShowsClosingSplashAndRestoresDisplay() {
     f.t.writeWav("Geluiden/Click 01.wav");
     bool splashShownAtEnd = false;
     QSize sizeAtEnd;
+    int keyboardHiddenAtEnd = 0;
     f.t.fakes.end->onEnd = [&] {
         splashShownAtEnd = Forms::existing("Form_Stoppen") && Forms::existing("Form_Stoppen")->isVisible();
         sizeAtEnd = f.t.fakes.display->size;
+        keyboardHiddenAtEnd = f.t.fakes.system->keyboardHidesBeforeEnd;
     };
     f.t.fakes.sound->calls.clear();
     home()->CMD_Afsluiten->click();
     QVERIFY(f.t.fakes.end->ended);
     QVERIFY(splashShownAtEnd);
     QCOMPARE(sizeAtEnd, QSize(1920, 1080));
+    // The keyboard outlives the program: it is hidden before the end.
+    QCOMPARE(keyboardHiddenAtEnd, 1);
     QVERIFY(f.t.fakes.sound->calls.first().path.endsWith("Click 01.wav"));
     QVERIFY(!Settings::get().DirectXLoopAan);
 }

@@ -100,6 +100,8 @@ void TestStartup::openClosedOrEmpty() {
     QCOMPARE(dialog()->isVisible(), dialogVisible);
     QCOMPARE(home()->isEnabled(), homeEnabled);
     QCOMPARE(Settings::get().ProgrammaGesloten, gesloten);
+    // A keyboard that an earlier run left shown would cover the screens.
+    QCOMPARE(f.t.fakes.system->keyboardHides, 1);
     // The start splash is gone once the home screen has loaded.
     QVERIFY(!Forms::existing("Form_Start")->isVisible());
     if (dialogVisible) {
@@ -168,7 +170,11 @@ void TestStartup::wrongCodeEndsAfterRestoringDisplay() {
     f.start();
     QCOMPARE(f.t.fakes.display->size, QSize(1280, 720));
     QSize sizeWhenEnded;
-    f.t.fakes.end->onEnd = [&] { sizeWhenEnded = f.t.fakes.display->size; };
+    int keyboardHiddenWhenEnded = 0;
+    f.t.fakes.end->onEnd = [&] {
+        sizeWhenEnded = f.t.fakes.display->size;
+        keyboardHiddenWhenEnded = f.t.fakes.system->keyboardHidesBeforeEnd;
+    };
     f.t.fakes.boxes->clear();
     dialog()->Text_Wachtwoord->setText(typed);
     dialog()->CMD_OK->click();
@@ -176,6 +182,7 @@ void TestStartup::wrongCodeEndsAfterRestoringDisplay() {
     QCOMPARE(f.t.fakes.boxes->shown.first().title, QString("Ovt"));
     QVERIFY(f.t.fakes.end->ended);
     QCOMPARE(sizeWhenEnded, QSize(1920, 1080));
+    QCOMPARE(keyboardHiddenWhenEnded, 1);
 }
 
 void TestStartup::noTeacherCodeLetsNobodyIn() {

@@ -70,6 +70,7 @@ int fakeOnboard(int argc, char** argv) {
          {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "NO_AT_BRIDGE", "DBUS_SESSION_BUS_ADDRESS"})
         line << QString::fromLatin1(name) + QLatin1Char('=') + qEnvironmentVariable(name);
     append(out, line.join(QLatin1Char(' ')));
+    append(out + QStringLiteral(".pids"), QString::number(QCoreApplication::applicationPid()));
     // One that cannot start (no display, say) complains and ends at once.
     if (qEnvironmentVariableIsSet("OVANTA_FAKE_KEYBOARD_FAILS")) {
         append(out, QStringLiteral("end"));
@@ -142,6 +143,9 @@ private slots:
     void aSecondPressShowsTheKeyboardThatRuns();
     void hiddenAfterThePasswordAndShownAgain_data();
     void hiddenAfterThePasswordAndShownAgain();
+    void aKeyboardAnEarlierProgramLeftIsHidden();
+    void hiddenAsTheProgramEnds_data();
+    void hiddenAsTheProgramEnds();
     void aSecondPressWithoutTheBusRunnerKeepsItsPlace_data();
     void aSecondPressWithoutTheBusRunnerKeepsItsPlace();
     void aKeyboardThatEndsAtOnceIsSaidToHaveEnded_data();
@@ -157,8 +161,10 @@ private slots:
 
 private:
     // The program's keyboard, which presses start; false when this machine cannot.
+    // The stand-in is this program under the keyboard's name, or a script that this
+    // program runs as its interpreter, as onboard is run by python.
     OnScreenKeyboard& keyboard(const QString& busRunner = OnScreenKeyboard::sessionBusRunner(),
-                               const QString& name = QStringLiteral("onboard"));
+                               const QString& name = QStringLiteral("onboard"), bool script = false);
     bool press() { return m_keyboard->start(QRect(0, 0, 1280, 720)); }
     QString log() const { return readAll(ProgramLog::path()); }
     void letLoad() { append(m_record + QStringLiteral(".load"), QStringLiteral("load")); }
@@ -203,9 +209,15 @@ void TestKeyboard::cleanup() {
     m_dir.reset();
 }
 
-OnScreenKeyboard& TestKeyboard::keyboard(const QString& busRunner, const QString& name) {
+OnScreenKeyboard& TestKeyboard::keyboard(const QString& busRunner, const QString& name, bool script) {
     const QString path = m_dir->filePath("bin/" + name);
-    if (!QFileInfo::exists(path)) QFile::link(QCoreApplication::applicationFilePath(), path);
+    if (script) {
+        append(path,
+               QStringLiteral("#!") + QCoreApplication::applicationFilePath() + QStringLiteral(" --script"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (!QFileInfo::exists(path)) {
+        QFile::link(QCoreApplication::applicationFilePath(), path);
+    }
     m_keyboard = std::make_unique<OnScreenKeyboard>(
         QStringList{m_dir->filePath("bin/florence-not-here"), path}, busRunner);
     return *m_keyboard;
@@ -280,17 +292,21 @@ void TestKeyboard::aSecondPressShowsTheKeyboardThatRuns() {
 
 void TestKeyboard::hiddenAfterThePasswordAndShownAgain_data() {
     QTest::addColumn<bool>("loaded");
-    QTest::addRow("loaded") << true;
-    QTest::addRow("still loading") << false;
+    QTest::addColumn<bool>("script");
+    QTest::addRow("loaded") << true << false;
+    QTest::addRow("still loading") << false << false;
+    // As onboard is: its process runs the interpreter, with the script as an argument.
+    QTest::addRow("still loading, a script") << false << true;
 }
 
 // The password stage ends: a keyboard on its bus is hidden there and the next press shows
 // it again; one that is still loading is ended, and the next press starts it again.
 void TestKeyboard::hiddenAfterThePasswordAndShownAgain() {
     QFETCH(bool, loaded);
+    QFETCH(bool, script);
     if (!busRunnerInstalled()) QSKIP("dbus-run-session is not installed");
     qputenv("OVANTA_FAKE_KEYBOARD_WAITS", "1");
-    keyboard();
+    keyboard(OnScreenKeyboard::sessionBusRunner(), QStringLiteral("onboard"), script);
     // Hidden before it was ever shown: nothing to do.
     m_keyboard->hide();
     QVERIFY(press());
@@ -310,12 +326,86 @@ void TestKeyboard::hiddenAfterThePasswordAndShownAgain() {
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("end")), 60000);
         QVERIFY(!log().contains(QStringLiteral("ended at once")));
+        // The keyboard itself is ended, not the runner of its bus: that one ends its bus
+        // as the keyboard goes.
+        const QString ended =
+            QRegularExpression(QStringLiteral("process (\\d+) ended, to hide it")).match(log()).captured(1);
+        QVERIFY2(record(m_record + QStringLiteral(".pids")).contains(ended), qPrintable(log()));
         QFile::remove(m_record + QStringLiteral(".quit"));
         QVERIFY(press());
         QTRY_COMPARE_WITH_TIMEOUT(log().count(QStringLiteral("On-screen keyboard started: ")), 2, 60000);
         letLoad();
         QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
     }
+}
+
+// The keyboard outlives the program. One that a program left shown (killed, it had no
+// end) is on the bus of the display where the next one looks: that one's hide hides it,
+// though it did not show it.
+void TestKeyboard::aKeyboardAnEarlierProgramLeftIsHidden() {
+    if (!busRunnerInstalled()) QSKIP("dbus-run-session is not installed");
+    keyboard();
+    QVERIFY(press());
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
+    keyboard();
+    m_keyboard->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("hide")), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("On-screen keyboard: hidden")), 60000);
+    QCOMPARE(record(m_record).mid(1), (QStringList{QStringLiteral("loaded"), QStringLiteral("hide")}));
+}
+
+void TestKeyboard::hiddenAsTheProgramEnds_data() {
+    QTest::addColumn<QString>("keyboardIs");
+    QTest::addRow("loaded") << QStringLiteral("loaded");
+    QTest::addRow("still loading") << QStringLiteral("still loading");
+    QTest::addRow("on a stuck bus") << QStringLiteral("on a stuck bus");
+}
+
+// As the program ends its keyboard is hidden, and stays for the next program to show; one
+// that is still loading, or whose bus does not answer, would come up or stay over the
+// desktop: it is ended. The end waits for the bus only a short, bounded while.
+void TestKeyboard::hiddenAsTheProgramEnds() {
+    QFETCH(QString, keyboardIs);
+    if (!busRunnerInstalled()) QSKIP("dbus-run-session is not installed");
+    qputenv("OVANTA_FAKE_KEYBOARD_WAITS", "1");
+    keyboard();
+    QVERIFY(press());
+    QTRY_VERIFY_WITH_TIMEOUT(!record(m_record).isEmpty(), 60000);
+    if (keyboardIs != QLatin1String("still loading")) {
+        letLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("loaded")), 60000);
+    }
+    QList<pid_t> daemons;
+    if (keyboardIs == QLatin1String("on a stuck bus")) {
+        daemons = Processes::withCommandLine(QStringLiteral("--config-file ") + OnScreenKeyboard::folder() +
+                                             QStringLiteral("/bus.conf"));
+        QCOMPARE(daemons.size(), 1);
+        QCOMPARE(::kill(daemons.first(), SIGSTOP), 0);
+    }
+    const auto resume = qScopeGuard([&] {
+        for (const pid_t daemon : std::as_const(daemons))
+            ::kill(daemon, SIGCONT);
+    });
+
+    m_keyboard->hideBeforeEnd();
+    if (keyboardIs == QLatin1String("loaded")) {
+        QVERIFY2(log().contains(QStringLiteral("On-screen keyboard: hidden as the program ends")),
+                 qPrintable(log()));
+        QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("hide")), 60000);
+        // The next program's press shows it again.
+        keyboard();
+        QVERIFY(press());
+        QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("show")), 60000);
+        QCOMPARE(record(m_record).mid(1),
+                 (QStringList{QStringLiteral("loaded"), QStringLiteral("hide"), QStringLiteral("show")}));
+        QCOMPARE(log().count(QStringLiteral("On-screen keyboard started: ")), 1);
+        return;
+    }
+    if (!daemons.isEmpty())
+        QVERIFY2(log().contains(QStringLiteral(" does not answer as the program ends")), qPrintable(log()));
+    QVERIFY2(log().contains(QStringLiteral(" ended, to hide it")), qPrintable(log()));
+    QTRY_VERIFY_WITH_TIMEOUT(record(m_record).contains(QStringLiteral("end")), 60000);
+    QVERIFY(!record(m_record).contains(QStringLiteral("hide")));
 }
 
 void TestKeyboard::aSecondPressWithoutTheBusRunnerKeepsItsPlace_data() {
@@ -584,6 +674,8 @@ int main(int argc, char** argv) {
         name == QLatin1String("florence"))
         return fakeOnboard(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0) return keyboardProgram(argc, argv);
+    // Run as a script's interpreter: the script's path and arguments follow.
+    if (argc > 2 && std::strcmp(argv[1], "--script") == 0) return fakeOnboard(argc - 2, argv + 2);
     QCoreApplication app(argc, argv);
     TestKeyboard test;
     QTEST_SET_MAIN_SOURCE_PATH

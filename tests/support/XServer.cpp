@@ -6,7 +6,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <csignal>
+#include <initializer_list>
 #include <sys/prctl.h>
 
 namespace {
@@ -265,17 +267,33 @@ QRect XWindows::geometry(quint64 window) {
     return QRect(x, y, a.width, a.height);
 }
 
-void XWindows::requestMinimise(quint64 window) {
+namespace {
+// A request to the window manager about a window, sent to the root window as pagers and
+// desktops send it.
+void askWindowManager(quint64 window, const char* message, std::initializer_list<long> data) {
     Connection c;
     if (!c) return;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = Window(window);
-    e.xclient.message_type = XInternAtom(c.dpy, "WM_CHANGE_STATE", False);
+    e.xclient.message_type = XInternAtom(c.dpy, message, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = IconicState;
+    std::copy(data.begin(), data.end(), e.xclient.data.l);
     XSendEvent(c.dpy, DefaultRootWindow(c.dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(c.dpy);
+}
+} // namespace
+
+void XWindows::requestMinimise(quint64 window) {
+    askWindowManager(window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XWindows::requestRollUp(quint64 window) {
+    Connection c;
+    if (!c) return;
+    // Added (1), as the user asks for it through a title bar or a pager (2).
+    askWindowManager(window, "_NET_WM_STATE",
+                     {1, long(XInternAtom(c.dpy, "_NET_WM_STATE_SHADED", False)), 0, 2});
 }
 
 quint64 XWindows::inputFocus() {

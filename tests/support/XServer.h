@@ -65,6 +65,9 @@ QRect geometry(quint64 window);
 bool viewable(quint64 window);
 // Asks the window manager to minimise the window, as a desktop's key or menu does.
 void requestMinimise(quint64 window);
+// Asks the window manager to roll the window up to its title bar, as a button of the
+// title bar or the window's menu does.
+void requestRollUp(quint64 window);
 // The window with the keyboard focus.
 quint64 inputFocus();
 } // namespace XWindows

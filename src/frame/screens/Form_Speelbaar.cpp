@@ -72,6 +72,9 @@ QString Form_Speelbaar::activationText() {
 }
 
 void Form_Speelbaar::Form_Load() {
+    // A keyboard that an earlier run left shown (a run that was killed, say) would cover
+    // the screens from the first moment.
+    Platform::system().hideOnScreenKeyboard();
     // Everything here runs with the sound off; it comes on as the very last step.
     if (Form* start = Screens::Form_Start()) start->Show();
     OpenDeDatabaseData();

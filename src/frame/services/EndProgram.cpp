@@ -11,6 +11,9 @@
 
 void EndProgram::now(int exitCode) {
     Store::instance().close();
+    // The on-screen keyboard outlives the program: left shown, it would cover the desktop
+    // and the next run's screens.
+    Platform::system().hideOnScreenKeyboardBeforeEnd();
     Platform::programEnd().endNow(exitCode);
 }
 

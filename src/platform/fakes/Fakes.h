@@ -124,6 +124,7 @@ public:
     bool keyboardInstalled = true;
     int keyboardStarts = 0;
     int keyboardHides = 0;
+    int keyboardHidesBeforeEnd = 0;
 
     int mouseButtons() override { return buttons; }
     bool touchScreenPresent() override { return touch; }
@@ -137,6 +138,7 @@ public:
         return keyboardInstalled;
     }
     void hideOnScreenKeyboard() override { ++keyboardHides; }
+    void hideOnScreenKeyboardBeforeEnd() override { ++keyboardHidesBeforeEnd; }
 };
 
 // Time stands still unless the test (or a wait) moves it.

@@ -48,6 +48,8 @@ constexpr int kMaxSocketPath = 100;
 constexpr qint64 kLoadingSeconds = 30;
 // How long a bus may take to answer before it is taken for stuck.
 constexpr int kAnswerMs = 5000;
+// How long the end of the program may wait for the keyboard's bus, all questions together.
+constexpr int kEndMs = 2000;
 // A keyboard that ends this soon after its start did not really start.
 constexpr qint64 kAtOnceMs = 10000;
 
@@ -116,10 +118,16 @@ QList<qint64> childrenOf(qint64 pid) {
     return out;
 }
 
-QString programOf(qint64 pid) {
+// Whether a process runs the program: the program itself, or a script (onboard is one)
+// that the kernel started as its interpreter's argument, after at most one word of the
+// interpreter's own.
+bool runs(qint64 pid, const QString& program) {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().split('\0').value(0))
-                                          : QString();
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> words = file.readAll().split('\0');
+    for (int i = 0; i < qMin(3, int(words.size())); ++i)
+        if (QString::fromLocal8Bit(words[i]) == program) return true;
+    return false;
 }
 } // namespace
 
@@ -275,14 +283,24 @@ void OnScreenKeyboard::endLeftBus(const QString& keyboard, const QString& bus, c
         });
 }
 
-void OnScreenKeyboard::hide() {
-    if (!m_shown) return;
+QString OnScreenKeyboard::busToHideOn() {
     m_shown = false;
     const QString bus = busOf(keyboard());
-    if (bus.isEmpty()) {
+    const QString socket = socketOf(bus);
+    // No bus, or none listens at this display's place: only a keyboard of this program's
+    // own may be there.
+    if (bus.isEmpty() || (!socket.isEmpty() && !QFileInfo::exists(socket))) {
         endRunning();
-        return;
+        return {};
     }
+    return bus;
+}
+
+void OnScreenKeyboard::hide() {
+    // Also when this run showed none: a keyboard an earlier run left on the bus would
+    // cover the screens from the first moment, and the menu after a login.
+    const QString bus = busToHideOn();
+    if (bus.isEmpty()) return;
     whenOnBus(bus, [this, bus](const Answer& owned) {
         if (m_shown) return; // shown again meanwhile
         if (owned.ok && owned.value == QLatin1String("true"))
@@ -291,6 +309,30 @@ void OnScreenKeyboard::hide() {
             // Still loading, it would come up over whatever the program shows next.
             endRunning();
     });
+}
+
+void OnScreenKeyboard::hideBeforeEnd() {
+    const QString bus = busToHideOn();
+    if (bus.isEmpty()) return;
+    const QDeadlineTimer deadline(kEndMs);
+    // Asked first, as for any hide: a desktop's bus would start a keyboard to answer.
+    const Answer owned = askNow(bus, kBusService, kBusPath, QStringLiteral("NameHasOwner"),
+                                {QStringLiteral("string:") + kOnboardService}, deadline);
+    if (owned.ok && owned.value == QLatin1String("true")) {
+        // Not waited for: onboard hides itself when the program has gone.
+        const Answer sent = askNow(bus, kOnboardService, kOnboardPath,
+                                   QStringLiteral("org.onboard.Onboard.Keyboard.Hide"), {}, deadline, false);
+        ProgramLog::note(sent.ok ? QStringLiteral("On-screen keyboard: hidden as the program ends")
+                                 : QStringLiteral("On-screen keyboard: could not be hidden as the program "
+                                                  "ends: ") +
+                                       sent.value);
+        return;
+    }
+    if (!owned.answered)
+        ProgramLog::note(QStringLiteral("On-screen keyboard: its bus ") + bus +
+                         QStringLiteral(" does not answer as the program ends"));
+    // One of this program's that is still loading would come up over the desktop.
+    endRunning();
 }
 
 void OnScreenKeyboard::whenOnBus(const QString& bus, Then then) {
@@ -314,11 +356,7 @@ void OnScreenKeyboard::ask(const QString& bus, const QString& service, const QSt
                            const QString& method, const QStringList& arguments, Then then) {
     auto* question = new QProcess(this);
     question->setProgram(m_busTool);
-    question->setArguments(
-        QStringList{QStringLiteral("--bus=") + bus, QStringLiteral("--print-reply=literal"),
-                    QStringLiteral("--reply-timeout=%1").arg(kAnswerMs), QStringLiteral("--dest=") + service,
-                    path, method.contains(QLatin1Char('.')) ? method : kBusService + '.' + method} +
-        arguments);
+    question->setArguments(this->question(bus, service, path, method, arguments, kAnswerMs));
     question->setStandardInputFile(QProcess::nullDevice());
     question->setProcessChannelMode(QProcess::MergedChannels);
     // The connection itself may hang on a stuck bus, longer than any reply's timeout.
@@ -341,6 +379,43 @@ void OnScreenKeyboard::ask(const QString& bus, const QString& service, const QSt
     });
     deadline->start(kAnswerMs + 1000);
     question->start();
+}
+
+QStringList OnScreenKeyboard::question(const QString& bus, const QString& service, const QString& path,
+                                       const QString& method, const QStringList& arguments,
+                                       int replyMs) const {
+    QStringList words{QStringLiteral("--bus=") + bus};
+    if (replyMs > 0)
+        words << QStringLiteral("--print-reply=literal") << QStringLiteral("--reply-timeout=%1").arg(replyMs);
+    else
+        words << QStringLiteral("--type=method_call");
+    return words +
+           QStringList{QStringLiteral("--dest=") + service, path,
+                       method.contains(QLatin1Char('.')) ? method : kBusService + '.' + method} +
+           arguments;
+}
+
+OnScreenKeyboard::Answer OnScreenKeyboard::askNow(const QString& bus, const QString& service,
+                                                  const QString& path, const QString& method,
+                                                  const QStringList& arguments,
+                                                  const QDeadlineTimer& deadline, bool reply) {
+    const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    QProcess question;
+    question.setProgram(m_busTool);
+    question.setArguments(this->question(bus, service, path, method, arguments, reply ? qMax(1, left()) : 0));
+    question.setStandardInputFile(QProcess::nullDevice());
+    question.setProcessChannelMode(QProcess::MergedChannels);
+    question.start();
+    // The connection itself may hang on a stuck bus, longer than any reply's timeout.
+    if (!question.waitForFinished(left())) {
+        question.kill();
+        question.waitForFinished();
+        return {};
+    }
+    const bool ok = question.exitStatus() == QProcess::NormalExit && question.exitCode() == 0;
+    const QString said = QString::fromLocal8Bit(question.readAll()).simplified();
+    return Answer{question.exitStatus() == QProcess::NormalExit, ok,
+                  ok ? said.section(QLatin1Char(' '), -1) : said};
 }
 
 void OnScreenKeyboard::prepareOnboard(const QString& onboard, const QRect& screen, QProcess& process) {
@@ -455,7 +530,7 @@ void OnScreenKeyboard::endRunning() {
     if (QFileInfo(m_program).fileName() == QLatin1String("onboard")) {
         const QList<qint64> children = childrenOf(m_pid);
         for (const qint64 child : children)
-            if (programOf(child) == m_program) targets = {child};
+            if (runs(child, m_program)) targets = {child};
         if (targets.first() == m_pid) targets << children;
     }
     m_ending = true;

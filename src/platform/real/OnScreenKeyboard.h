@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
@@ -28,7 +29,10 @@ class QSocketNotifier;
 // starting another one, and a program on another display (or another PC with the same
 // home folder) finds its own. Every question to a bus is asked by dbus-send, a process
 // of its own that is given up on when the bus does not answer: the window thread never
-// waits for a bus.
+// waits for a bus, but for a short, bounded while as the program ends.
+//
+// The keyboard outlives the program, as any program started from it does, and the next
+// run finds it on the same bus: a hide hides the keyboard found there, whoever showed it.
 class OnScreenKeyboard : public QObject {
 public:
     OnScreenKeyboard(QStringList keyboards, QString busRunner, QString busTool = busQuestioner());
@@ -38,8 +42,14 @@ public:
     // the given screen. false when none is installed; whatever happens later (it starts,
     // it cannot, it ends at once) the program's log says.
     bool start(const QRect& screen);
-    // Hides the keyboard that a start showed; the next start shows it again.
+    // Hides the keyboard on this display's bus, whoever showed it (an earlier run of the
+    // program too), or ends the one this program started that is not on a bus; the next
+    // start shows it again.
     void hide();
+    // The same as the program ends: what the program would no longer see the answer to
+    // is asked and sent at once, waiting a short, bounded while for the bus. A keyboard
+    // left shown would cover the desktop and the next run's screens.
+    void hideBeforeEnd();
 
     // Where the keyboard lies on a screen: along the bottom, a third of the screen high,
     // centred, no wider than keys of a comfortable shape need.
@@ -72,7 +82,17 @@ private:
     // Asks the bus whether the keyboard is on it, then calls one of its methods.
     void ask(const QString& bus, const QString& service, const QString& path, const QString& method,
              const QStringList& arguments, Then then);
+    // The same question, waited for until the deadline; with `reply` false it is only
+    // sent, and the bus delivers it whatever becomes of the program.
+    Answer askNow(const QString& bus, const QString& service, const QString& path, const QString& method,
+                  const QStringList& arguments, const QDeadlineTimer& deadline, bool reply = true);
+    // dbus-send's words for a question; with no time for the reply it is only sent.
+    QStringList question(const QString& bus, const QString& service, const QString& path,
+                         const QString& method, const QStringList& arguments, int replyMs) const;
     void whenOnBus(const QString& bus, Then then);
+    // Marks the keyboard hidden; the bus to ask it on, or empty when none can be there
+    // (then one that this program started is ended).
+    QString busToHideOn();
     void call(const QString& bus, const QString& method);
     void found(const QString& keyboard, const QString& bus, const QRect& screen, const Answer& owned);
     void endLeftBus(const QString& keyboard, const QString& bus, const QRect& screen);

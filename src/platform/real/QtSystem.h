@@ -17,6 +17,7 @@ public:
     bool openUrl(const QString& url) override;
     bool startOnScreenKeyboard() override;
     void hideOnScreenKeyboard() override { m_keyboard.hide(); }
+    void hideOnScreenKeyboardBeforeEnd() override { m_keyboard.hideBeforeEnd(); }
 
 private:
     OnScreenKeyboard m_keyboard;
