@@ -6,8 +6,16 @@
 //                           spends in the call (target: at most 100 ms; the goodbye
 //                           sound, played synchronously, at most a few seconds);
 //                           ready_ms, until it sounds or is refused; peak_MB, memory
-//                           at the peak above what the program held before (target: at
-//                           most 64 MB); sounds: whether it played
+//                           at the peak above what the program held before;
+//                           decoder_peak_MB, the same for the decoder process (-1 when
+//                           it was ended on the way: decoder_ended); mapped_MB, the
+//                           decoded samples the program holds once it sounds (target:
+//                           what the device plays, at most 64 MB); sounds: whether it
+//                           played
+//   Sounds_Names/<file>     one wave under many names, each played until it sounds:
+//                           mapped_MB, the decoded samples the program holds after the
+//                           last (target: at most 32 MB and the one playing); rss_MB,
+//                           what the program holds more than before; ms a name
 //   Music_Hostile/<file>    a piece loaded and played on repeat for two seconds, asked
 //                           whether it plays and given a volume every 10 ms, then
 //                           stopped: slowest_call_ms, the longest any of those calls held
@@ -22,6 +30,7 @@
 #include "SampleTree.h"
 #include "TestProgram.h"
 
+#include "platform/Platform.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QCoreApplication>
@@ -30,7 +39,9 @@
 #include <QFile>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +53,32 @@ struct Hostile {
 
 const Hostile kWaves[] = {
     {"two format chunks", HostileSounds::twoFormatChunks, Sound::Async},
-    {"small result, large peak", HostileSounds::largePeak, Sound::Async},
-    {"heaviest accepted", HostileSounds::heaviestAccepted, Sound::Async},
+    {"a word larger than any sound", [] { return HostileSounds::wave(1000, 8, 1, 400 * 1024); },
+     Sound::Async},
+    // The largest file still decoded while the window thread waits: 46 MB for the device.
+    {"four minutes at 2 kHz in 512 KB", [] { return HostileSounds::wave(2000, 8, 1, 512 * 1024 - 44); },
+     Sound::Async},
+    {"a megabyte at 8 kHz", HostileSounds::largePeak, Sound::Async},
+    {"24-bit 8 channels in blocks of a byte, 1 MB", [] { return HostileSounds::byteAligned(1024 * 1024); },
+     Sound::Async},
+    {"24-bit 8 channels in blocks of a byte, 15 MB",
+     [] { return HostileSounds::byteAligned(15 * 1024 * 1024); }, Sound::Async},
+    {"8 channels at 384 kHz, 15 MB", [] { return HostileSounds::studioVoice(15 * 1024 * 1024); },
+     Sound::Async},
+    {"Microsoft ADPCM the library refuses", [] { return HostileSounds::msAdpcm(1000); }, Sound::Async},
+    {"IMA ADPCM the library refuses", [] { return HostileSounds::imaAdpcm(2000); }, Sound::Async},
     {"a minute of goodbye", [] { return HostileSounds::longWave(60); }, Sound::Sync},
+};
+
+// One wave under many names.
+struct Names {
+    const char* name;
+    QByteArray (*make)();
+    int names;
+};
+const Names kNames[] = {
+    {"8 channels at 384 kHz, 15 MB, 30 names", [] { return HostileSounds::studioVoice(15 * 1024 * 1024); },
+     30},
 };
 
 // The music tests' pieces; the notes at one moment a megabyte, as the figures have been
@@ -80,6 +114,18 @@ struct World {
 };
 World* g_world = nullptr;
 
+// The decoder process, started (with a word decoded) so that its memory can be watched.
+pid_t readyDecoder() {
+    const QString word = g_world->write(QStringLiteral("Geluiden/Woord.wav"),
+                                        [] { return HostileSounds::wave(22050, 16, 1, 4410); });
+    Platform::decoder().wave(word, SdlAudioDevice::instance().waveFormat());
+    return decoderPid();
+}
+
+QString procFile(pid_t pid, const char* name) {
+    return QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name));
+}
+
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -94,9 +140,14 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     if (!deviceReady(state)) return;
     const QString path = g_world->write(QStringLiteral("Geluiden/Zwaar.wav"), h->make);
     double window = 0, ready = 0;
-    long peakKb = 0;
-    bool sounds = false;
+    long peakKb = 0, decoderPeakKb = 0;
+    double mapped = 0;
+    bool sounds = false, ended = false;
     for (auto _ : state) {
+        const pid_t decoder = readyDecoder();
+        const std::string decoderStatus = procFile(decoder, "status").toStdString();
+        std::ofstream(procFile(decoder, "clear_refs").toStdString()) << "5";
+        const long decoderBefore = statusKb("VmRSS", decoderStatus);
         SdlSound sound;
         resetPeak();
         const long before = statusKb("VmRSS");
@@ -109,13 +160,52 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ready = msSince(clock);
         sounds = started && sound.isPlaying();
+        mapped = double(decodedBytes()) / (1024 * 1024);
         peakKb = std::max(peakKb, statusKb("VmHWM") - before);
+        ended = decoderPid() != decoder;
+        decoderPeakKb =
+            ended ? -1024 : std::max(decoderPeakKb, statusKb("VmHWM", decoderStatus) - decoderBefore);
         sound.stop();
     }
     state.counters["window_ms"] = window;
     state.counters["ready_ms"] = ready;
     state.counters["peak_MB"] = double(peakKb) / 1024;
+    state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
+    state.counters["decoder_ended"] = ended ? 1 : 0;
+    state.counters["mapped_MB"] = mapped;
     state.counters["sounds"] = sounds ? 1 : 0;
+}
+
+void Sounds_Names(benchmark::State& state, const Names* n) {
+    if (!deviceReady(state)) return;
+    const QString first = g_world->write(QStringLiteral("Geluiden/Naam 0.wav"), n->make);
+    QStringList paths{first};
+    for (int k = 1; k < n->names; ++k) {
+        const QString path = g_world->t.path(QStringLiteral("Geluiden/Naam %1.wav").arg(k));
+        QFile::remove(path);
+        // The same bytes under another name, without another copy on disk.
+        ::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData());
+        paths << path;
+    }
+    double mapped = 0, rss = 0, each = 0;
+    for (auto _ : state) {
+        SdlSound sound;
+        const long before = statusKb("VmRSS");
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& path : std::as_const(paths)) {
+            const bool started = sound.play(path, Sound::Async);
+            while (started && sound.isPlaying() && Mix_Playing(0) == 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        each = msSince(clock) / double(paths.size());
+        mapped = double(decodedBytes()) / (1024 * 1024);
+        rss = double(statusKb("VmRSS") - before) / 1024;
+        sound.stop();
+    }
+    state.counters["mapped_MB"] = mapped;
+    state.counters["rss_MB"] = rss;
+    state.counters["ms_a_name"] = each;
 }
 
 void Music_Hostile(benchmark::State& state, const Hostile* h) {
@@ -209,6 +299,10 @@ void Music_Sample(benchmark::State& state) {
 const bool registered = [] {
     for (const Hostile& h : kWaves)
         benchmark::RegisterBenchmark((std::string("Sounds_Hostile/") + h.name).c_str(), Sounds_Hostile, &h)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (const Names& n : kNames)
+        benchmark::RegisterBenchmark((std::string("Sounds_Names/") + n.name).c_str(), Sounds_Names, &n)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (const Hostile& h : kPieces)

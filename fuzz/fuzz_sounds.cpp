@@ -1,22 +1,51 @@
-// The wave files of the content tree (effects and spoken words), read by the audio
-// library behind the platform layer. The device opens once for the whole run; each input
-// is checked, decoded and converted for it as a game's sound is.
+// The wave files of the content tree (effects and spoken words). The decoder process
+// reads each with the audio library and converts it for the device as the mixer would;
+// the program takes the samples back and plays them. The device opens once for the whole
+// run. The same decoding runs here too, where the fuzzer sees it.
 
 #include "FuzzSupport.h"
+#include "platform/Platform.h"
+#include "platform/decode/WaveDecoding.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
+
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // No sound card is needed: the library mixes into nothing.
     static const bool dummy = qputenv("SDL_AUDIODRIVER", "dummy");
     Q_UNUSED(dummy);
     Fuzz::guiApplication();
-    const QString path = Fuzz::writeScratch(QStringLiteral("Geluid.wav"), Fuzz::bytes(data, size));
+    const QByteArray input = Fuzz::bytes(data, size);
+    const QString path = Fuzz::writeScratch(QStringLiteral("Geluid.wav"), input);
+    SdlAudioDevice& device = SdlAudioDevice::instance();
+    if (device.ready()) {
+        // What the program takes from the decoder process is all that the decoding gives
+        // (unless the decoder was ended on the way: then it is nothing), and it can be
+        // read to its last byte. (The bytes themselves may differ: the library widens a
+        // 24-bit sound whose blocks are shorter than a frame with whatever memory lies
+        // past it.)
+        const DecoderProcess::WaveFormat format = device.waveFormat();
+        const std::shared_ptr<const DecoderProcess::Samples> taken = Platform::decoder().wave(path, format);
+        std::vector<unsigned char> here;
+        const std::size_t bytes = WaveDecoding::decode(
+            input, {format.frequency, format.channels, format.sampleFormat},
+            [&here](std::size_t n) {
+                here.resize(n);
+                return here.data();
+            },
+            [](std::uint64_t) {});
+        FUZZ_CHECK(!taken || taken->size() == bytes);
+        if (taken) {
+            volatile unsigned char last = taken->data()[taken->size() - 1];
+            (void)last;
+        }
+    }
     {
-        // Decoding is done beside the window thread; the sound is let go once it is
-        // decoded.
+        // Played as a game plays it; a long one is decoded beside the window thread and
+        // let go with the sound.
         SdlSound sound;
         sound.play(path, Sound::Async);
     }

@@ -2,9 +2,11 @@
 // mixer mixes is caught after mixing and measured per channel.
 #include "HostileSounds.h"
 #include "MidiFiles.h"
+#include "PeakMemory.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "Watchdog.h"
+#include "platform/Platform.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QDataStream>
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestSdlAudio : public QObject {
     Q_OBJECT
@@ -27,8 +30,18 @@ private slots:
     void flagsOfTheOneVoice();
     void missingFileIsSilence();
     void aChangedFileIsDecodedAnew();
+    void samplesAsTheMixerDecodesThem_data();
+    void samplesAsTheMixerDecodesThem();
+    void largeWavesPlay_data();
+    void largeWavesPlay();
     void wavesBeyondTheLibrarysBoundsAreSilent_data();
     void wavesBeyondTheLibrarysBoundsAreSilent();
+    void wavesCrossingABoundLaterAreSilent_data();
+    void wavesCrossingABoundLaterAreSilent();
+    void longWavesAreDecodedBesideTheWindowThread();
+    void keptSoundsStayWithinTheirBound_data();
+    void keptSoundsStayWithinTheirBound();
+    void aSoundLargerThanAllKeptIsNotKept();
     void synchronousSoundHoldsAFewSecondsAtMost();
     void deviceSleepsWhileNothingSounds();
     void midiIsMixedAndStops();
@@ -39,6 +52,8 @@ private slots:
     void cleanupTestCase();
 
 private:
+    // Writes a wave of the program folder; its path.
+    QString writeWave(const QString& name, const QByteArray& bytes) const;
     std::unique_ptr<TestProgram> m_program;
     QString m_wav;
     QString m_midi;
@@ -150,6 +165,41 @@ OnRepeat playOn(SdlMusic& music, int handle, qint64 again) {
     return seen;
 }
 
+// The sound asked for is being decoded: the program counts it as playing, and the mixer
+// has nothing yet.
+bool decoding(const SdlSound& sound) {
+    return sound.isPlaying() && Mix_Playing(-1) == 0;
+}
+
+// The device's format, as the program has the decoder convert to it, and a frame of it.
+DecoderProcess::WaveFormat deviceFormat() {
+    return SdlAudioDevice::instance().waveFormat();
+}
+int deviceFrame() {
+    return deviceFormat().channels * deviceFormat().bytesPerSample;
+}
+
+// What the mixer makes of a wave by itself: the samples of the chunk it loads, as far as
+// it plays them (whole frames of the device).
+QByteArray mixerSamples(const QByteArray& wav) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1);
+    if (!chunk) return {};
+    const QByteArray samples(reinterpret_cast<const char*>(chunk->abuf),
+                             qsizetype(chunk->alen) / deviceFrame() * deviceFrame());
+    Mix_FreeChunk(chunk);
+    return samples;
+}
+
+// The system maps memory by the page.
+long long inPages(long long bytes) {
+    const long long page = ::sysconf(_SC_PAGESIZE);
+    return (bytes + page - 1) / page * page;
+}
+
+// The decoded sounds the program keeps for playing again hold at most this together; the
+// one playing may come on top.
+constexpr long long kKeptBytes = 32ll * 1024 * 1024;
+
 QByteArray describe(const OnRepeat& seen) {
     return QStringLiteral("stopped %1, heard %2, again %3")
         .arg(seen.stopped)
@@ -170,6 +220,12 @@ void TestSdlAudio::initTestCase() {
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
     if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
     Mix_SetPostMix(measure, nullptr);
+}
+
+QString TestSdlAudio::writeWave(const QString& name, const QByteArray& bytes) const {
+    const QString relative = QStringLiteral("Geluiden/") + name;
+    m_program->writeFile(relative, bytes);
+    return m_program->path(relative);
 }
 
 void TestSdlAudio::waveIsMixedOnBothChannels() {
@@ -258,24 +314,227 @@ void TestSdlAudio::missingFileIsSilence() {
     QVERIFY(!music.isPlaying(0));
 }
 
-void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent_data() {
+void TestSdlAudio::samplesAsTheMixerDecodesThem_data() {
+    using namespace HostileSounds;
     QTest::addColumn<QByteArray>("wav");
-    // The library decodes with the first format chunk; a check of the last let this one
-    // through, and the library's conversion buffer overflowed.
-    QTest::addRow("two format chunks") << HostileSounds::twoFormatChunks();
-    // Its result would be 22 MB; on the way there the library holds about 100 MB.
-    QTest::addRow("a small result from a large peak") << HostileSounds::largePeak();
+    QTest::addRow("8-bit mono, 22.05 kHz") << wave(22050, 8, 1, 11025);
+    QTest::addRow("16-bit stereo, 44.1 kHz: the device's own") << wave(44100, 16, 2, 17640);
+    // The library takes its frames from the block alignment: half a frame is left over.
+    QTest::addRow("16-bit stereo, 44.1 kHz, in blocks of half a frame")
+        << waveOf(formatChunk(Pcm, 2, 44100, 16, 2), QByteArray(17642, '\x40'));
+    QTest::addRow("16-bit mono, 48 kHz") << wave(48000, 16, 1, 9600);
+    QTest::addRow("24-bit stereo, 96 kHz") << wave(96000, 24, 2, 57600);
+    QTest::addRow("32-bit float stereo, 48 kHz") << coded(Float, 48000, 2, 38400);
+    QTest::addRow("A-law, 8 kHz") << coded(ALaw, 8000, 1, 8000);
+    QTest::addRow("mu-law, 8 kHz") << coded(MuLaw, 8000, 1, 8000);
+    QTest::addRow("Microsoft ADPCM") << msAdpcm();
+    QTest::addRow("IMA ADPCM") << imaAdpcm();
+    // The mixer's cut of a sound to its frame is a mask: for these frames it is not a
+    // whole number of them.
+    QTest::addRow("16-bit, 3 channels, 22.05 kHz") << wave(22050, 16, 3, 6006);
+    // And then the converted sound ends inside a frame of the device, which is not played.
+    QTest::addRow("8-bit, 3 channels, 44.1 kHz") << wave(44100, 8, 3, 22050);
+    QTest::addRow("8-bit, 5 channels, 11.025 kHz") << wave(11025, 8, 5, 15005);
+    QTest::addRow("16-bit 5.1, 48 kHz") << wave(48000, 16, 6, 57612);
+    QTest::addRow("32-bit 5.1, 48 kHz") << wave(48000, 32, 6, 57624);
+    QTest::addRow("8 channels at 384 kHz") << studioVoice(256 * 1024);
+}
+
+void TestSdlAudio::samplesAsTheMixerDecodesThem() {
+    // A wave sounds as the mixer would have decoded it by itself: the decoder process
+    // gives the program the very samples of the mixer's own chunk.
+    QFETCH(QByteArray, wav);
+    const QString path = writeWave(QStringLiteral("Vorm.wav"), wav);
+    const QByteArray mixer = mixerSamples(wav);
+    QVERIFY(!mixer.isEmpty());
+    const std::shared_ptr<const DecoderProcess::Samples> decoded =
+        Platform::decoder().wave(path, deviceFormat());
+    QVERIFY(decoded);
+    const QByteArray program(reinterpret_cast<const char*>(decoded->data()), qsizetype(decoded->size()));
+    QCOMPARE(program.size(), mixer.size());
+    QVERIFY(program == mixer);
+    // And the program plays them.
+    SdlSound sound;
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Async));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 0 || !sound.isPlaying(), 20000);
+    QVERIFY(g_left > 0);
+}
+
+void TestSdlAudio::largeWavesPlay_data() {
+    using namespace HostileSounds;
+    QTest::addColumn<QByteArray>("wav");
+    // 22 MB for the device; on the way there the converter works through about 100 MB.
+    QTest::addRow("a small result from a large peak") << largePeak();
+    // The library widens it to 32 MB; the device takes 3.7 MB of that.
+    QTest::addRow("24-bit, 8 channels in blocks of a byte: 1 MB") << byteAligned(1024 * 1024);
+    // The converter works through all of it; the device takes a thirty-fifth.
+    QTest::addRow("8 channels at 384 kHz: 3 MB") << studioVoice(3 * 1024 * 1024);
+}
+
+void TestSdlAudio::largeWavesPlay() {
+    // Longer than a word, each is decoded beside the window thread and sounds once it is
+    // ready; the program holds its samples for the device, no more.
+    QFETCH(QByteArray, wav);
+    const QString path = writeWave(QStringLiteral("Groot.wav"), wav);
+    const long long samples = mixerSamples(wav).size();
+    QVERIFY(samples > 0);
+    SdlSound sound;
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Async));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+    QCOMPARE(decodedBytes(), inPages(samples));
+    sound.stop();
+    QVERIFY(!sound.isPlaying());
+}
+
+void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent_data() {
+    using namespace HostileSounds;
+    QTest::addColumn<QByteArray>("wav");
+    // The library decodes with the first format chunk: 6 KB at 1 Hz, more than an hour,
+    // 1 GB for the device. Refused before it is converted.
+    QTest::addRow("two format chunks") << twoFormatChunks();
+    // 70 MB for the device: refused before it is converted.
+    QTest::addRow("a word larger than any sound") << wave(1000, 8, 1, 400 * 1024);
+    // Headers the library's ADPCM decoders refuse.
+    QTest::addRow("Microsoft ADPCM, more samples a block than fit") << msAdpcm(1000);
+    QTest::addRow("Microsoft ADPCM, one sample a block") << msAdpcm(1);
+    QTest::addRow("Microsoft ADPCM, other coefficients") << msAdpcm(500, false);
+    QTest::addRow("IMA ADPCM, more samples a block than fit") << imaAdpcm(2000);
+    QTest::addRow("IMA ADPCM, blocks of no multiple of 4 bytes") << imaAdpcm(501, 254);
 }
 
 void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent() {
+    // Words and effects are decoded at once: one that gives no sound is told at once.
     QFETCH(QByteArray, wav);
-    m_program->writeFile("Geluiden/Zwaar.wav", wav);
+    const QString path = writeWave(QStringLiteral("Zwaar.wav"), wav);
     SdlSound sound;
-    QVERIFY(!sound.play(m_program->path("Geluiden/Zwaar.wav"), Sound::Async));
+    QVERIFY(!sound.play(path, Sound::Async));
     QVERIFY(!sound.isPlaying());
+    QCOMPARE(decodedBytes(), 0);
     // The voice is free for the next sound.
     QVERIFY(sound.play(m_wav, Sound::Async | Sound::NoStop));
     QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+}
+
+void TestSdlAudio::wavesCrossingABoundLaterAreSilent_data() {
+    using namespace HostileSounds;
+    QTest::addColumn<QByteArray>("wav");
+    // 480 MB once the library has widened it: more than the decoder may hold.
+    QTest::addRow("24-bit, 8 channels in blocks of a byte: 15 MB") << byteAligned(15 * 1024 * 1024);
+    // 69 MB for the device: refused before it is converted.
+    QTest::addRow("three minutes at 8 kHz, larger than any sound") << wave(8000, 8, 1, 3 * 1024 * 1024);
+}
+
+void TestSdlAudio::wavesCrossingABoundLaterAreSilent() {
+    // Longer than a word, each is decoded beside the window thread: it plays nothing, and
+    // the program holds nothing of it.
+    QFETCH(QByteArray, wav);
+    const QString path = writeWave(QStringLiteral("Zwaar.wav"), wav);
+    wav.clear();
+    SdlSound sound;
+    resetPeak();
+    const long peakBefore = statusKb("VmHWM");
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Async));
+    QVERIFY(decoding(sound));
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QCOMPARE(qint64(g_left), 0);
+    QCOMPARE(decodedBytes(), 0);
+    QVERIFY2(statusKb("VmHWM") - peakBefore < 32 * 1024,
+             qPrintable(QStringLiteral("%1 kB more").arg(statusKb("VmHWM") - peakBefore)));
+    // The voice is free for the next sound.
+    resetMeasure();
+    QVERIFY(sound.play(m_wav, Sound::Async | Sound::NoStop));
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QVERIFY(g_left > 1000000);
+}
+
+void TestSdlAudio::longWavesAreDecodedBesideTheWindowThread() {
+    const QString path = writeWave(QStringLiteral("Lang.wav"), HostileSounds::longWave(30));
+    {
+        // The call returns before the sound is decoded; it counts as playing meanwhile,
+        // and sounds once it is ready.
+        SdlSound sound;
+        resetMeasure();
+        QVERIFY(sound.play(path, Sound::Async));
+        QVERIFY(decoding(sound));
+        QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+        QVERIFY(sound.isPlaying());
+        sound.stop();
+    }
+    // Stopped while it is decoded, it never starts. (A sound the program waits for is
+    // decoded once the one asked for before has been answered.)
+    const QString quiet =
+        writeWave(QStringLiteral("Stil.wav"),
+                  HostileSounds::waveOf(HostileSounds::formatChunk(HostileSounds::Pcm, 1, 22050, 16),
+                                        QByteArray(4410, '\0')));
+    SdlSound sound;
+    QVERIFY(sound.play(path, Sound::Async));
+    QVERIFY(decoding(sound));
+    sound.stop();
+    QVERIFY(!sound.isPlaying());
+    QVERIFY(sound.play(quiet, Sound::Sync));
+    pumpEvents();
+    QVERIFY(!sound.isPlaying());
+    QCOMPARE(Mix_Playing(-1), 0);
+}
+
+void TestSdlAudio::keptSoundsStayWithinTheirBound_data() {
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<int>("names");
+    // Words decoded at once, 5 MB each for the device.
+    QTest::addRow("5 MB words, 12 names") << HostileSounds::wave(8000, 8, 1, 230 * 1024) << 12;
+    // Each is weighed by what the program holds of it, not by the converter's work.
+    QTest::addRow("8 channels at 384 kHz, 3 MB, 30 names")
+        << HostileSounds::studioVoice(3 * 1024 * 1024) << 30;
+}
+
+void TestSdlAudio::keptSoundsStayWithinTheirBound() {
+    // Many names, each its own sound: the program keeps the last ones decoded for playing
+    // again, at most their bound together, and the one playing besides. Each holds its
+    // samples for the device, no more.
+    QFETCH(QByteArray, wav);
+    QFETCH(int, names);
+    const QString first = writeWave(QStringLiteral("Naam 0.wav"), wav);
+    const long long each = inPages(mixerSamples(wav).size());
+    QVERIFY(each > 0);
+    SdlSound sound;
+    for (int n = 0; n < names; ++n) {
+        const QString path = m_program->path(QStringLiteral("Geluiden/Naam %1.wav").arg(n));
+        if (n > 0) {
+            QFile::remove(path);
+            QCOMPARE(::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()), 0);
+        }
+        QVERIFY(sound.play(path, Sound::Async));
+        QTRY_VERIFY_WITH_TIMEOUT(!decoding(sound), 20000);
+        for (long long mapped : decodedMappings())
+            QCOMPARE(mapped, each);
+        QVERIFY2(decodedBytes() <= kKeptBytes + each,
+                 qPrintable(QStringLiteral("%1 bytes after %2 names").arg(decodedBytes()).arg(n + 1)));
+    }
+    // Several stay kept for playing again.
+    QVERIFY(decodedMappings().size() >= 2);
+    sound.stop();
+}
+
+void TestSdlAudio::aSoundLargerThanAllKeptIsNotKept() {
+    // 36 MB for the device: it plays, and goes once it has played.
+    const QByteArray wav = HostileSounds::wave(8000, 8, 1, 1600 * 1024);
+    const QString path = writeWave(QStringLiteral("Verhaal.wav"), wav);
+    const long long samples = inPages(mixerSamples(wav).size());
+    QVERIFY(samples > kKeptBytes);
+    SdlSound sound;
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Async));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+    QCOMPARE(decodedBytes(), samples);
+    sound.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(decodedBytes(), 0, 20000);
+    // Played again, it is decoded again.
+    QVERIFY(sound.play(path, Sound::Async));
+    QVERIFY(decoding(sound));
+    sound.stop();
 }
 
 void TestSdlAudio::synchronousSoundHoldsAFewSecondsAtMost() {

@@ -9,7 +9,7 @@
 // A wave file decoded and converted to the sound device's format, as the audio library's
 // mixer would do it when it loads a sound: the same decoder, the same converter, so a
 // sound sounds as it always did. Only the converted samples are kept, at their exact
-// length.
+// length: the whole frames of the device that the mixer plays.
 namespace WaveDecoding {
 
 struct Device {

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the process holds: the memory a load takes at its peak (what the process holds at
+// most since the peak was set back, less what it held then), and the samples and pixels
+// it holds of what its decoder process decoded.
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+// Kilobytes from a line of a process's status (by default this process's).
+inline long statusKb(const char* field, const std::string& status = "/proc/self/status") {
+    std::ifstream f(status);
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// The peak of the memory the process holds, set back to what it holds now. Freed memory
+// goes back to the system first, so that the peak counts what the load itself takes.
+inline void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The bytes of each mapping of a decoded result in this process, as the system maps them
+// (whole pages).
+inline std::vector<long long> decodedMappings() {
+    std::vector<long long> sizes;
+    std::ifstream f("/proc/self/maps");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.find("/memfd:ovanta-decoded") == std::string::npos) continue;
+        const std::size_t dash = line.find('-');
+        const long long start = std::stoll(line.substr(0, dash), nullptr, 16);
+        const long long end = std::stoll(line.substr(dash + 1), nullptr, 16);
+        sizes.push_back(end - start);
+    }
+    return sizes;
+}
+
+inline long long decodedBytes() {
+    long long sum = 0;
+    for (long long s : decodedMappings())
+        sum += s;
+    return sum;
+}
+
+// The decoder process this one started, or 0 while none runs.
+inline pid_t decoderPid() {
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t found = 0;
+    while (dirent* e = readdir(proc)) {
+        const pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::ifstream f("/proc/" + std::string(e->d_name) + "/stat");
+        std::string stat;
+        std::getline(f, stat);
+        // "pid (name) state ppid ..."
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(ovanta-decode)") == std::string::npos) continue;
+        if (std::atoi(stat.c_str() + close + 4) == getpid()) found = pid;
+    }
+    closedir(proc);
+    return found;
+}
