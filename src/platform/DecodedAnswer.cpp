@@ -12,13 +12,20 @@ namespace {
 // The seals that make the memory safe to use where it lies.
 constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
 
+// Whether the memory carries every seal. A descriptor of anything but shared memory (a
+// file the decoder could still cut short) carries none: the system refuses the question.
+bool sealed(int memory) {
+    const int seals = ::fcntl(memory, F_GET_SEALS);
+    return seals >= 0 && (seals & kSeals) == kSeals;
+}
+
 // The first `bytes` of the memory, mapped for reading; null when the memory is not sealed
 // or holds fewer bytes. The descriptor is closed either way: the mapping keeps the memory.
 const unsigned char* mapSealed(int memory, std::uint64_t bytes, std::uint64_t most) {
     const unsigned char* mapped = nullptr;
     struct stat st {};
-    if (memory >= 0 && bytes > 0 && bytes <= most && (::fcntl(memory, F_GET_SEALS) & kSeals) == kSeals &&
-        ::fstat(memory, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && std::uint64_t(st.st_size) >= bytes) {
+    if (memory >= 0 && bytes > 0 && bytes <= most && sealed(memory) && ::fstat(memory, &st) == 0 &&
+        S_ISREG(st.st_mode) && st.st_size >= 0 && std::uint64_t(st.st_size) >= bytes) {
         void* p = ::mmap(nullptr, std::size_t(bytes), PROT_READ, MAP_SHARED, memory, 0);
         if (p != MAP_FAILED) mapped = static_cast<const unsigned char*>(p);
     }
@@ -71,7 +78,8 @@ Samples::~Samples() {
 
 QImage picture(const Message& answer, int memory) {
     const auto format = QImage::Format(answer.imageFormat);
-    const std::uint64_t pixel = answer.imageFormat < QImage::NImageFormats ? std::uint64_t(bytesPerPixel(format)) : 0;
+    const std::uint64_t pixel =
+        answer.imageFormat < QImage::NImageFormats ? std::uint64_t(bytesPerPixel(format)) : 0;
     const bool fits = decoded(answer) && pixel > 0 && answer.width > 0 && answer.height > 0 &&
                       answer.bytesPerLine > 0 && answer.bytesPerLine % 4 == 0 &&
                       std::uint64_t(answer.bytesPerLine) >= std::uint64_t(answer.width) * pixel &&

@@ -71,3 +71,30 @@ void Processes::endKeyboard(pid_t started) {
     for (const pid_t pid : all)
         if (!gone(pid)) ::kill(pid, SIGKILL);
 }
+
+QList<Processes::Child> Processes::children() {
+    QList<Child> out;
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& word : f.readAll().simplified().split(' ')) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(word.toInt()));
+            if (word.toInt() <= 0 || !stat.open(QIODevice::ReadOnly)) continue;
+            // "pid (name) state ...": the name may itself hold blanks and brackets.
+            const QByteArray line = stat.readAll();
+            const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+            if (open < 0 || close < open || close + 2 >= line.size()) continue;
+            out << Child{pid_t(word.toInt()), line.mid(open + 1, close - open - 1), line.at(close + 2)};
+        }
+    }
+    return out;
+}
+
+int Processes::openDescriptors() {
+    // The listing's own descriptor is among them, every time.
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}

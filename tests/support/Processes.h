@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <sys/types.h>
@@ -18,4 +19,16 @@ bool gone(pid_t pid);
 // the keyboard first, so that the runner ends its bus as it goes; whatever is left of
 // them after a generous while is killed.
 void endKeyboard(pid_t started);
+
+// A process this one started, as the system lists it: its name (at most 15 characters)
+// and its state ('Z' for one that ended and was not reaped).
+struct Child {
+    pid_t pid = 0;
+    QByteArray name;
+    char state = 0;
+};
+// The processes this one started and has not reaped, whichever of its threads started them.
+QList<Child> children();
+// How many descriptors this process holds open.
+int openDescriptors();
 } // namespace Processes

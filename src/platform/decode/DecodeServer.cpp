@@ -16,14 +16,25 @@ using DecodeProtocol::Message;
 
 namespace {
 
-// One request and the descriptor that came with it; the descriptor is -1 when there was
-// none (or more than one, which are closed).
-struct Received {
-    Message message;
-    int fd = -1;
-};
+// The picture's pixels in shared memory, as they lie in `img`.
+int sharePixels(const QImage& img, std::optional<SharedResult>& shared, Message& out) {
+    const std::size_t bytes = std::size_t(img.bytesPerLine()) * std::size_t(img.height());
+    if (!shared || !shared->holds(img) || img.constBits() != shared->data()) {
+        shared = SharedResult::make(bytes);
+        if (!shared) return -1;
+        std::memcpy(shared->data(), img.constBits(), bytes);
+    }
+    out.width = img.width();
+    out.height = img.height();
+    out.bytesPerLine = int(img.bytesPerLine());
+    out.imageFormat = quint32(img.format());
+    out.bytes = bytes;
+    return 0;
+}
 
-std::optional<Received> receive(int socket) {
+} // namespace
+
+std::optional<DecodeServer::Received> DecodeServer::receive(int socket) {
     Received r;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
     iovec io{&r.message, sizeof r.message};
@@ -54,27 +65,10 @@ std::optional<Received> receive(int socket) {
         ::close(r.fd);
         r.fd = -1;
     }
-    if (std::size_t(n) != sizeof r.message || r.message.magic != DecodeProtocol::kMagic) r.message.kind = Kind::Ready;
+    if (std::size_t(n) != sizeof r.message || r.message.magic != DecodeProtocol::kMagic)
+        r.message.kind = Kind::Ready;
     return r;
 }
-
-// The picture's pixels in shared memory, as they lie in `img`.
-int sharePixels(const QImage& img, std::optional<SharedResult>& shared, Message& out) {
-    const std::size_t bytes = std::size_t(img.bytesPerLine()) * std::size_t(img.height());
-    if (!shared || !shared->holds(img) || img.constBits() != shared->data()) {
-        shared = SharedResult::make(bytes);
-        if (!shared) return -1;
-        std::memcpy(shared->data(), img.constBits(), bytes);
-    }
-    out.width = img.width();
-    out.height = img.height();
-    out.bytesPerLine = int(img.bytesPerLine());
-    out.imageFormat = quint32(img.format());
-    out.bytes = bytes;
-    return 0;
-}
-
-} // namespace
 
 void DecodeServer::run() {
     Message ready;
@@ -137,7 +131,8 @@ Message DecodeServer::answer(const Message& request, int file, int* result) {
     case Kind::Picture: {
         const auto canvas = [&shared](const QSize& size, QImage::Format format) {
             const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-            const std::size_t stride = (std::size_t(size.width()) * std::size_t(depth) / 8 + 3) & ~std::size_t(3);
+            const std::size_t stride =
+                (std::size_t(size.width()) * std::size_t(depth) / 8 + 3) & ~std::size_t(3);
             shared = SharedResult::make(stride * std::size_t(size.height()));
             return shared ? shared->image(size, format) : QImage();
         };

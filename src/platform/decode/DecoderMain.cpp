@@ -3,14 +3,14 @@
 // hold its screens or fill its memory. The program starts it once, passes it each
 // content file it opened, and takes back the finished pixels or samples in shared
 // memory. It watches the time this process spends on each file and ends it when a file
-// takes too long; the memory bound below is its own.
+// takes too long; the memory bound is its own (DecoderBounds).
 //
 // Usage (by the program only): ovanta-decode --socket FD --parent PID
 
 #include "platform/decode/DecodeServer.h"
+#include "platform/decode/DecoderBounds.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -19,38 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// What the decoding of one file may take besides what the decoder holds once it has
-// started: the largest picture (48 MB) with its file, the decoder's own buffers (a
-// progressive photo keeps every coefficient) and a conversion of the largest sound.
-constexpr rlim_t kDecodingBytes = 256ull * 1024 * 1024;
-
-// The decoder's data as the system counts it for its limit, in bytes; 0 when unknown.
-rlim_t dataInUse() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmData:")) return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
-    return 0;
-}
-
-void bound() {
-    // The memory bound is set once the decoder has started, on what it holds then: a
-    // bound set before the start would also have to fit what the start itself maps.
-    const rlim_t data = dataInUse() + kDecodingBytes;
-    const rlimit dataLimit{data, data};
-    setrlimit(RLIMIT_DATA, &dataLimit);
-    // No result is larger than the largest sound; a file grown past it fails to grow.
-    const rlimit fileLimit{rlim_t(DecodeProtocol::kMostWaveBytes) + 4096, rlim_t(DecodeProtocol::kMostWaveBytes) + 4096};
-    setrlimit(RLIMIT_FSIZE, &fileLimit);
-    // A decoder that crashes leaves no core behind in the program's folder.
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
 
 // The readers and the fonts are loaded now, before the first file's time is counted.
 void warmUp() {
@@ -82,7 +53,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     warmUp();
-    bound();
+    DecoderBounds::set();
     DecodeServer(socket).run();
     return 0;
 }

@@ -68,8 +68,11 @@ std::vector<QByteArray> decoderEnvironment() {
     }
     env.push_back("QT_QPA_PLATFORM=offscreen");
     // Under AddressSanitizer freed memory is held back for a while: a little of it, so the
-    // decoder's memory bound is its decoding's, not the sanitizer's.
-    env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') + "quarantine_size_mb=16");
+    // decoder's memory bound is its decoding's, not the sanitizer's. An allocation that
+    // the bound refuses gives nothing, as it does without the sanitizer (which would end
+    // the decoder instead), so the decoder says the file is unreadable and goes on.
+    env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') +
+                  "quarantine_size_mb=16:allocator_may_return_null=1");
     return env;
 }
 
@@ -249,7 +252,8 @@ bool DecoderProcess::send(Message request, const QString& path, quint64 units, P
     if (file < 0) return false;
     struct stat st {};
     ::fstat(file, &st);
-    pending.key = FileKey{path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    pending.key =
+        FileKey{path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     // One request at a time: one answered later goes first.
     if (m_later) finishLater(wait(*m_later));
     bool sent = false;
@@ -350,14 +354,15 @@ DecoderProcess::Outcome DecoderProcess::finish(Pending& pending, Outcome outcome
     return outcome;
 }
 
-std::optional<Message> DecoderProcess::exchange(Message request, const QString& path, quint64 units,
-                                               std::size_t frameBytes, int* memory) {
+void DecoderProcess::exchange(Message request, const QString& path, quint64 units, const Take& take) {
     Pending pending;
-    pending.frameBytes = frameBytes;
-    if (!send(request, path, units, pending)) return std::nullopt;
-    if (finish(pending, wait(pending)) != Outcome::Answered) return std::nullopt;
-    *memory = pending.memory;
-    return pending.answer;
+    if (!send(request, path, units, pending)) return;
+    Outcome outcome = wait(pending);
+    // An answer that does not fit the memory it came with is the decoder's fault, as a
+    // crash is.
+    if (outcome == Outcome::Answered && !take(*pending.answer, std::exchange(pending.memory, -1)))
+        outcome = Outcome::Crossed;
+    finish(pending, outcome);
 }
 
 QImage DecoderProcess::picture(const QString& path, const QSize& size, const QColor& background) {
@@ -366,27 +371,29 @@ QImage DecoderProcess::picture(const QString& path, const QSize& size, const QCo
     request.width = size.isValid() ? size.width() : 0;
     request.height = size.isValid() ? size.height() : 0;
     request.background = background.rgba();
-    int memory = -1;
-    const std::optional<Message> answer = exchange(request, path, 0, 0, &memory);
-    return answer ? DecodedAnswer::picture(*answer, memory) : QImage();
+    QImage image;
+    exchange(request, path, 0, [&image](const Message& answer, int memory) {
+        image = DecodedAnswer::picture(answer, memory);
+        return !image.isNull();
+    });
+    return image;
 }
 
 std::optional<DecoderProcess::Frame> DecoderProcess::frame(const QString& path, int index) {
     Message request;
     request.kind = Kind::Frame;
     request.frame = index;
-    int memory = -1;
-    const std::optional<Message> answer = exchange(request, path, 0, 0, &memory);
-    if (!answer || answer->frame != index) {
-        if (memory >= 0) ::close(memory);
-        return std::nullopt;
-    }
-    Frame f;
-    f.image = DecodedAnswer::picture(*answer, memory);
-    if (f.image.isNull()) return std::nullopt;
-    f.delayMs = answer->delayMs;
-    f.loopCount = answer->loopCount;
-    f.last = answer->lastFrame != 0;
+    std::optional<Frame> f;
+    exchange(request, path, 0, [&f, index](const Message& answer, int memory) {
+        if (answer.frame != index) {
+            if (memory >= 0) ::close(memory);
+            return false;
+        }
+        const QImage image = DecodedAnswer::picture(answer, memory);
+        if (image.isNull()) return false;
+        f = Frame{image, answer.delayMs, answer.loopCount, answer.lastFrame != 0};
+        return true;
+    });
     return f;
 }
 
@@ -406,11 +413,16 @@ quint64 fileBytes(const QString& path) {
 }
 } // namespace
 
-std::shared_ptr<const DecoderProcess::Samples> DecoderProcess::wave(const QString& path, const WaveFormat& format) {
+std::shared_ptr<const DecoderProcess::Samples> DecoderProcess::wave(const QString& path,
+                                                                    const WaveFormat& format) {
     const std::size_t frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
-    int memory = -1;
-    const std::optional<Message> answer = exchange(waveRequest(format), path, fileBytes(path), frameBytes, &memory);
-    return answer ? DecodedAnswer::samples(*answer, memory, frameBytes) : nullptr;
+    std::shared_ptr<const Samples> samples;
+    exchange(waveRequest(format), path, fileBytes(path),
+             [&samples, frameBytes](const Message& answer, int memory) {
+                 samples = DecodedAnswer::samples(answer, memory, frameBytes);
+                 return samples != nullptr;
+             });
+    return samples;
 }
 
 quint64 DecoderProcess::waveLater(const QString& path, const WaveFormat& format, WaveDone done) {
@@ -434,6 +446,8 @@ quint64 DecoderProcess::waveLater(const QString& path, const WaveFormat& format,
 
 void DecoderProcess::cancel(quint64 request) {
     if (m_later && m_later->id == request) m_later->done = nullptr;
+    // Answered already, and its call not made yet: it is not made.
+    m_delivering.remove(request);
 }
 
 void DecoderProcess::finishLater(Outcome outcome) {
@@ -441,12 +455,20 @@ void DecoderProcess::finishLater(Outcome outcome) {
     Pending pending = std::move(*m_later);
     m_later.reset();
     if (m_ticker) m_ticker->stop();
-    finish(pending, outcome);
     std::shared_ptr<const Samples> samples;
-    if (outcome == Outcome::Answered) samples = DecodedAnswer::samples(*pending.answer, pending.memory, pending.frameBytes);
+    if (outcome == Outcome::Answered) {
+        samples =
+            DecodedAnswer::samples(*pending.answer, std::exchange(pending.memory, -1), pending.frameBytes);
+        if (!samples) outcome = Outcome::Crossed;
+    }
+    finish(pending, outcome);
     // Never from inside another request: the sound may start another.
-    if (pending.done)
-        QTimer::singleShot(0, m_context, [done = std::move(pending.done), samples] { done(samples); });
+    if (!pending.done) return;
+    m_delivering.insert(pending.id, std::move(pending.done));
+    QTimer::singleShot(0, m_context, [this, id = pending.id, samples] {
+        const WaveDone done = m_delivering.take(id);
+        if (done) done(samples);
+    });
 }
 
 void DecoderProcess::onReadable() {
@@ -454,8 +476,9 @@ void DecoderProcess::onReadable() {
         bool ended = false;
         const bool kept = readAvailable(*m_later, &ended);
         if (m_later->answer)
-            finishLater(m_later->answer->code == quint32(DecodeProtocol::Status::Decoded) ? Outcome::Answered
-                                                                                        : Outcome::Unreadable);
+            finishLater(m_later->answer->code == quint32(DecodeProtocol::Status::Decoded)
+                            ? Outcome::Answered
+                            : Outcome::Unreadable);
         else if (!kept || ended)
             finishLater(Outcome::Crossed);
         return;

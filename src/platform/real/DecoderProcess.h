@@ -4,6 +4,7 @@
 #include "platform/DecodedAnswer.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QSize>
@@ -87,7 +88,9 @@ private:
         qint64 changedNs = 0;
         bool operator==(const FileKey&) const = default;
     };
-    friend size_t qHash(const FileKey& k, size_t seed) { return qHashMulti(seed, k.path, k.size, k.changedNs); }
+    friend size_t qHash(const FileKey& k, size_t seed) {
+        return qHashMulti(seed, k.path, k.size, k.changedNs);
+    }
 
     enum class Outcome { Answered, Unreadable, Crossed, Unavailable };
     struct Pending {
@@ -97,7 +100,7 @@ private:
         quint32 allowanceMs = 0;
         qint64 cpuAtStartNs = 0;
         qint64 sentAtMs = 0;
-        WaveDone done;        // an answer taken later
+        WaveDone done; // an answer taken later
         std::size_t frameBytes = 0;
         std::optional<DecodeProtocol::Message> answer;
         int memory = -1;
@@ -122,8 +125,11 @@ private:
     void finishLater(Outcome outcome);
     void onReadable();
     void onTick();
-    std::optional<DecodeProtocol::Message> exchange(DecodeProtocol::Message request, const QString& path,
-                                                    quint64 units, std::size_t frameBytes, int* memory);
+    // Takes an answer's result out of its memory (whose descriptor it closes); false when
+    // the answer does not fit the memory.
+    using Take = std::function<bool(const DecodeProtocol::Message& answer, int memory)>;
+    // Asks the decoder about the file and hands what it answered to `take`.
+    void exchange(DecodeProtocol::Message request, const QString& path, quint64 units, const Take& take);
     qint64 cpuNs() const;
 
     QString m_executable;
@@ -136,8 +142,9 @@ private:
     int m_backOffMs = 0;
     quint64 m_ids = 0;
     QSet<FileKey> m_crossed;
-    std::optional<Pending> m_later; // the one request answered later, if any
-    QObject* m_context = nullptr; // what the decoder's events are taken on
+    std::optional<Pending> m_later;        // the one request answered later, if any
+    QHash<quint64, WaveDone> m_delivering; // answered later, their calls still to come
+    QObject* m_context = nullptr;          // what the decoder's events are taken on
     QSocketNotifier* m_notifier = nullptr;
     QTimer* m_ticker = nullptr;
 };

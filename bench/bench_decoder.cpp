@@ -1,0 +1,91 @@
+#include "BenchMain.h"
+// The decoder process ended and started again, as when file after file crashes it: the
+// tests' stand-in decoder (tests/platform/decoder_standin.cpp, named by
+// OVANTA_DECODER_STANDIN) crashes on a file made for it, and the next picture starts
+// another that decodes it.
+//
+//   Decoder_KilledInARow   OVANTA_BENCH_KILLS times (1,000 unless set) a crash and a new
+//                          decoder: the time of one (a crash noticed, the decoder ended,
+//                          another started and a small picture decoded); fds_before and
+//                          fds_after, the descriptors the program held with one decoder
+//                          running before and after them all; children_before and
+//                          children_after, its child processes then, and zombies_after,
+//                          those of them that ended unreaped (target: the same before and
+//                          after, no zombie)
+#include "Processes.h"
+
+#include "platform/real/DecoderProcess.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct World {
+    QTemporaryDir dir;
+    QString picture = dir.filePath(QStringLiteral("ordinary.bmp"));
+    QString crash = dir.filePath(QStringLiteral("crash.bin"));
+    World() {
+        QImage img(3, 2, QImage::Format_RGB32);
+        img.fill(qRgb(90, 140, 40));
+        img.save(picture, "BMP");
+        QFile f(crash);
+        if (f.open(QIODevice::WriteOnly)) f.write("STANDIN:crash\n");
+    }
+};
+World* g_world = nullptr;
+
+int kills() {
+    return qEnvironmentVariableIsSet("OVANTA_BENCH_KILLS")
+               ? qEnvironmentVariableIntValue("OVANTA_BENCH_KILLS")
+               : 1000;
+}
+
+// The crash file again with another time of change: a file changed since it crashed a
+// decoder is tried again.
+bool changed(const QString& path, long second) {
+    const timespec times[2] = {{second, 0}, {second, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+void Decoder_KilledInARow(benchmark::State& state) {
+    const QString standIn = qEnvironmentVariable("OVANTA_DECODER_STANDIN");
+    if (!QFile::exists(standIn)) {
+        state.SkipWithError("OVANTA_DECODER_STANDIN names no stand-in decoder");
+        return;
+    }
+    World& w = *g_world;
+    DecoderProcess decoder(standIn);
+    if (decoder.picture(w.picture, QSize(), Qt::white).isNull()) {
+        state.SkipWithError("the stand-in decoder decodes nothing");
+        return;
+    }
+    const int fdsBefore = Processes::openDescriptors();
+    const qsizetype childrenBefore = Processes::children().size();
+    long second = 1;
+    bool decoded = true;
+    for (auto _ : state) {
+        changed(w.crash, ++second);
+        decoded = decoder.picture(w.crash, QSize(), Qt::white).isNull() &&
+                  !decoder.picture(w.picture, QSize(), Qt::white).isNull() && decoded;
+    }
+    const QList<Processes::Child> after = Processes::children();
+    state.counters["fds_before"] = fdsBefore;
+    state.counters["fds_after"] = Processes::openDescriptors();
+    state.counters["children_before"] = double(childrenBefore);
+    state.counters["children_after"] = double(after.size());
+    state.counters["zombies_after"] = double(std::count_if(
+        after.cbegin(), after.cend(), [](const Processes::Child& c) { return c.state == 'Z'; }));
+    if (!decoded) state.SkipWithError("a crash file gave a picture, or the next picture none");
+}
+BENCHMARK(Decoder_KilledInARow)->Unit(benchmark::kMillisecond)->Iterations(kills());
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, g_world);
+}

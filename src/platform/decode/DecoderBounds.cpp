@@ -1,0 +1,48 @@
+#include "platform/decode/DecoderBounds.h"
+
+#include "platform/DecodeProtocol.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <sys/resource.h>
+
+namespace {
+
+// What the decoding of one file may take besides what the decoder holds once it has
+// started: the largest picture (48 MB) with its file, the decoder's own buffers (a
+// progressive photo keeps every coefficient) and a conversion of the largest sound.
+constexpr rlim_t kDecodingBytes = 256ull * 1024 * 1024;
+
+// The decoder's data as the system counts it for its limit, in bytes; 0 when unknown.
+rlim_t dataInUse() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
+}
+
+} // namespace
+
+namespace DecoderBounds {
+
+void set() {
+    // The memory bound is set once the decoder has started, on what it holds then: a
+    // bound set before the start would also have to fit what the start itself maps.
+    // Under AddressSanitizer what it holds then counts the sanitizer's shadow, some 14 TB
+    // reserved and hardly used: the bound is still 256 MB more than at the start.
+    const rlim_t data = dataInUse() + kDecodingBytes;
+    const rlimit dataLimit{data, data};
+    setrlimit(RLIMIT_DATA, &dataLimit);
+    // No result is larger than the largest sound; a file grown past it fails to grow.
+    const rlimit fileLimit{rlim_t(DecodeProtocol::kMostWaveBytes) + 4096,
+                           rlim_t(DecodeProtocol::kMostWaveBytes) + 4096};
+    setrlimit(RLIMIT_FSIZE, &fileLimit);
+    // A decoder that crashes leaves no core behind in the program's folder.
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+} // namespace DecoderBounds
