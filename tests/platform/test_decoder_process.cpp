@@ -464,6 +464,31 @@ private slots:
         QVERIFY(!dropped.done);
     }
 
+    // A long wave nobody waits for any more does not hold the next request: the decoder
+    // still at it is ended, and the wave is not counted against its file.
+    void cancelledDoesNotHoldTheNext() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const QString sleeping = m_files->misbehaving("sleep");
+        Later dropped;
+        const quint64 request = decoder.waveLater(sleeping, deviceFormat(), dropped.callback());
+        QVERIFY(request != 0);
+        const QList<pid_t> holding = running(kStandInName);
+        QCOMPARE(holding.size(), 1);
+        decoder.cancel(request);
+
+        const Files& f = *m_files;
+        QCOMPARE(decoder.picture(f.bmp, QSize(), Qt::white).convertToFormat(QImage::Format_RGB32), f.picture);
+        const QList<pid_t> serving = running(kStandInName);
+        QCOMPARE(serving.size(), 1);
+        QVERIFY(serving != holding);
+        // Asked again, the wave goes to the decoder: it was not remembered as one that
+        // crossed a bound.
+        const quint64 again = decoder.waveLater(sleeping, deviceFormat(), dropped.callback());
+        QVERIFY(again != 0);
+        decoder.cancel(again);
+        QVERIFY(!dropped.done);
+    }
+
     void realMemoryBound_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Ask>("asked");

@@ -43,6 +43,9 @@ constexpr int kFirstBackOffMs = 1000;
 constexpr int kLongestBackOffMs = 60'000;
 // How often a request is looked at while it is decoded.
 constexpr int kLookMs = 10;
+// How long the next request waits for one that was cancelled before it ends the decoder
+// instead: about what starting a new decoder costs.
+constexpr qint64 kCancelledMs = 20;
 
 qint64 nowMs() {
     using namespace std::chrono;
@@ -254,8 +257,8 @@ bool DecoderProcess::send(Message request, const QString& path, quint64 units, P
     ::fstat(file, &st);
     pending.key =
         FileKey{path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-    // One request at a time: one answered later goes first.
-    if (m_later) finishLater(wait(*m_later));
+    // One request at a time.
+    makeWay();
     bool sent = false;
     if (!m_crossed.contains(pending.key)) {
         request.id = ++m_ids;
@@ -327,7 +330,7 @@ bool DecoderProcess::readAvailable(Pending& pending, bool* ended) {
     return true;
 }
 
-DecoderProcess::Outcome DecoderProcess::wait(Pending& pending) {
+DecoderProcess::Outcome DecoderProcess::wait(Pending& pending, qint64 untilMs) {
     for (;;) {
         bool ended = false;
         const bool kept = readAvailable(pending, &ended);
@@ -335,9 +338,29 @@ DecoderProcess::Outcome DecoderProcess::wait(Pending& pending) {
             return pending.answer->code == quint32(DecodeProtocol::Status::Decoded) ? Outcome::Answered
                                                                                     : Outcome::Unreadable;
         if (!kept || ended || overBounds(pending)) return Outcome::Crossed;
+        const qint64 left = untilMs < 0 ? kLookMs : untilMs - nowMs();
+        if (left <= 0) return Outcome::Unfinished;
         pollfd p{m_socket, POLLIN, 0};
-        ::poll(&p, 1, kLookMs);
+        ::poll(&p, 1, int(std::min<qint64>(left, kLookMs)));
     }
+}
+
+void DecoderProcess::makeWay() {
+    if (!m_later) return;
+    if (m_later->done) {
+        finishLater(wait(*m_later));
+        return;
+    }
+    // Cancelled: a long sound nobody waits for any more does not hold the next picture.
+    const Outcome outcome = wait(*m_later, nowMs() + kCancelledMs);
+    if (outcome != Outcome::Unfinished) {
+        finishLater(outcome);
+        return;
+    }
+    if (m_later->memory >= 0) ::close(m_later->memory);
+    m_later.reset();
+    if (m_ticker) m_ticker->stop();
+    end();
 }
 
 DecoderProcess::Outcome DecoderProcess::finish(Pending& pending, Outcome outcome) {

@@ -92,7 +92,7 @@ private:
         return qHashMulti(seed, k.path, k.size, k.changedNs);
     }
 
-    enum class Outcome { Answered, Unreadable, Crossed, Unavailable };
+    enum class Outcome { Answered, Unreadable, Crossed, Unavailable, Unfinished };
     struct Pending {
         quint64 id = 0;
         DecodeProtocol::Kind kind = DecodeProtocol::Kind::Picture;
@@ -115,7 +115,12 @@ private:
     // as one that crossed a bound, or no decoder can be had.
     bool send(DecodeProtocol::Message request, const QString& path, quint64 units, Pending& pending);
     // Waits (on the window thread) until the pending request is answered or ended.
-    Outcome wait(Pending& pending);
+    // Waits (on the window thread) until the pending request is answered or ended, or
+    // until `untilMs` (steady clock) when one is given: Unfinished then.
+    Outcome wait(Pending& pending, qint64 untilMs = -1);
+    // Makes way for the next request: one answered later goes first; one nobody waits for
+    // any more is given a moment, then ended with its decoder (its file not blamed).
+    void makeWay();
     // Reads what the decoder sent, without waiting; false when the decoder broke a rule
     // (and was ended).
     bool readAvailable(Pending& pending, bool* ended);
