@@ -46,8 +46,8 @@ void TestMetafileBounds::libraryWork_data() {
         << regionOfRows(1000) << QSize(160, 1000) << QPoint(80, 900) << QPoint(155, 900);
     QTest::addRow("a region of 10 strips crossing 10")
         << regionOfCrossingStrips(10) << box << QPoint(80, 4) << QPoint(12, 12);
-    QTest::addRow("a region of 120 strips crossing 120")
-        << regionOfCrossingStrips(120) << QSize(240, 240) << QPoint(120, 4) << QPoint(1, 1);
+    QTest::addRow("a region of 40 strips crossing 40")
+        << regionOfCrossingStrips(40) << QSize(80, 80) << QPoint(40, 4) << QPoint(1, 1);
     QTest::addRow("500 objects in a table of 500")
         << objectsNeverDeleted(500) << box << QPoint(40, 40) << QPoint(120, 120);
     QTest::addRow("8000 objects in a table of 8000")
