@@ -10,6 +10,11 @@
 //                  far from a core); grown_kB, the resident memory it gained (target:
 //                  next to nothing); drained_kB_per_s, what the board got sent in that
 //                  time (at least what a serial line carries, 11.5 KB/s at 115200 baud)
+//   Serial_ProbeFlood  a device that does not answer the probe but floods from then on,
+//                  through the probe's waits (2 s, the probe, 1 s) and the reading of
+//                  its answer: core_percent as above; peak_kB, the most memory it took
+//                  above what the process held before (target: a few kilobytes);
+//                  answer_bytes, what the probe heard (at most 4096)
 //
 // Without socat or the stand-in board the benchmark is skipped.
 #include "PeakMemory.h"
@@ -67,8 +72,44 @@ void Serial_Flood(benchmark::State& state) {
     state.counters["drained_kB_per_s"] = drained;
 }
 
+void Serial_ProbeFlood(benchmark::State& state) {
+    double percent = 0;
+    long peakKb = 0;
+    qsizetype answered = 0;
+    for (auto _ : state) {
+        PeerBoards boards(QStringLiteral(OVANTA_BOARD_PEER));
+        const QString port = boards.available()
+                                 ? boards.add(QStringLiteral("device"),
+                                              {QStringLiteral("--silent"), QStringLiteral("--flood")})
+                                 : QString();
+        QtSerialPorts serial;
+        if (port.isEmpty() || !serial.open(port, ArduinoLink::kBaud)) {
+            state.SkipWithError("socat or the stand-in board is not available");
+            return;
+        }
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        CpuMeter cpu;
+        serial.wait(2000);
+        serial.write(ArduinoLink::probe());
+        serial.wait(1000);
+        QByteArray answer;
+        while (answer.size() < ArduinoLink::kLongestAnswer && serial.bytesWaiting() != 0)
+            answer += serial.readAll();
+        percent = cpu.percent();
+        peakKb = statusKb("VmHWM") - before;
+        answered = answer.size();
+    }
+    state.counters["core_percent"] = percent;
+    state.counters["peak_kB"] = double(peakKb);
+    state.counters["answer_bytes"] = double(answered);
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark("Serial_Flood", Serial_Flood)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Serial_ProbeFlood", Serial_ProbeFlood)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 } // namespace

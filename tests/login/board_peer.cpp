@@ -7,9 +7,9 @@
 // (BoardReceiver.h) and appends each text the board would show, one per line, to
 // <log-file>.shown.
 //
-// With --flood it goes on sending lines of noise after its first answer, as fast as the
-// other end takes them, as a board left printing or a wrong device does, while it still
-// reads what the program sends. The number of bytes sent so far stands in
+// With --flood it goes on sending lines of noise after the first probe (after its answer,
+// unless --silent), as fast as the other end takes them, as a board left printing or a
+// wrong device does, while it still reads what the program sends. The number of bytes sent so far stands in
 // <log-file>.flooded, replaced whole every 64 KB.
 #include "BoardReceiver.h"
 

@@ -1,5 +1,6 @@
 #include "BoardReceiver.h"
 #include "LoginFixture.h"
+#include "PeakMemory.h"
 #include "PeerBoards.h"
 #include "TestMain.h"
 
@@ -9,9 +10,6 @@
 #include "platform/real/QtSerialPorts.h"
 
 #include <QTest>
-#include <fstream>
-#include <malloc.h>
-#include <string>
 
 namespace {
 Form_Login* home() {
@@ -21,15 +19,6 @@ Form_Login* home() {
 using Reply = std::function<QByteArray(const QByteArray&)>;
 Reply answer(const QByteArray& text) {
     return [text](const QByteArray& w) { return w == "90/" ? text : QByteArray(); };
-}
-
-// The memory this process holds, in kilobytes, freed memory given back to the system first.
-long residentKb() {
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
 }
 } // namespace
 
@@ -48,6 +37,7 @@ private slots:
     void nothingIsSentWithoutAnOpenPort();
     void probeAndTextsOverPseudoTerminals();
     void boardThatKeepsSendingCostsNoMemory();
+    void deviceThatKeepsSendingIsProbedWithinABound();
 };
 
 void TestArduino::probe_data() {
@@ -244,10 +234,12 @@ void TestArduino::boardThatKeepsSendingCostsNoMemory() {
     // reads, so the peer gets that far only when the program reads as it comes.
     constexpr qint64 kFlood = 8 * 1024 * 1024;
     constexpr long kGrowthKb = 3 * 1024;
-    const long before = residentKb();
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
     const qint64 from = boards.flooded("board");
     QTRY_VERIFY_WITH_TIMEOUT(boards.flooded("board") >= from + kFlood, 120000);
-    const long grown = residentKb() - before;
+    malloc_trim(0);
+    const long grown = statusKb("VmRSS") - before;
     QVERIFY2(grown < kGrowthKb, qPrintable(QStringLiteral("grew %1 KB").arg(grown)));
 
     // Still flooded, the board shows who logs in, and what it sends is still read.
@@ -257,6 +249,33 @@ void TestArduino::boardThatKeepsSendingCostsNoMemory() {
     QTRY_COMPARE_WITH_TIMEOUT(boards.log("board.log.shown"), QByteArray("LOG IN  \n2B\nFinn Mulder\n"),
                               10000);
     QTRY_VERIFY_WITH_TIMEOUT(boards.flooded("board") >= atLogin + 1024 * 1024, 60000);
+}
+
+// A device on a named port that does not answer the probe but sends without end from
+// then on (a modem, a GPS receiver): the probe hears no more of it than an answer
+// could be, and closes its port again.
+void TestArduino::deviceThatKeepsSendingIsProbedWithinABound() {
+    PeerBoards boards(qEnvironmentVariable("OVANTA_BOARD_PEER"));
+    if (!boards.available()) QSKIP("socat or the board peer is not available");
+    const QString port = boards.add("device", {"--silent", "--flood"});
+    QVERIFY(!port.isEmpty());
+
+    LoginFixture f;
+    f.t.setData("Zoek Arduino", -1);
+    Platform::setSerial(std::make_unique<QtSerialPorts>());
+    Platform::serial().setConfiguredPorts({port});
+    // The start builds every screen of the home screen as well; what one second of a
+    // flood would add when kept is many times this.
+    constexpr long kPeakGrowthKb = 64 * 1024;
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    f.start();
+    const long peak = statusKb("VmHWM") - before;
+    QCOMPARE(Settings::get().ArduinoPoort, 0);
+    QVERIFY(!Platform::serial().isOpen());
+    QVERIFY(boards.flooded("device") > 0);
+    QVERIFY2(peak < kPeakGrowthKb, qPrintable(QStringLiteral("peak %1 KB above the start").arg(peak)));
 }
 
 OVANTA_TEST_MAIN(TestArduino)

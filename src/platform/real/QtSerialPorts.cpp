@@ -115,11 +115,14 @@ void QtSerialPorts::wait(int milliseconds) {
     t.start();
     while (t.elapsed() < milliseconds) {
         const int left = static_cast<int>(milliseconds - t.elapsed());
+        if (!isOpen()) {
+            ::usleep(static_cast<useconds_t>(qMin(left, 50)) * 1000);
+            continue;
+        }
+        // Once nothing more is kept, what keeps coming is drained at the intake's pace.
+        const bool full = m_kept.size() >= kKeptBytes;
+        if (full) ::usleep(static_cast<useconds_t>(qMin(left, kIntakePauseMs)) * 1000);
+        m_port->waitForReadyRead(full ? 0 : qMax(1, left));
         takeIn();
-        // Once nothing more is kept, what keeps coming is only drained, at the intake's pace.
-        if (isOpen() && m_kept.size() < kKeptBytes)
-            m_port->waitForReadyRead(qMax(1, left));
-        else
-            ::usleep(static_cast<useconds_t>(qMin(left, isOpen() ? kIntakePauseMs : 50)) * 1000);
     }
 }

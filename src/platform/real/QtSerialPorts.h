@@ -27,6 +27,7 @@ public:
     // USB serial adapters and boards: the only devices probed without being named.
     static bool isUsbSerialName(const QString& portName);
 
+private:
     // The most the port takes in at a time, and the pause before it takes in more once it
     // has: far more than any serial line carries (115200 baud is 11.5 KB a second), while
     // a device with no line speed, such as a pseudo-terminal, is read at a pace that
@@ -34,7 +35,6 @@ public:
     static constexpr qint64 kIntakeBytes = 32 * 1024;
     static constexpr int kIntakePauseMs = 20;
 
-private:
     // Moves what the port has taken in to the kept bytes, dropping what does not fit.
     void takeIn();
 
