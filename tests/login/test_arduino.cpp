@@ -230,16 +230,14 @@ void TestArduino::boardThatKeepsSendingCostsNoMemory() {
     QCOMPARE(Settings::get().ArduinoPoort, 1);
 
     // The flood goes on while the home screen waits for a pupil. Kept, 8 MB of it would
-    // be 8 MB more memory; a pseudo-terminal holds only a few kilobytes of what nobody
+    // be 8 MB more held; a pseudo-terminal holds only a few kilobytes of what nobody
     // reads, so the peer gets that far only when the program reads as it comes.
     constexpr qint64 kFlood = 8 * 1024 * 1024;
     constexpr long kGrowthKb = 3 * 1024;
-    malloc_trim(0);
-    const long before = statusKb("VmRSS");
+    const long before = heapKb();
     const qint64 from = boards.flooded("board");
     QTRY_VERIFY_WITH_TIMEOUT(boards.flooded("board") >= from + kFlood, 120000);
-    malloc_trim(0);
-    const long grown = statusKb("VmRSS") - before;
+    const long grown = heapKb() - before;
     QVERIFY2(grown < kGrowthKb, qPrintable(QStringLiteral("grew %1 KB").arg(grown)));
 
     // Still flooded, the board shows who logs in, and what it sends is still read.
@@ -260,17 +258,17 @@ void TestArduino::deviceThatKeepsSendingIsProbedWithinABound() {
     const QString port = boards.add("device", {"--silent", "--flood"});
     QVERIFY(!port.isEmpty());
 
+    // The search is off at the start: the probe runs here alone, so that what is
+    // measured is the probe and not the screens that the start builds.
     LoginFixture f;
-    f.t.setData("Zoek Arduino", -1);
+    f.start();
     Platform::setSerial(std::make_unique<QtSerialPorts>());
     Platform::serial().setConfiguredPorts({port});
-    // The start builds every screen of the home screen as well; what one second of a
-    // flood would add when kept is many times this.
-    constexpr long kPeakGrowthKb = 64 * 1024;
-    malloc_trim(0);
-    const long before = statusKb("VmRSS");
+    // What one second of the flood would add when kept is many times this.
+    constexpr long kPeakGrowthKb = 16 * 1024;
     resetPeak();
-    f.start();
+    const long before = statusKb("VmRSS");
+    home()->ComPoortBeschikbaar();
     const long peak = statusKb("VmHWM") - before;
     QCOMPARE(Settings::get().ArduinoPoort, 0);
     QVERIFY(!Platform::serial().isOpen());
