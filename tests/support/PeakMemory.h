@@ -3,9 +3,14 @@
 // The memory a load takes at its peak: what the process holds at most since the peak was
 // set back, less what it held then.
 
+#include <cstddef>
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count (its header comes with clang, not with gcc).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // Kilobytes from a line of /proc/self/status.
 inline long statusKb(const char* field) {
@@ -22,4 +27,16 @@ inline long statusKb(const char* field) {
 inline void resetPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Kilobytes that the process's allocations hold now: what it has taken and not given
+// back, without what the allocator keeps beside it. Under AddressSanitizer, which keeps
+// freed blocks aside for a while, the resident size says little of the program itself.
+inline long heapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+#endif
 }
