@@ -5,8 +5,16 @@
 #include <QStringList>
 
 // Serial ports for the board. At most one port is open at a time.
+//
+// What the open port receives is taken in as it arrives, also while nothing asks for
+// it: the first kKeptBytes wait to be read, and whatever comes beyond them is dropped.
+// A device that never stops sending (a board left printing, a modem, a wrong device)
+// therefore costs neither memory nor a core, and the port stays usable for writing.
 class SerialPorts {
 public:
+    // Received bytes held until they are read: more than the board's answer to the probe.
+    static constexpr int kKeptBytes = 4096;
+
     virtual ~SerialPorts() = default;
 
     // Ports that may be probed, in probe order: those named in the settings first,
@@ -24,7 +32,7 @@ public:
     virtual void close() = 0;
 
     virtual bool write(const QByteArray& bytes) = 0;
-    // Bytes received and not read yet.
+    // Bytes received and not read yet (at most kKeptBytes).
     virtual int bytesWaiting() = 0;
     virtual QByteArray readAll() = 0;
 

@@ -1,5 +1,7 @@
 #include "BoardReceiver.h"
 #include "LoginFixture.h"
+#include "PeakMemory.h"
+#include "PeerBoards.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
@@ -7,10 +9,6 @@
 #include "login/Form_Login.h"
 #include "platform/real/QtSerialPorts.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +36,8 @@ private slots:
     void boardReadsEveryMessageWhole();
     void nothingIsSentWithoutAnOpenPort();
     void probeAndTextsOverPseudoTerminals();
+    void boardThatKeepsSendingCostsNoMemory();
+    void deviceThatKeepsSendingIsProbedWithinABound();
 };
 
 void TestArduino::probe_data() {
@@ -184,39 +184,13 @@ void TestArduino::nothingIsSentWithoutAnOpenPort() {
 }
 
 void TestArduino::probeAndTextsOverPseudoTerminals() {
-    const QString socat = QStandardPaths::findExecutable("socat");
-    const QString peer = qEnvironmentVariable("OVANTA_BOARD_PEER");
-    if (socat.isEmpty() || peer.isEmpty()) QSKIP("socat or the board peer is not available");
-    QTemporaryDir dir;
-    QList<QProcess*> processes;
-    const auto cleanup = qScopeGuard([&] {
-        for (QProcess* p : processes) {
-            p->kill();
-            p->waitForFinished(2000);
-            delete p;
-        }
-    });
+    PeerBoards boards(qEnvironmentVariable("OVANTA_BOARD_PEER"));
+    if (!boards.available()) QSKIP("socat or the board peer is not available");
     // Three pairs: a silent device, a device answering in the wrong case, the board.
-    const QStringList kinds = {"silent", "lower", "board"};
     QStringList programEnds;
-    for (const QString& kind : kinds) {
-        const QString boardEnd = dir.filePath(kind + "-board");
-        const QString programEnd = dir.filePath(kind + "-program");
-        auto* link = new QProcess;
-        processes << link;
-        link->start(socat, {"pty,raw,echo=0,link=" + boardEnd, "pty,raw,echo=0,link=" + programEnd});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(boardEnd) && QFile::exists(programEnd), 5000);
-        QStringList args = {boardEnd, dir.filePath(kind + ".log")};
-        if (kind == "silent") args << "--silent";
-        if (kind == "lower")
-            args << "--reply"
-                 << "ova ready\r\n";
-        auto* board = new QProcess;
-        processes << board;
-        board->start(peer, args);
-        QVERIFY(board->waitForStarted());
-        programEnds << programEnd;
-    }
+    programEnds << boards.add("silent", {"--silent"}) << boards.add("lower", {"--reply", "ova ready\r\n"})
+                << boards.add("board");
+    QVERIFY(!programEnds.contains(QString()));
 
     LoginFixture f;
     f.t.addPupil("3H/V", "Zoë de Boer");
@@ -229,16 +203,77 @@ void TestArduino::probeAndTextsOverPseudoTerminals() {
     home()->List_Naam_Klas->setCurrentRow(0);
     home()->List_Naam_Klas->setCurrentRow(0);
 
-    const auto log = [&](const QString& name) {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(log("board.log"), QByteArray("90/9/LOG IN  /9/3H|V/9/Zo\xeb de Boer/"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(boards.log("board.log"), QByteArray("90/9/LOG IN  /9/3H|V/9/Zo\xeb de Boer/"),
+                              3000);
     // The board shows each text whole, the class with its own "/".
-    QTRY_COMPARE_WITH_TIMEOUT(log("board.log.shown"), QByteArray("LOG IN  \n3H/V\nZo\xeb de Boer\n"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(boards.log("board.log.shown"), QByteArray("LOG IN  \n3H/V\nZo\xeb de Boer\n"),
+                              3000);
     // The other two heard only the probe, and their ports were closed again.
-    QCOMPARE(log("silent.log"), QByteArray("90/"));
-    QCOMPARE(log("lower.log"), QByteArray("90/"));
+    QCOMPARE(boards.log("silent.log"), QByteArray("90/"));
+    QCOMPARE(boards.log("lower.log"), QByteArray("90/"));
+}
+
+// A board that answers the probe and then never stops sending: the program reads it
+// and drops it, holds no more for it, and goes on telling the board who logs in.
+void TestArduino::boardThatKeepsSendingCostsNoMemory() {
+    PeerBoards boards(qEnvironmentVariable("OVANTA_BOARD_PEER"));
+    if (!boards.available()) QSKIP("socat or the board peer is not available");
+    const QString port = boards.add("board", {"--flood"});
+    QVERIFY(!port.isEmpty());
+
+    LoginFixture f;
+    f.t.addPupil("2B", "Finn Mulder");
+    f.t.setData("Zoek Arduino", -1);
+    Platform::setSerial(std::make_unique<QtSerialPorts>());
+    Platform::serial().setConfiguredPorts({port});
+    f.start();
+    QCOMPARE(Settings::get().ArduinoPoort, 1);
+
+    // The flood goes on while the home screen waits for a pupil. Kept, 8 MB of it would
+    // be 8 MB more held; a pseudo-terminal holds only a few kilobytes of what nobody
+    // reads, so the peer gets that far only when the program reads as it comes.
+    constexpr qint64 kFlood = 8 * 1024 * 1024;
+    constexpr long kGrowthKb = 3 * 1024;
+    const long before = heapKb();
+    const qint64 from = boards.flooded("board");
+    QTRY_VERIFY_WITH_TIMEOUT(boards.flooded("board") >= from + kFlood, 120000);
+    const long grown = heapKb() - before;
+    QVERIFY2(grown < kGrowthKb, qPrintable(QStringLiteral("grew %1 KB").arg(grown)));
+
+    // Still flooded, the board shows who logs in, and what it sends is still read.
+    const qint64 atLogin = boards.flooded("board");
+    home()->List_Naam_Klas->setCurrentRow(0);
+    home()->List_Naam_Klas->setCurrentRow(0);
+    QTRY_COMPARE_WITH_TIMEOUT(boards.log("board.log.shown"), QByteArray("LOG IN  \n2B\nFinn Mulder\n"),
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(boards.flooded("board") >= atLogin + 1024 * 1024, 60000);
+}
+
+// A device on a named port that does not answer the probe but sends without end from
+// then on (a modem, a GPS receiver): the probe hears no more of it than an answer
+// could be, and closes its port again.
+void TestArduino::deviceThatKeepsSendingIsProbedWithinABound() {
+    PeerBoards boards(qEnvironmentVariable("OVANTA_BOARD_PEER"));
+    if (!boards.available()) QSKIP("socat or the board peer is not available");
+    const QString port = boards.add("device", {"--silent", "--flood"});
+    QVERIFY(!port.isEmpty());
+
+    // The search is off at the start: the probe runs here alone, so that what is
+    // measured is the probe and not the screens that the start builds.
+    LoginFixture f;
+    f.start();
+    Platform::setSerial(std::make_unique<QtSerialPorts>());
+    Platform::serial().setConfiguredPorts({port});
+    // What one second of the flood would add when kept is many times this.
+    constexpr long kPeakGrowthKb = 16 * 1024;
+    resetPeak();
+    const long before = statusKb("VmRSS");
+    home()->ComPoortBeschikbaar();
+    const long peak = statusKb("VmHWM") - before;
+    QCOMPARE(Settings::get().ArduinoPoort, 0);
+    QVERIFY(!Platform::serial().isOpen());
+    QVERIFY(boards.flooded("device") > 0);
+    QVERIFY2(peak < kPeakGrowthKb, qPrintable(QStringLiteral("peak %1 KB above the start").arg(peak)));
 }
 
 OVANTA_TEST_MAIN(TestArduino)

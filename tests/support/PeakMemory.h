@@ -1,9 +1,10 @@
 #pragma once
 
 // What the process holds: the memory a load takes at its peak (what the process holds at
-// most since the peak was set back, less what it held then), and the samples and pixels
-// it holds of what its decoder process decoded.
+// most since the peak was set back, less what it held then), what its allocations hold,
+// and the samples and pixels it holds of what its decoder process decoded.
 
+#include <cstddef>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -12,6 +13,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count (its header comes with clang, not with gcc).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // Kilobytes from a line of a process's status (by default this process's).
 inline long statusKb(const char* field, const std::string& status = "/proc/self/status") {
@@ -28,6 +33,18 @@ inline long statusKb(const char* field, const std::string& status = "/proc/self/
 inline void resetPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Kilobytes that the process's allocations hold now: what it has taken and not given
+// back, without what the allocator keeps beside it. Under AddressSanitizer, which keeps
+// freed blocks aside for a while, the resident size says little of the program itself.
+inline long heapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+#endif
 }
 
 // The bytes of each mapping of a decoded result in this process, as the system maps them

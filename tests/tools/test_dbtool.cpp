@@ -11,7 +11,8 @@
 class TestDbTool : public QObject {
     Q_OBJECT
 private slots:
-    void createRefusesAnEmptyDatabasePassword();
+    void createRefusesToLeaveAnythingOpen_data();
+    void createRefusesToLeaveAnythingOpen();
     void sampleRefusesADatabaseWithPupils();
     void teacherPasswordIsStored();
     void damagedFileIsNeverWritten_data();
@@ -27,12 +28,29 @@ ToolRun runDbTool(const QStringList& args) {
 }
 } // namespace
 
-void TestDbTool::createRefusesAnEmptyDatabasePassword() {
+// A file without a key lies open on the share; a database without a teacher's password
+// lets in whoever types the code suffix, which the README shows.
+void TestDbTool::createRefusesToLeaveAnythingOpen_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("empty database password")
+        << QStringList{"--database-password", "", "--teacher-password", "x"} << "not be encrypted";
+    QTest::addRow("no teacher password") << QStringList{} << "give it with --teacher-password TEXT";
+    QTest::addRow("empty teacher password")
+        << QStringList{"--teacher-password", ""} << "give it with --teacher-password TEXT";
+    QTest::addRow("teacher password left out, database password given")
+        << QStringList{"--database-password", "eigen"} << "give it with --teacher-password TEXT";
+}
+
+void TestDbTool::createRefusesToLeaveAnythingOpen() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, told);
     TestProgram t;
-    const ToolRun r =
-        runDbTool({"create", t.databasePath(), "--database-password", "", "--teacher-password", "x"});
+    // The folder is there: only what is missing keeps the file from being made.
+    QDir(t.folder()).mkpath(QStringLiteral("DataBase"));
+    const ToolRun r = runDbTool(QStringList{"create", t.databasePath()} + options);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("not be encrypted"), qPrintable(r.err));
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
     QVERIFY(!QFile::exists(t.databasePath()));
 }
 

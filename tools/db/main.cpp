@@ -1,6 +1,6 @@
 // ovanta-db: makes the program's database.
 //
-//   ovanta-db create <file> [--teacher-password TEXT] [--database-password TEXT]
+//   ovanta-db create <file> --teacher-password TEXT [--database-password TEXT]
 //   ovanta-db sample <file> [--teacher-password TEXT] [--database-password TEXT]
 //   ovanta-db teacher-password <file> --teacher-password TEXT [--database-password TEXT]
 #include "Schema.h"
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     const QStringList commands = {QStringLiteral("create"), QStringLiteral("sample"),
                                   QStringLiteral("teacher-password")};
     if (args.size() != 2 || !commands.contains(args[0])) {
-        err << "usage: ovanta-db create <file> [--teacher-password TEXT] [--database-password TEXT]\n"
-               "       ovanta-db sample <file> [--database-password TEXT]\n"
+        err << "usage: ovanta-db create <file> --teacher-password TEXT [--database-password TEXT]\n"
+               "       ovanta-db sample <file> [--teacher-password TEXT] [--database-password TEXT]\n"
                "       ovanta-db teacher-password <file> --teacher-password TEXT [--database-password "
                "TEXT]\n";
         return 2;
@@ -41,13 +41,20 @@ int main(int argc, char** argv) {
                "Give one with --database-password TEXT (the same as Password= in Ovt.ini).\n";
         return 1;
     }
+    // Without a stored password the teacher's access code is the code suffix alone, a
+    // text anyone can read in the README: a new or changed password is never left out.
+    if (args[0] != QLatin1String("sample") && teacher.isEmpty()) {
+        err << "ovanta-db: " << args[0]
+            << " needs the teacher's password: give it with --teacher-password TEXT. Without one the "
+               "teacher's access code would be the code suffix alone (CodeSuffix in Ovt.ini).\n";
+        return 1;
+    }
     const QString file = args[1];
     QString e;
     if (args[0] == QLatin1String("create")) {
         e = Schema::createDatabase(file, dbPassword, teacher);
     } else if (args[0] == QLatin1String("teacher-password")) {
-        e = teacher.isEmpty() ? QStringLiteral("give the new teacher password with --teacher-password TEXT")
-                              : Schema::setTeacherPassword(file, dbPassword, teacher);
+        e = Schema::setTeacherPassword(file, dbPassword, teacher);
     } else {
         // Adds the sample pupils, making the file first (teacher password "docent")
         // when there is none yet; a school's own pupils are never mixed with them.

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
 #include <unistd.h>
+#include <utility>
 
 QtSerialPorts::QtSerialPorts() = default;
 QtSerialPorts::~QtSerialPorts() = default;
@@ -49,10 +51,29 @@ bool QtSerialPorts::open(const QString& port, int baud) {
     p->setParity(QSerialPort::NoParity);
     p->setStopBits(QSerialPort::OneStop);
     p->setFlowControl(QSerialPort::NoFlowControl);
+    // Bounded, so that the port stops reading until its bytes are taken in: the pace of
+    // the intake below is then the pace at which a flood is read.
+    p->setReadBufferSize(kIntakeBytes);
     if (!p->open(QIODevice::ReadWrite)) return false;
     p->setDataTerminalReady(true); // fails on a pseudo-terminal; not needed there
+    // Nothing asks for what the board sends once it has answered the probe, yet it is
+    // read as it comes: left in the port it would grow without end.
+    m_intake = new QTimer(p.get());
+    m_intake->setSingleShot(true);
+    m_intake->setInterval(kIntakePauseMs);
+    QObject::connect(m_intake, &QTimer::timeout, m_intake, [this] { takeIn(); });
+    QObject::connect(p.get(), &QSerialPort::readyRead, m_intake, [timer = m_intake] {
+        if (!timer->isActive()) timer->start();
+    });
     m_port = std::move(p);
     return true;
+}
+
+void QtSerialPorts::takeIn() {
+    if (!isOpen()) return;
+    // Reading also lets the port read on where a full buffer had stopped it.
+    const QByteArray in = m_port->readAll();
+    m_kept += in.left(kKeptBytes - m_kept.size());
 }
 
 bool QtSerialPorts::isOpen() const {
@@ -65,7 +86,9 @@ void QtSerialPorts::close() {
     if (m_port) {
         m_port->close();
         m_port.reset();
+        m_intake = nullptr;
     }
+    m_kept.clear();
 }
 
 bool QtSerialPorts::write(const QByteArray& bytes) {
@@ -78,11 +101,13 @@ bool QtSerialPorts::write(const QByteArray& bytes) {
 int QtSerialPorts::bytesWaiting() {
     if (!isOpen()) return 0;
     m_port->waitForReadyRead(0);
-    return static_cast<int>(m_port->bytesAvailable());
+    takeIn();
+    return static_cast<int>(m_kept.size());
 }
 
 QByteArray QtSerialPorts::readAll() {
-    return isOpen() ? m_port->readAll() : QByteArray();
+    takeIn();
+    return std::exchange(m_kept, QByteArray());
 }
 
 void QtSerialPorts::wait(int milliseconds) {
@@ -90,9 +115,14 @@ void QtSerialPorts::wait(int milliseconds) {
     t.start();
     while (t.elapsed() < milliseconds) {
         const int left = static_cast<int>(milliseconds - t.elapsed());
-        if (isOpen())
-            m_port->waitForReadyRead(qMax(1, left));
-        else
+        if (!isOpen()) {
             ::usleep(static_cast<useconds_t>(qMin(left, 50)) * 1000);
+            continue;
+        }
+        // Once nothing more is kept, what keeps coming is drained at the intake's pace.
+        const bool full = m_kept.size() >= kKeptBytes;
+        if (full) ::usleep(static_cast<useconds_t>(qMin(left, kIntakePauseMs)) * 1000);
+        m_port->waitForReadyRead(full ? 0 : qMax(1, left));
+        takeIn();
     }
 }
