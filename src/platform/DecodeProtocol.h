@@ -61,7 +61,8 @@ constexpr std::uint64_t kMostWaveBytes = 64ull * 1024 * 1024;
 constexpr std::uint64_t kMostShownPixels = 1ull << 22;
 
 // The processor time a request may take in the decoder, measured on the decoder's own
-// clock: enough for what the file's header promises, never more than about a second. A
+// clock: enough for what the file's header promises, at most 0.9 s, so that with the end
+// of a decoder that crossed it the window thread is held no longer than a second. A
 // loaded machine slows the decoder down but does not spend its time, so a valid file is
 // never turned away for the load. Units: pixels for pictures and frames (each frame of an
 // animation that must be passed over to reach one counts), bytes of the file and then of
@@ -70,7 +71,7 @@ constexpr std::uint64_t kMostShownPixels = 1ull << 22;
 // a pixel; resampling speech: 2.5 ns a byte of the converter's work), so an older PC
 // still decodes what is valid.
 constexpr std::uint32_t kBaseMs = 150;
-constexpr std::uint32_t kMostMs = 1000;
+constexpr std::uint32_t kMostMs = 900;
 constexpr std::uint64_t kPixelsPerMs = 10'000;
 constexpr std::uint64_t kWaveBytesPerMs = 100'000;
 

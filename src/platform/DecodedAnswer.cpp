@@ -26,7 +26,8 @@ const unsigned char* mapSealed(int memory, std::uint64_t bytes, std::uint64_t mo
     struct stat st {};
     if (memory >= 0 && bytes > 0 && bytes <= most && sealed(memory) && ::fstat(memory, &st) == 0 &&
         S_ISREG(st.st_mode) && st.st_size >= 0 && std::uint64_t(st.st_size) >= bytes) {
-        void* p = ::mmap(nullptr, std::size_t(bytes), PROT_READ, MAP_SHARED, memory, 0);
+        // Every pixel or sample is read: the pages are mapped in one go.
+        void* p = ::mmap(nullptr, std::size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE, memory, 0);
         if (p != MAP_FAILED) mapped = static_cast<const unsigned char*>(p);
     }
     if (memory >= 0) ::close(memory);

@@ -6,6 +6,8 @@
 #include "platform/decode/WaveDecoding.h"
 
 #include <cerrno>
+#include <chrono>
+#include <poll.h>
 #include <cstring>
 #include <optional>
 #include <sys/socket.h>
@@ -35,6 +37,12 @@ int sharePixels(const QImage& img, std::optional<SharedResult>& shared, Message&
 } // namespace
 
 std::optional<DecodeServer::Received> DecodeServer::receive(int socket) {
+    // Pictures come in runs (a board asks for its fifteen at once): the next request is
+    // waited for awake a moment before the decoder sleeps until one comes.
+    const auto awakeUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    pollfd waiting{socket, POLLIN, 0};
+    while (::poll(&waiting, 1, 0) == 0 && std::chrono::steady_clock::now() < awakeUntil) {
+    }
     Received r;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
     iovec io{&r.message, sizeof r.message};

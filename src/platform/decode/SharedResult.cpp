@@ -14,7 +14,8 @@ std::optional<SharedResult> SharedResult::make(std::size_t bytes) {
         ::close(fd);
         return std::nullopt;
     }
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Every page is written: they are made present in one go, not one fault at a time.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (p == MAP_FAILED) {
         ::close(fd);
         return std::nullopt;

@@ -43,6 +43,8 @@ constexpr int kFirstBackOffMs = 1000;
 constexpr int kLongestBackOffMs = 60'000;
 // How often a request is looked at while it is decoded.
 constexpr int kLookMs = 10;
+// How long the window thread waits for an answer awake before it sleeps until one comes.
+constexpr std::chrono::microseconds kAwake{80};
 // How long the next request waits for one that was cancelled before it ends the decoder
 // instead: about what starting a new decoder costs.
 constexpr qint64 kCancelledMs = 20;
@@ -331,6 +333,9 @@ bool DecoderProcess::readAvailable(Pending& pending, bool* ended) {
 }
 
 DecoderProcess::Outcome DecoderProcess::wait(Pending& pending, qint64 untilMs) {
+    // A small picture is answered within some tens of microseconds: those are waited for
+    // awake, which spares the window thread a sleep and a wake-up for every picture.
+    const auto awakeUntil = std::chrono::steady_clock::now() + kAwake;
     for (;;) {
         bool ended = false;
         const bool kept = readAvailable(pending, &ended);
@@ -340,6 +345,7 @@ DecoderProcess::Outcome DecoderProcess::wait(Pending& pending, qint64 untilMs) {
         if (!kept || ended || overBounds(pending)) return Outcome::Crossed;
         const qint64 left = untilMs < 0 ? kLookMs : untilMs - nowMs();
         if (left <= 0) return Outcome::Unfinished;
+        if (std::chrono::steady_clock::now() < awakeUntil) continue;
         pollfd p{m_socket, POLLIN, 0};
         ::poll(&p, 1, int(std::min<qint64>(left, kLookMs)));
     }
