@@ -96,7 +96,7 @@ inline QByteArray studioVoice(qsizetype bytes) {
     return wave({1, 8, 384000, 16, 16, {}}, tone16(bytes, 8, 384000));
 }
 
-// IMA ADPCM of 3 bits a sample: a format of the specification, which the audio library
+// IMA ADPCM of 3 bits a sample: a form of the wave format that exists, which the audio library
 // does not decode.
 inline QByteArray imaAdpcm3Bits(qsizetype dataBytes) {
     return wave({0x11, 1, 22050, 256, 3, le16(505)}, noise(dataBytes, 13));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 
 // What the program and its decoder process (ovanta-decode) say to each other over their
@@ -13,12 +15,12 @@ constexpr std::uint32_t kMagic = 0x4F564443; // "OVDC"
 constexpr std::uint32_t kVersion = 1;
 
 enum class Kind : std::uint32_t {
-    Ready = 1,  // decoder: started and ready for the first request
-    Picture,    // program: a picture (its first frame for an animation)
-    Frame,      // program: one frame of an animation, composed on its whole screen
-    Wave,       // program: a wave, converted to the device's format
-    Promise,    // decoder: what the file's header promises (units), before it decodes
-    Answer,     // decoder: the result, or that there is none
+    Ready = 1, // decoder: started and ready for the first request
+    Picture,   // program: a picture (its first frame for an animation)
+    Frame,     // program: one frame of an animation, composed on its whole screen
+    Wave,      // program: a wave, converted to the device's format
+    Promise,   // decoder: what the file's header promises (units), before it decodes
+    Answer,    // decoder: the result, or that there is none
 };
 
 enum class Status : std::uint32_t { Decoded = 0, Unreadable = 1 };
@@ -50,6 +52,27 @@ struct Message {
     // Answer: the bytes of the shared memory that hold the result. Promise: the units.
     std::uint64_t bytes = 0;
 };
+
+// The bytes a pixel takes in each format a picture travels in; 0 for any other format
+// (the decoder converts those first, the program takes none of them).
+inline int transportBytesPerPixel(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return 4;
+    case QImage::Format_RGB888:
+        return 3;
+    case QImage::Format_Grayscale8:
+        return 1;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return 8;
+    default:
+        return 0;
+    }
+}
 
 // No picture or frame is larger once decoded; a header that promises more gives none (a
 // large JPEG is decoded at a fraction of its size instead).

@@ -45,25 +45,6 @@ void unmapImage(void* info) {
     delete m;
 }
 
-int bytesPerPixel(QImage::Format format) {
-    switch (format) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return 4;
-    case QImage::Format_RGB888:
-        return 3;
-    case QImage::Format_Grayscale8:
-        return 1;
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-        return 8;
-    default:
-        return 0; // no format a picture travels in
-    }
-}
-
 bool decoded(const Message& answer) {
     return answer.magic == DecodeProtocol::kMagic && answer.kind == DecodeProtocol::Kind::Answer &&
            answer.code == std::uint32_t(DecodeProtocol::Status::Decoded);
@@ -79,8 +60,9 @@ Samples::~Samples() {
 
 QImage picture(const Message& answer, int memory) {
     const auto format = QImage::Format(answer.imageFormat);
-    const std::uint64_t pixel =
-        answer.imageFormat < QImage::NImageFormats ? std::uint64_t(bytesPerPixel(format)) : 0;
+    const std::uint64_t pixel = answer.imageFormat < QImage::NImageFormats
+                                    ? std::uint64_t(DecodeProtocol::transportBytesPerPixel(format))
+                                    : 0;
     const bool fits = decoded(answer) && pixel > 0 && answer.width > 0 && answer.height > 0 &&
                       answer.bytesPerLine > 0 && answer.bytesPerLine % 4 == 0 &&
                       std::uint64_t(answer.bytesPerLine) >= std::uint64_t(answer.width) * pixel &&

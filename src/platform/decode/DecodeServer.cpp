@@ -1,16 +1,15 @@
 #include "platform/decode/DecodeServer.h"
 
+#include "platform/DecodeSocket.h"
 #include "platform/decode/MappedFile.h"
 #include "platform/decode/PictureDecoding.h"
 #include "platform/decode/SharedResult.h"
 #include "platform/decode/WaveDecoding.h"
 
-#include <cerrno>
 #include <chrono>
-#include <poll.h>
 #include <cstring>
 #include <optional>
-#include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 using DecodeProtocol::Kind;
@@ -44,37 +43,15 @@ std::optional<DecodeServer::Received> DecodeServer::receive(int socket) {
     while (::poll(&waiting, 1, 0) == 0 && std::chrono::steady_clock::now() < awakeUntil) {
     }
     Received r;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
-    iovec io{&r.message, sizeof r.message};
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = ::recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return std::nullopt; // the program closed its end, or is gone
-    int fds = 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (std::size_t k = 0; k < count; ++k) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
-            if (fds++ == 0)
-                r.fd = fd;
-            else
-                ::close(fd);
-        }
+    switch (DecodeSocket::receive(socket, r.message, r.fd, true)) {
+    case DecodeSocket::Got::Message:
+        break;
+    case DecodeSocket::Got::Broken:
+        r.message.kind = Kind::Ready; // answered as no request: unreadable
+        break;
+    default:
+        return std::nullopt; // the program closed its end, or is gone
     }
-    if (fds > 1) {
-        ::close(r.fd);
-        r.fd = -1;
-    }
-    if (std::size_t(n) != sizeof r.message || r.message.magic != DecodeProtocol::kMagic)
-        r.message.kind = Kind::Ready;
     return r;
 }
 
@@ -96,25 +73,7 @@ void DecodeServer::run() {
 }
 
 bool DecodeServer::send(const Message& message, int fd) {
-    iovec io{const_cast<Message*>(&message), sizeof message};
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (fd >= 0) {
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&msg);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    }
-    ssize_t n;
-    do {
-        n = ::sendmsg(m_socket, &msg, MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
-    return n == ssize_t(sizeof message);
+    return DecodeSocket::send(m_socket, message, fd);
 }
 
 void DecodeServer::promise(const Message& request, quint64 units) {

@@ -110,7 +110,7 @@ bool jpegComplete(QByteArrayView d) {
             const QByteArrayView scan = d.sliced(at + 2);
             return scan.indexOf(QByteArrayView("\xFF\xD9")) >= 0;
         }
-        if (marker == 0xD9) return false; // an end before any picture
+        if (marker == 0xD9) return false;                           // an end before any picture
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
             at += 2;
             continue;
@@ -186,7 +186,8 @@ bool gifFirstFrameComplete(QByteArrayView d) {
 // Whether a picture of `size` fits the result's memory at `bytes` a pixel.
 bool fits(const QSize& size, qint64 bytes) {
     return size.width() > 0 && size.height() > 0 &&
-           quint64(size.width()) * quint64(size.height()) * quint64(bytes) <= DecodeProtocol::kMostPictureBytes;
+           quint64(size.width()) * quint64(size.height()) * quint64(bytes) <=
+               DecodeProtocol::kMostPictureBytes;
 }
 
 quint64 pixelsOf(const QSize& size) {
@@ -217,12 +218,15 @@ QImage readPicture(QImageReader& reader, const QSize& size, const PictureDecodin
     return reader.read(&img) ? img : QImage();
 }
 
-QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas,
+                 const PictureDecoding::Promise& promise) {
     if (!pngComplete(d)) return {};
     Decoder png(d, "png");
     const QSize own = png.reader.size();
     const QImage::Format format = png.reader.imageFormat();
-    if (!fits(own, format == QImage::Format_Invalid ? 4 : qMax(4, QImage::toPixelFormat(format).bitsPerPixel() / 8)))
+    if (!fits(own, format == QImage::Format_Invalid
+                       ? 4
+                       : qMax(4, QImage::toPixelFormat(format).bitsPerPixel() / 8)))
         return {};
     promise(pixelsOf(own));
     return readPicture(png.reader, own, canvas);
@@ -251,7 +255,8 @@ bool isPng(QByteArrayView d, qsizetype at = 0) {
 QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
     const qsizetype entry = 6 + 16 * i;
     if (e.length >= 24 && isPng(d, e.at))
-        return QSize(int(qMin<quint32>(be32(d, e.at + 16), INT_MAX)), int(qMin<quint32>(be32(d, e.at + 20), INT_MAX)));
+        return QSize(int(qMin<quint32>(be32(d, e.at + 16), INT_MAX)),
+                     int(qMin<quint32>(be32(d, e.at + 20), INT_MAX)));
     int width = quint8(d[entry]), height = quint8(d[entry + 1]);
     if ((width == 0 || height == 0) && e.length >= 12) {
         if (width == 0) width = qMax(0, s32(d, e.at + 4));
@@ -264,7 +269,8 @@ QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
 // decoder goes by them, so a directory that lies does not decide. Only that one is
 // decoded; one that lies outside the file or fails to decode gives way to the next
 // largest, and one the directory names again is not decoded again.
-QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas,
+                  const PictureDecoding::Promise& promise) {
     struct Candidate {
         quint64 area;
         int index;
@@ -301,7 +307,8 @@ QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas, const
     return {};
 }
 
-QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas,
+                 const PictureDecoding::Promise& promise) {
     if (!bmpComplete(d)) return {};
     Decoder bmp(d, "bmp");
     QImageReader& reader = bmp.reader;
@@ -322,7 +329,8 @@ QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas, const 
     return readPicture(reader, own, canvas);
 }
 
-QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas,
+                  const PictureDecoding::Promise& promise) {
     if (!jpegComplete(d)) return {};
     Decoder jpeg(d, "jpeg");
     QImageReader& reader = jpeg.reader;
@@ -332,7 +340,8 @@ QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas, const
     // of its size: its decoder does that for a fraction of the work and memory.
     int divisor = 0;
     for (int scale : {1, 2, 4, 8}) {
-        const quint64 pixels = quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
+        const quint64 pixels =
+            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
         if (pixels <= DecodeProtocol::kMostShownPixels) {
             divisor = scale;
             break;
@@ -341,8 +350,8 @@ QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas, const
     if (divisor == 0) return {};
     // Every block of the whole picture is read, whatever size it is decoded at.
     promise(pixelsOf(own));
-    const QSize size = divisor == 1 ? own
-                                    : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
+    const QSize size =
+        divisor == 1 ? own : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
     if (divisor > 1) reader.setScaledSize(size);
     return readPicture(reader, size, canvas);
 }
@@ -375,19 +384,7 @@ QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& backgro
 namespace PictureDecoding {
 
 bool isTransportFormat(QImage::Format format) {
-    switch (format) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_RGB888:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-        return true;
-    default:
-        return false;
-    }
+    return DecodeProtocol::transportBytesPerPixel(format) > 0;
 }
 
 QImage inTransportFormat(const QImage& img) {

@@ -13,15 +13,15 @@ namespace WaveDecoding {
 std::size_t decode(QByteArrayView file, const Device& device, const Output& output, const Promise& promise) {
     // The library reads from memory of an int's length.
     if (file.isEmpty() || file.size() > INT_MAX) return 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &source, &samples, &length))
         return 0;
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> loaded(samples, SDL_FreeWAV);
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, Uint8(device.channels),
-                          device.frequency) < 0)
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, device.format,
+                          Uint8(device.channels), device.frequency) < 0)
         return 0;
     // The mixer plays whole frames of the device only: a part of one at the end is dropped
     // as it starts the sound.
@@ -40,7 +40,7 @@ std::size_t decode(QByteArrayView file, const Device& device, const Output& outp
     // on the way. The mixer cuts the length down with a mask of its frame's size: whole
     // frames for 1, 2, 4 or 8 channels, but for 3, 5, 6 or 7 a length that may end inside a
     // frame, which the converter carries through. The same cut gives the same samples.
-    const std::size_t frame = std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const std::size_t frame = std::size_t(SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
     const std::size_t whole = frame ? length & ~(frame - 1) : 0;
     const std::size_t work = whole * std::size_t(cvt.len_mult);
     if (whole == 0 || work > INT_MAX) return 0;

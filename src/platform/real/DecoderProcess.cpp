@@ -1,5 +1,6 @@
 #include "platform/real/DecoderProcess.h"
 
+#include "platform/DecodeSocket.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ extern char** environ;
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
+using DecodeSocket::Got;
 
 namespace {
 
@@ -79,50 +81,6 @@ std::vector<QByteArray> decoderEnvironment() {
     env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') +
                   "quarantine_size_mb=16:allocator_may_return_null=1");
     return env;
-}
-
-void closeReceived(msghdr& msg) {
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (std::size_t k = 0; k < count; ++k) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
-            ::close(fd);
-        }
-    }
-}
-
-// One message from the decoder, without waiting, with the one descriptor it may carry.
-enum class Got { Message, Nothing, Ended, Broken };
-Got receive(int socket, Message& out, int& fd) {
-    fd = -1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
-    Message m;
-    iovec io{&m, sizeof m};
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = ::recvmsg(socket, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Got::Nothing;
-    if (n <= 0) return Got::Ended; // the end of the stream, or the connection reset
-    int fds = 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
-            fds += int((c->cmsg_len - CMSG_LEN(0)) / sizeof(int));
-    if (std::size_t(n) != sizeof m || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || fds > 1 ||
-        m.magic != DecodeProtocol::kMagic) {
-        closeReceived(msg);
-        return Got::Broken;
-    }
-    if (fds == 1) std::memcpy(&fd, CMSG_DATA(CMSG_FIRSTHDR(&msg)), sizeof fd);
-    out = m;
-    return Got::Message;
 }
 
 } // namespace
@@ -227,7 +185,7 @@ bool DecoderProcess::ensureReady() {
     while (!m_ready) {
         Message m;
         int fd;
-        const Got got = receive(m_socket, m, fd);
+        const Got got = DecodeSocket::receive(m_socket, m, fd, false);
         if (got == Got::Message && fd < 0 && m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) {
             m_ready = true;
             break;
@@ -252,7 +210,7 @@ qint64 DecoderProcess::cpuNs() const {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-bool DecoderProcess::send(Message request, const QString& path, quint64 units, Pending& pending) {
+bool DecoderProcess::send(Message request, const QString& path, Pending& pending) {
     const int file = RegularFile::open(path);
     if (file < 0) return false;
     struct stat st {};
@@ -266,23 +224,7 @@ bool DecoderProcess::send(Message request, const QString& path, quint64 units, P
         request.id = ++m_ids;
         // A decoder that ended while nothing was asked of it is started again, once.
         for (int attempt = 0; attempt < 2 && !sent && ensureReady(); ++attempt) {
-            iovec io{&request, sizeof request};
-            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-            msghdr msg{};
-            msg.msg_iov = &io;
-            msg.msg_iovlen = 1;
-            msg.msg_control = control;
-            msg.msg_controllen = sizeof control;
-            cmsghdr* c = CMSG_FIRSTHDR(&msg);
-            c->cmsg_level = SOL_SOCKET;
-            c->cmsg_type = SCM_RIGHTS;
-            c->cmsg_len = CMSG_LEN(sizeof(int));
-            std::memcpy(CMSG_DATA(c), &file, sizeof file);
-            ssize_t n;
-            do {
-                n = ::sendmsg(m_socket, &msg, MSG_NOSIGNAL);
-            } while (n < 0 && errno == EINTR);
-            sent = n == ssize_t(sizeof request);
+            sent = DecodeSocket::send(m_socket, request, file);
             if (!sent) end();
         }
     }
@@ -290,7 +232,10 @@ bool DecoderProcess::send(Message request, const QString& path, quint64 units, P
     if (!sent) return false;
     pending.id = request.id;
     pending.kind = request.kind;
-    pending.allowanceMs = allowance(request.kind, units);
+    // What is known before anything is decoded: a wave's work starts with its file's
+    // length; what a picture's header promises, the decoder tells.
+    pending.allowanceMs =
+        allowance(request.kind, request.kind == Kind::Wave ? quint64(std::max<off_t>(st.st_size, 0)) : 0);
     pending.cpuAtStartNs = cpuNs();
     pending.sentAtMs = nowMs();
     return true;
@@ -306,7 +251,7 @@ bool DecoderProcess::readAvailable(Pending& pending, bool* ended) {
     while (!pending.answer) {
         Message m;
         int fd;
-        switch (receive(m_socket, m, fd)) {
+        switch (DecodeSocket::receive(m_socket, m, fd, false)) {
         case Got::Nothing:
             return true;
         case Got::Ended:
@@ -383,9 +328,9 @@ DecoderProcess::Outcome DecoderProcess::finish(Pending& pending, Outcome outcome
     return outcome;
 }
 
-void DecoderProcess::exchange(Message request, const QString& path, quint64 units, const Take& take) {
+void DecoderProcess::exchange(Message request, const QString& path, const Take& take) {
     Pending pending;
-    if (!send(request, path, units, pending)) return;
+    if (!send(request, path, pending)) return;
     Outcome outcome = wait(pending);
     // An answer that does not fit the memory it came with is the decoder's fault, as a
     // crash is.
@@ -401,7 +346,7 @@ QImage DecoderProcess::picture(const QString& path, const QSize& size, const QCo
     request.height = size.isValid() ? size.height() : 0;
     request.background = background.rgba();
     QImage image;
-    exchange(request, path, 0, [&image](const Message& answer, int memory) {
+    exchange(request, path, [&image](const Message& answer, int memory) {
         image = DecodedAnswer::picture(answer, memory);
         return !image.isNull();
     });
@@ -413,7 +358,7 @@ std::optional<DecoderProcess::Frame> DecoderProcess::frame(const QString& path, 
     request.kind = Kind::Frame;
     request.frame = index;
     std::optional<Frame> f;
-    exchange(request, path, 0, [&f, index](const Message& answer, int memory) {
+    exchange(request, path, [&f, index](const Message& answer, int memory) {
         if (answer.frame != index) {
             if (memory >= 0) ::close(memory);
             return false;
@@ -436,21 +381,16 @@ Message waveRequest(const DecoderProcess::WaveFormat& format) {
     return request;
 }
 
-quint64 fileBytes(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size > 0 ? quint64(st.st_size) : 0;
-}
 } // namespace
 
 std::shared_ptr<const DecoderProcess::Samples> DecoderProcess::wave(const QString& path,
                                                                     const WaveFormat& format) {
     const std::size_t frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
     std::shared_ptr<const Samples> samples;
-    exchange(waveRequest(format), path, fileBytes(path),
-             [&samples, frameBytes](const Message& answer, int memory) {
-                 samples = DecodedAnswer::samples(answer, memory, frameBytes);
-                 return samples != nullptr;
-             });
+    exchange(waveRequest(format), path, [&samples, frameBytes](const Message& answer, int memory) {
+        samples = DecodedAnswer::samples(answer, memory, frameBytes);
+        return samples != nullptr;
+    });
     return samples;
 }
 
@@ -458,7 +398,7 @@ quint64 DecoderProcess::waveLater(const QString& path, const WaveFormat& format,
     Pending pending;
     pending.frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
     pending.done = std::move(done);
-    if (!send(waveRequest(format), path, fileBytes(path), pending)) {
+    if (!send(waveRequest(format), path, pending)) {
         if (!m_context) m_context = new QObject();
         QTimer::singleShot(0, m_context, [done = std::move(pending.done)] { done(nullptr); });
         return 0;
@@ -521,7 +461,7 @@ void DecoderProcess::onReadable() {
     // turn, is ended; the next file starts another.
     Message m;
     int fd;
-    const Got got = receive(m_socket, m, fd);
+    const Got got = DecodeSocket::receive(m_socket, m, fd, false);
     if (fd >= 0) ::close(fd);
     if (got != Got::Nothing) end();
 }

@@ -113,8 +113,7 @@ private:
     void backOff();
     // Sends a request with its file; false when the file cannot be opened or remembered
     // as one that crossed a bound, or no decoder can be had.
-    bool send(DecodeProtocol::Message request, const QString& path, quint64 units, Pending& pending);
-    // Waits (on the window thread) until the pending request is answered or ended.
+    bool send(DecodeProtocol::Message request, const QString& path, Pending& pending);
     // Waits (on the window thread) until the pending request is answered or ended, or
     // until `untilMs` (steady clock) when one is given: Unfinished then.
     Outcome wait(Pending& pending, qint64 untilMs = -1);
@@ -134,7 +133,7 @@ private:
     // the answer does not fit the memory.
     using Take = std::function<bool(const DecodeProtocol::Message& answer, int memory)>;
     // Asks the decoder about the file and hands what it answered to `take`.
-    void exchange(DecodeProtocol::Message request, const QString& path, quint64 units, const Take& take);
+    void exchange(DecodeProtocol::Message request, const QString& path, const Take& take);
     qint64 cpuNs() const;
 
     QString m_executable;
