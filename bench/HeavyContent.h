@@ -84,6 +84,15 @@ inline QByteArray tone16(qsizetype bytes, int channels, int rate, double hz = 22
     return out;
 }
 
+// A tone of unsigned 8-bit samples, one channel, `bytes` long.
+inline QByteArray tone8(qsizetype bytes, int rate, double hz = 220) {
+    const int period = qMax(2, int(rate / hz));
+    QByteArray out(bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes; ++i)
+        out[i] = char(128 + int(90 * std::sin(2 * M_PI * double(i % period) / period)));
+    return out;
+}
+
 // 24-bit PCM in 8 channels whose header gives a block of one byte: each byte of data is
 // then a sample frame of 8 x 24 bits to a reader that believes it, 24 times the samples
 // the data holds.
@@ -114,12 +123,13 @@ inline QByteArray msAdpcmOverfullBlocks(qsizetype dataBytes) {
 
 // --- Pictures
 
-inline QByteArray encoded(const QImage& img, const char* format, int quality = -1) {
+inline QByteArray encoded(const QImage& img, const char* format, int quality = -1, bool progressive = false) {
     QByteArray bytes;
     QBuffer b(&bytes);
     b.open(QIODevice::WriteOnly);
     QImageWriter w(&b, format);
     if (quality >= 0) w.setQuality(quality);
+    w.setProgressiveScanWrite(progressive);
     w.write(img);
     return bytes;
 }
@@ -142,6 +152,23 @@ inline QImage phonePhoto(const QSize& size) {
         p.drawEllipse(QRect((k * 613) % size.width(), (k * 389) % size.height(), w, w * 2 / 3));
     }
     p.end();
+    return img;
+}
+
+// The same photo as a camera leaves it: a sensor's grain over every pixel, which its
+// JPEG or PNG has to code (a photo of one smooth colour costs a decoder far less).
+inline QImage cameraPhoto(const QSize& size) {
+    QImage img = phonePhoto(size);
+    quint32 seed = 29;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28) - 8;
+            const auto near = [grain](int c) { return qBound(0, c + grain, 255); };
+            line[x] = qRgb(near(qRed(line[x])), near(qGreen(line[x])), near(qBlue(line[x])));
+        }
+    }
     return img;
 }
 
@@ -296,6 +323,34 @@ inline QByteArray gifWithEmptyFirstBlocks(const QSize& size, int frames, EmptyFi
         }
     }
     return out;
+}
+
+// A GIF of `frames` frames of `size`, each the whole picture (as a clip of film turned
+// into a GIF is): balls crossing a sky, `delayCentiseconds` a frame, looping. The film
+// repeats its first `distinct` frames, which costs a decoder the same and its maker a
+// fraction (`frames` is a multiple of `distinct`).
+inline QByteArray filmGif(const QSize& size, int frames, int distinct, int delayCentiseconds) {
+    QList<QImage> film;
+    const QImage sky = phonePhoto(size);
+    for (int f = 0; f < distinct; ++f) {
+        QImage img = sky;
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        for (int k = 0; k < 12; ++k) {
+            p.setBrush(QColor::fromHsv(k * 29 % 360, 200, 230));
+            const int r = size.height() / 10;
+            const int x = (k * 97 + f * (4 + k)) % (size.width() + r) - r;
+            p.drawEllipse(QRect(x, (k * 53) % size.height(), r, r));
+        }
+        p.end();
+        film << img;
+    }
+    const QByteArray gif = Gif::animated(film, delayCentiseconds);
+    // Header, screen, the 256 colours and the loop's extension; then the frames, and
+    // the trailer.
+    const qsizetype head = 13 + 768 + 19;
+    const QByteArray body = gif.mid(head, gif.size() - head - 1);
+    return gif.left(head) + body.repeated(frames / qMax(1, distinct)) + char(0x3B);
 }
 
 // A metafile of one polyline of `points` points strewn over a `side` x `side` picture (its

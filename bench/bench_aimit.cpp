@@ -11,6 +11,7 @@
 //                             the label, the picture and the spoken name started (real
 //                             mixer, SDL's dummy driver when there is no sound card)
 #include "Drawing.h"
+#include "LoadWatch.h"
 #include "TestProgram.h"
 #include "aimit/Form_AimIt.h"
 #include "aimit/Form_Settings_AimIt.h"
@@ -100,11 +101,11 @@ void AimIt_ChapterLoad(benchmark::State& state) {
     const QString chapter = wmf ? QStringLiteral("Symbolen Installatie") : QStringLiteral("Zomaar Wat");
     g_board->pick(vak, chapter);
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            Pictures::clearCache();
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        if (cold) Pictures::clearCache();
+        // A chapter is chosen in a turn of the window thread's events of its own.
+        LoadWatch::nextTurn();
+        state.ResumeTiming();
         g_board->game->Settings_Grootheden(vak);
     }
     state.counters["names"] = g_board->game->AantalNamen();

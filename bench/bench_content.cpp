@@ -2,15 +2,21 @@
 // What the content costs the program as the screens load it, through the program's own
 // loaders only (Pictures, the GIF control, the sound), so that the same source builds
 // against earlier trees of the program and the two can be set side by side:
-// scripts/bench-compare builds both and runs them in turn.
+// scripts/bench-compare builds both and runs them in turn. A picture that comes after its
+// ask is waited for on the window thread's events, as a screen waits for it.
 //
 //   Sample/<kind>           every file of a kind of the sample content, each loaded with
-//                           nothing kept: median_ms a file on the window thread (target:
-//                           at most 3 x what it was before the decoder process), p90_ms,
-//                           max_ms. Sounds: until the sound plays, call_median_ms the call
-//                           itself. Animations: the control's setFile; held_median_ms the
+//                           nothing kept: median_ms a file until it is there (target: at
+//                           most 3 x what it was before the decoder process), p90_ms,
+//                           max_ms, call_median_ms the ask itself, cpu_ms_a_file the
+//                           processor time a file cost (the decoder's and the window
+//                           thread's; target: at most 3 x what it was before the
+//                           decoder process). Sounds: until the sound plays. Animations:
+//                           until the control shows the first frame; held_median_ms the
 //                           longest the window thread was held while one pass played,
-//                           pass_cpu_ms the window thread's processor time over that pass
+//                           pass_cpu_ms the window thread's processor time over that pass,
+//                           blank_frames the frames it showed without a picture (target:
+//                           none)
 //   Decoder_RoundTrip       a picture of one pixel through the decoder process, again and
 //                           again: median_ms, less inprocess_ms (the same file decoded in
 //                           the program) gives roundtrip_ms (target: under 0.1 ms); the
@@ -34,6 +40,25 @@
 //                           board's whole load, call_ms: its slowest picture) and a game
 //                           that speaks thirty names whose voice is one large file
 //                           (result_MB: every result together, as the sounds are kept)
+//   Margin/<file>           one load of a large valid file as a teacher drops it in (a
+//                           camera's photo, large PNGs, a film as a GIF, a photo with
+//                           10 MB of notes, a metafile holding a large bitmap, long
+//                           waves), at its own size and in a 160 x 160 box (a metafile
+//                           also drawn at 160 x 160), an animation also played through
+//                           and asked frame by frame; and the sample content's ten
+//                           costliest files (Margin/sample costliest NN, each file named
+//                           on stderr). decoder_cpu_ms, the processor time the decoder
+//                           spent on it on its own clock, beside bound_ms, the processor
+//                           time a decoder may spend on one ask: margin, how many times
+//                           over the file would have to cost before it crossed it (target:
+//                           at least 10, so that a machine several times slower or fully
+//                           busy still shows it); window_ms, the longest the window thread
+//                           was held, its ask (call_ms) or any event until the file was
+//                           there or while it played (target: at most 0.25 s); cpu_ms,
+//                           the decoder's and the window thread's time together (a build
+//                           that decodes in the program: the window thread's alone)
+//   Margin/longest wait     over every Margin load of the run: the longest window_ms and
+//                           the thinnest margin (their files named on stderr)
 //   Corpus/<target>         every saved input of a fuzz target loaded as its target
 //                           loads it: slowest_ms, second_ms, third_ms (window thread),
 //                           most_program_MB, most_over_result_MB (the most any file grew
@@ -42,9 +67,12 @@
 //                           named on stderr
 //
 // With --benchmark_min_time under 0.1 (as CTest runs it) only a few files of each kind and
-// corpus are loaded, so that the run takes seconds and still walks every path.
-#include "CpuShare.h"
+// corpus are loaded, and the large files are made smaller, so that the run takes seconds
+// and still walks every path.
 #include "HeavyContent.h"
+#include "HostileMetafiles.h"
+#include "HostilePictures.h"
+#include "LoadWatch.h"
 #include "PeakMemory.h"
 #include "SampleTree.h"
 #include "TestProgram.h"
@@ -67,7 +95,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMovie>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,9 +122,8 @@ namespace {
 
 bool g_brief = false;
 
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using LoadWatch::heldWhile;
+using LoadWatch::msSince;
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -120,29 +149,6 @@ void touch(const void* data, std::size_t bytes) {
     benchmark::DoNotOptimize(sum);
 }
 
-// Runs the window thread's events until `done` or for at most `capMs`, and gives the
-// longest time any one of them held it: the gaps between the ticks of a 1-ms timer.
-double heldWhile(const std::function<bool()>& done, int capMs) {
-    if (done()) return 0;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    double longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-        if (done() || clock.elapsed() >= capMs) loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    return longest;
-}
-
 // What the program takes at its peak during a load, above what it held before.
 class ProgramPeak {
 public:
@@ -164,8 +170,8 @@ private:
 class DecoderPeak {
 public:
     DecoderPeak() {
-        for (pid_t pid : decoders())
-            std::ofstream(procPath(pid, "clear_refs")) << "5";
+        for (pid_t pid : LoadWatch::decoders())
+            std::ofstream(LoadWatch::procPath(pid, "clear_refs")) << "5";
         m_thread = std::thread([this] {
             while (!m_stop) {
                 sample();
@@ -179,35 +185,10 @@ public:
         return double(m_peakKb) / 1024.0;
     }
 
-    static std::vector<pid_t> decoders() {
-        std::vector<pid_t> out;
-        const pid_t self = ::getpid();
-        std::ifstream children("/proc/" + std::to_string(self) + "/task/" + std::to_string(self) +
-                               "/children");
-        pid_t pid;
-        while (children >> pid) {
-            std::ifstream comm(procPath(pid, "comm"));
-            std::string name;
-            if (std::getline(comm, name) && name == "ovanta-decode") out.push_back(pid);
-        }
-        return out;
-    }
-    static long fieldKb(pid_t pid, const char* field) {
-        std::ifstream f(procPath(pid, "status"));
-        std::string line;
-        const std::string key = std::string(field) + ":";
-        while (std::getline(f, line))
-            if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-        return 0;
-    }
-
 private:
-    static std::string procPath(pid_t pid, const char* file) {
-        return "/proc/" + std::to_string(pid) + "/" + file;
-    }
     void sample() {
-        for (pid_t pid : decoders())
-            m_peakKb = std::max(m_peakKb.load(), fieldKb(pid, "VmHWM"));
+        for (pid_t pid : LoadWatch::decoders())
+            m_peakKb = std::max(m_peakKb.load(), LoadWatch::statusKb(pid, "VmHWM"));
     }
     void stop() {
         m_stop = true;
@@ -302,6 +283,7 @@ struct World {
     QStringList sixWords;
     QStringList voices;
     QString onePixel;
+    QString shortWave;              // a tenth of a second
     std::unique_ptr<School> school; // made when the program is first started
 
     World() {
@@ -354,6 +336,8 @@ struct World {
         }
         onePixel = QStringLiteral("Afbeeldingen/Punt.bmp");
         t.writeFile(onePixel, onePixelBmp());
+        shortWave = QStringLiteral("Geluiden/Tik.wav");
+        t.writeFile(shortWave, wave({1, 1, 22050, 2, 16, {}}, tone16(4410, 1, 22050)));
     }
 };
 World* g_world = nullptr;
@@ -371,6 +355,7 @@ struct Measured {
     double windowMs = 0; // the longest the window thread was held, the call or later
     double totalMs = 0;  // until shown, playing or refused
     double resultBytes = 0;
+    QSize size;
     bool shown = false;
 };
 
@@ -378,46 +363,99 @@ QSize drawSize(const QString& path) {
     return path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive) ? QSize(160, 160) : QSize();
 }
 
-// A picture loaded with nothing kept (or with what was loaded before kept, `fresh`
-// false): by its name in the content (Pictures::image), or by its path on disk
-// (Pictures::imageAt, `atPath`).
-Measured loadPicture(const QString& name, const QSize& size, const QColor& background, bool atPath = false,
-                     bool fresh = true) {
-    if (fresh) Pictures::clearCache();
-    QElapsedTimer clock;
-    clock.start();
-    const QImage img =
-        atPath ? Pictures::imageAt(name, size, background) : Pictures::image(name, size, background);
+Measured measured(const LoadWatch::Picture& p) {
     Measured m;
-    m.callMs = m.windowMs = m.totalMs = msSince(clock);
-    touch(img.constBits(), std::size_t(img.sizeInBytes()));
-    m.resultBytes = double(img.sizeInBytes());
-    m.shown = !img.isNull();
+    m.callMs = p.callMs;
+    m.windowMs = p.windowMs;
+    m.totalMs = p.totalMs;
+    touch(p.image.constBits(), std::size_t(p.image.sizeInBytes()));
+    m.resultBytes = double(p.image.sizeInBytes());
+    m.size = p.image.size();
+    m.shown = !p.image.isNull();
     return m;
 }
 
-// An animation on the screens' GIF control, played through once (or for `capMs`).
-Measured playAnimation(const QString& path, int capMs, double* cpuMs = nullptr) {
+// A picture loaded with nothing kept (or with what was loaded before kept, `fresh`
+// false): by its name in the content (Pictures::image), or by its path on disk
+// (Pictures::imageAt, `atPath`); asked for a box of `size` with `box`. The window thread
+// sees to its events first, as it does between a screen's handlers.
+Measured loadPicture(const QString& name, const QSize& size, const QColor& background, bool atPath = false,
+                     bool fresh = true, bool box = false) {
+    if (fresh) Pictures::clearCache();
+    LoadWatch::nextTurn();
+    return measured(LoadWatch::picture(name, atPath, size, background, box));
+}
+
+// The frame the GIF control shows, and whether it shows a picture with it: the control
+// of older trees played a QMovie.
+template <typename Gif> int frameShown(const Gif& gif) {
+    if constexpr (requires { gif.currentFrame(); })
+        return gif.currentFrame();
+    else
+        return gif.movie() ? gif.movie()->currentFrameNumber() : -1;
+}
+template <typename Gif> bool showsPicture(const Gif& gif) {
+    return gif.movie() != nullptr || !gif.pixmap().isNull();
+}
+
+// What one pass of an animation showed.
+struct Pass {
+    double cpuMs = 0; // the window thread's processor time, from the file given on
+    int frames = 0;   // frames shown
+    int blank = 0;    // of them, shown without a picture
+};
+
+// An animation on the screens' GIF control, until it shows its first frame and then
+// played through once (or for `capMs`).
+Measured playAnimation(const QString& path, int capMs, Pass* pass = nullptr) {
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 80, 60));
     bool through = false;
     QObject::connect(&gif, &VbGif::playedThrough, [&] { through = true; });
+    LoadWatch::nextTurn();
     QElapsedTimer clock;
     clock.start();
-    const double cpuBefore = cpuSeconds(RUSAGE_THREAD);
-    gif.setFile(path);
+    const double cpuBefore = LoadWatch::threadCpuMs();
     Measured m;
+#ifdef OVANTA_LATER_PICTURES
+    bool started = false;
+    QObject::connect(&gif, &VbGif::started, [&](bool shows) {
+        started = true;
+        m.shown = shows;
+    });
+    gif.setFile(path);
     m.callMs = m.windowMs = msSince(clock);
-    const QSize size = gif.pictureSize();
-    m.shown = !size.isEmpty();
-    m.resultBytes = 4.0 * size.width() * size.height();
-    if (m.shown && capMs > 0) m.windowMs = std::max(m.windowMs, heldWhile([&] { return through; }, capMs));
+    m.windowMs = std::max(m.windowMs, heldWhile([&] { return started; }, 120000));
+#else
+    gif.setFile(path);
+    m.callMs = m.windowMs = msSince(clock);
+    m.shown = !gif.pictureSize().isEmpty();
+#endif
     m.totalMs = msSince(clock);
-    if (cpuMs) *cpuMs = (cpuSeconds(RUSAGE_THREAD) - cpuBefore) * 1000;
+    m.size = gif.pictureSize();
+    m.resultBytes = 4.0 * m.size.width() * m.size.height();
+    Pass p;
+    int shownFrame = frameShown(gif);
+    p.frames = m.shown ? 1 : 0;
+    if (m.shown && capMs > 0)
+        m.windowMs = std::max(m.windowMs, heldWhile(
+                                              [&] {
+                                                  if (through) return true;
+                                                  if (frameShown(gif) != shownFrame) {
+                                                      shownFrame = frameShown(gif);
+                                                      ++p.frames;
+                                                      p.blank += showsPicture(gif) ? 0 : 1;
+                                                  }
+                                                  return false;
+                                              },
+                                              capMs));
+    p.cpuMs = LoadWatch::threadCpuMs() - cpuBefore;
+    if (pass) *pass = p;
     return m;
 }
 
 // A wave played as the screens play one, until it sounds or is refused.
 Measured playSound(SdlSound& sound, const QString& path, int capMs = 30000) {
+    LoadWatch::nextTurn();
     QElapsedTimer clock;
     clock.start();
     const bool started = sound.play(path, Sound::Async);
@@ -447,56 +485,82 @@ void report(benchmark::State& state, const Measured& m, double programMb) {
 
 // --- The sample content
 
+// One file of the sample content loaded as the screens load it, with nothing kept: a
+// picture at its own size (a metafile at a board's 160 x 160), a sound until it plays,
+// an animation until its first frame shows and then through one pass (or `capMs`).
+Measured loadSample(const QString& relative, Load load, int capMs = 10000, Pass* pass = nullptr) {
+    if (load == Load::Sound) {
+        SdlSound sound;
+        Measured m = playSound(sound, g_world->t.path(relative));
+        sound.stop();
+        return m;
+    }
+    if (load == Load::Animation) {
+        // A file the GIF control played before is kept in its frames: as changed, it is
+        // decoded again.
+        LoadWatch::freshen(g_world->t.path(relative));
+        return playAnimation(g_world->t.path(relative), capMs, pass);
+    }
+    return loadPicture(relative, drawSize(relative), Qt::white);
+}
+
+const char* decoderKind(Load load) {
+    return load == Load::Sound ? "sounds" : "pictures";
+}
+
+// The processor time a load cost: the decoder's and the window thread's.
+double costMs(LoadWatch::Cost& cost) {
+    const double thread = cost.threadMs();
+    return std::max(0.0, cost.decoderMs()) + thread;
+}
+
+Load sampleLoad(const char* kind) {
+    return std::strcmp(kind, "sounds") == 0       ? Load::Sound
+           : std::strcmp(kind, "animations") == 0 ? Load::Animation
+                                                  : Load::Picture;
+}
+
 void Sample(benchmark::State& state, const char* kind) {
     QStringList files = g_world->samples.value(QString::fromLatin1(kind));
     if (g_brief) files = files.mid(0, 4);
-    const bool sounds = std::strcmp(kind, "sounds") == 0;
-    const bool animations = std::strcmp(kind, "animations") == 0;
-    if (sounds && !deviceReady(state)) return;
+    const Load load = sampleLoad(kind);
+    if (load == Load::Sound && !deviceReady(state)) return;
     if (files.isEmpty()) {
         state.SkipWithError("no such files in the sample content");
         return;
     }
     // The readers (and the decoder) are warmed up before anything is timed, as a
     // program's first screen has done.
-    if (sounds) {
-        SdlSound warm;
-        playSound(warm, g_world->t.path(files.first()));
-        warm.stop();
-    } else if (!animations) {
-        loadPicture(files.first(), drawSize(files.first()), Qt::white);
-    }
-    std::vector<double> ms, calls, held, cpu;
-    int shown = 0;
+    if (load != Load::Animation) loadSample(files.first(), load);
+    std::vector<double> ms, calls, held, passCpu, cpu;
+    int shown = 0, blank = 0;
     for (auto _ : state) {
         shown = 0;
-        std::unique_ptr<SdlSound> sound;
-        if (sounds) sound = std::make_unique<SdlSound>();
+        // Read over the whole kind, not file by file: reading the decoder's clock waits
+        // for it to sleep, and a decoder woken for every file would be timed slower than
+        // one asked file after file.
+        LoadWatch::Cost cost(decoderKind(load));
         for (const QString& f : files) {
-            Measured m;
-            if (sounds) {
-                m = playSound(*sound, g_world->t.path(f));
-            } else if (animations) {
-                double passCpu = 0;
-                m = playAnimation(g_world->t.path(f), g_brief ? 0 : 10000, &passCpu);
-                cpu.push_back(passCpu);
-            } else {
-                m = loadPicture(f, drawSize(f), Qt::white);
-            }
-            ms.push_back(sounds ? m.totalMs : m.callMs);
+            Pass pass;
+            const Measured m = loadSample(f, load, g_brief ? 0 : 10000, &pass);
+            passCpu.push_back(pass.cpuMs);
+            blank += pass.blank;
+            ms.push_back(m.totalMs);
             calls.push_back(m.callMs);
             held.push_back(m.windowMs);
             shown += m.shown ? 1 : 0;
         }
-        if (sound) sound->stop();
+        cpu.push_back(costMs(cost) / double(files.size()));
     }
     state.counters["median_ms"] = median(ms);
     state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
-    if (sounds) state.counters["call_median_ms"] = median(calls);
-    if (animations && !g_brief) {
+    state.counters["call_median_ms"] = median(calls);
+    state.counters["cpu_ms_a_file"] = median(cpu);
+    if (load == Load::Animation && !g_brief) {
         state.counters["held_median_ms"] = median(held);
-        state.counters["pass_cpu_ms"] = median(cpu);
+        state.counters["pass_cpu_ms"] = median(passCpu);
+        state.counters["blank_frames"] = blank;
     }
     state.counters["files"] = double(files.size());
     state.counters["shown"] = shown;
@@ -505,15 +569,28 @@ void Sample(benchmark::State& state, const char* kind) {
 // --- The decoder process
 
 #ifdef OVANTA_DECODER_PROCESS
+// A picture of `path` at its own size straight from `decoder`, waited for until it is
+// there.
+QImage decoded(DecoderProcess& decoder, const QString& path) {
+#ifdef OVANTA_LATER_PICTURES
+    const auto d = LoadWatch::decodedPicture(decoder, {path, {}, Qt::transparent, false});
+    return d.result ? d.result->image : QImage();
+#else
+    return decoder.picture(path, {}, Qt::transparent);
+#endif
+}
+
 // The median time of a picture through the decoder and of the same decoded in the
 // program, its pixels read either way (a screen shows them).
 std::pair<double, double> throughAndInProcess(const QString& path, int n, benchmark::State& state) {
     std::vector<double> through, inProcess;
-    Platform::decoder().picture(path, {}, Qt::transparent);
+    decoded(Platform::decoder(), path);
     for (int k = 0; k < n; ++k) {
+        // Each ask is a turn of its own, as a screen's handlers are.
+        LoadWatch::nextTurn();
         QElapsedTimer clock;
         clock.start();
-        const QImage img = Platform::decoder().picture(path, {}, Qt::transparent);
+        const QImage img = decoded(Platform::decoder(), path);
         touch(img.constBits(), std::size_t(img.sizeInBytes()));
         through.push_back(msSince(clock));
         if (img.isNull()) state.SkipWithError("the decoder gave no picture");
@@ -561,26 +638,29 @@ void Decoder_Start(benchmark::State& state) {
     const QString path = g_world->t.path(g_world->onePixel);
     std::vector<double> roundTrips, starts, idle;
     for (int k = 0; k < 50; ++k) {
+        LoadWatch::nextTurn();
         QElapsedTimer clock;
         clock.start();
-        Platform::decoder().picture(path, {}, Qt::transparent);
+        decoded(Platform::decoder(), path);
         roundTrips.push_back(msSince(clock));
     }
     const double roundTrip = median(roundTrips);
     const int runs = g_brief ? 1 : 9;
     for (auto _ : state) {
         for (int k = 0; k < runs; ++k) {
-            const std::vector<pid_t> before = DecoderPeak::decoders();
+            const std::vector<pid_t> before = LoadWatch::decoders();
             DecoderProcess decoder;
+            LoadWatch::nextTurn();
             QElapsedTimer clock;
             clock.start();
             decoder.start();
-            const QImage img = decoder.picture(path, {}, Qt::transparent);
+            const QImage img = decoded(decoder, path);
             starts.push_back(msSince(clock) - roundTrip);
             if (img.isNull()) state.SkipWithError("the new decoder gave no picture");
-            for (pid_t pid : DecoderPeak::decoders())
+            // The picture decoder's memory (an older decoder did both).
+            for (pid_t pid : LoadWatch::decoders("pictures"))
                 if (std::find(before.begin(), before.end(), pid) == before.end())
-                    idle.push_back(double(DecoderPeak::fieldKb(pid, "VmRSS")) / 1024);
+                    idle.push_back(double(LoadWatch::statusKb(pid, "VmRSS")) / 1024);
         }
     }
     state.counters["start_ms"] = median(starts);
@@ -680,7 +760,8 @@ void Program_FirstWindow(benchmark::State& state) {
 // before ended is started again first, so that its start is not counted to this file.
 void warm() {
     Pictures::clearCache();
-    Pictures::image(g_world->onePixel);
+    LoadWatch::picture(g_world->onePixel, false, {}, Qt::transparent);
+    Pictures::clearCache();
 }
 
 void HeavyLoad(benchmark::State& state, const Heavy* h) {
@@ -710,17 +791,29 @@ void HeavySixWords(benchmark::State& state) {
         warm();
         DECODER_PEAK(decoder);
         const ProgramPeak program;
-        // A board loads its pictures one after another in one go: the window thread is
-        // held for them all (window_ms); call_ms is the slowest one.
+        // A board asks its pictures one after another in one go: the window thread is
+        // held for all the asks, and then by whatever it does until they are there
+        // (window_ms, the longer); call_ms is the slowest ask.
+        LoadWatch::nextTurn();
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<LoadWatch::Ask>> asks;
+        std::vector<LoadWatch::Ask*> waited;
         Measured all;
         for (const QString& f : g_world->sixWords) {
-            const Measured m = loadPicture(f, QSize(160, 160), Qt::white, false, false);
-            all.callMs = std::max(all.callMs, m.callMs);
-            all.windowMs += m.windowMs;
-            all.resultBytes += m.resultBytes;
-            all.shown = all.shown || m.shown;
+            asks.push_back(std::make_unique<LoadWatch::Ask>(f, false, QSize(160, 160), Qt::white));
+            waited.push_back(asks.back().get());
+            all.callMs = std::max(all.callMs, asks.back()->callMs());
         }
-        all.totalMs = all.windowMs;
+        const double askingMs = msSince(clock);
+        all.windowMs = std::max(askingMs, LoadWatch::waitFor(waited));
+        all.totalMs = msSince(clock);
+        for (const auto& a : asks) {
+            const QImage img = a->image();
+            touch(img.constBits(), std::size_t(img.sizeInBytes()));
+            all.resultBytes += double(img.sizeInBytes());
+            all.shown = all.shown || !img.isNull();
+        }
         report(state, all, program.mb());
         state.counters["pictures"] = double(g_world->sixWords.size());
         REPORT_DECODER(state, decoder);
@@ -754,6 +847,325 @@ void HeavyVoices(benchmark::State& state) {
         state.counters["each_ms"] = median(each);
         state.counters["played"] = played;
         REPORT_DECODER(state, decoder);
+    }
+}
+
+// --- The decoders' margin
+
+// A large valid file as a teacher drops it in: what it is called, how it loads and how
+// it is made. In a brief run each is a fraction of its size (its name says which), so
+// that making and loading them takes moments.
+struct LargeFile {
+    QString name;
+    Load load;
+    std::function<QByteArray()> make;
+};
+
+// A camera's photo of `size`, made once for the files made of it one after another.
+const QImage& photoOf(const QSize& size) {
+    static QImage made;
+    if (made.size() != size) made = cameraPhoto(size);
+    return made;
+}
+
+const std::vector<LargeFile>& largeFiles() {
+    static const std::vector<LargeFile> files = [] {
+        const int side = g_brief ? 4 : 1;  // sides divided by
+        const int time = g_brief ? 10 : 1; // lengths divided by
+        const auto px = [side](int w, int h) { return QSize(w / side, h / side); };
+        const auto named = [](const char* pattern, const QSize& s) {
+            return QString::fromLatin1(pattern).arg(QStringLiteral("%1x%2").arg(s.width()).arg(s.height()));
+        };
+        std::vector<LargeFile> out;
+        const QSize photo = px(4000, 3000);
+        out.push_back({named("Foto %1.jpg", photo), Load::Picture,
+                       [photo] { return encoded(photoOf(photo), "jpeg", 92); }});
+        out.push_back({named("Foto %1 progressief.jpg", photo), Load::Picture,
+                       [photo] { return encoded(photoOf(photo), "jpeg", 92, true); }});
+        for (const QSize& screen : {px(3000, 2000), px(4000, 3000)})
+            out.push_back({named("Scherm %1.png", screen), Load::Picture,
+                           [screen] { return encoded(photoOf(screen), "png", 80); }});
+        const QSize film = px(640, 480);
+        const int frames = 200 / time;
+        out.push_back({named("Film %1", film) + QStringLiteral(" %1 beelden.gif").arg(frames),
+                       Load::Animation,
+                       [film, frames] { return filmGif(film, frames, std::min(frames, 20), 4); }});
+        const int notes = 160 / time; // of 64 KB
+        out.push_back({QStringLiteral("Foto notities %1M.jpg").arg(notes / 16), Load::Picture, [notes, px] {
+                           return HostilePictures::jpegWithComments(
+                               encoded(photoOf(px(1600, 1200)), "jpeg", 92), notes, 65533);
+                       }});
+        // The bitmap at its own size over the top left quarter of the picture's.
+        const int bitmap = 1200 / side;
+        out.push_back({QStringLiteral("Tekening bitmap %1 32 bits.wmf").arg(bitmap), Load::Picture, [bitmap] {
+                           return HostileMetafiles::bitmapPicture(
+                               2 * bitmap, HostileMetafiles::bitmap32(bitmap, qRgb(200, 0, 0)));
+                       }});
+        const int music = 120 / time, clip = 30 / time, story = 300 / time;
+        out.push_back(
+            {QStringLiteral("Muziek %1 s 44 kHz stereo.wav").arg(music), Load::Sound, [music] {
+                 return wave({1, 2, 44100, 4, 16, {}}, tone16(qsizetype(music) * 44100 * 4, 2, 44100));
+             }});
+        out.push_back(
+            {QStringLiteral("Film %1 s 48 kHz 5.1.wav").arg(clip), Load::Sound, [clip] {
+                 return wave({1, 6, 48000, 12, 16, {}}, tone16(qsizetype(clip) * 48000 * 12, 6, 48000));
+             }});
+        out.push_back({QStringLiteral("Verhaal %1 s 11 kHz 8 bits.wav").arg(story), Load::Sound, [story] {
+                           return wave({1, 1, 11025, 1, 8, {}}, tone8(qsizetype(story) * 11025, 11025));
+                       }});
+        return out;
+    }();
+    return files;
+}
+
+// The file on disk, made the first time it is asked for and kept beside the benchmark
+// (in the build tree) for the runs after. The folder's number goes up whenever a file is
+// made differently.
+QString largePath(const LargeFile& f) {
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/large-content-2"));
+    dir.mkpath(QStringLiteral("."));
+    const QString path = dir.filePath(f.name);
+    if (!QFileInfo::exists(path)) {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(f.make()) < 0 || !out.commit())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+// The processor time a decoder may spend on one ask; 0 where the build does not tell.
+double boundMs(Load load) {
+#ifdef OVANTA_LATER_PICTURES
+    return double(
+        (load == Load::Sound ? DecoderProcess::soundBounds() : DecoderProcess::pictureBounds()).cpuMs);
+#else
+    (void)load;
+    return 0;
+#endif
+}
+
+// The decoder of the kind running and idle, as in a program that has shown a screen: its
+// start is not counted to the file.
+void warmDecoder(Load load) {
+    if (load == Load::Sound) {
+        SdlSound sound;
+        playSound(sound, g_world->t.path(g_world->shortWave));
+        sound.stop();
+    } else {
+        warm();
+    }
+}
+
+// The longest wait and the thinnest margin over the run's Margin loads.
+struct MarginWorst {
+    double windowMs = 0;
+    QString windowFile;
+    double margin = 0; // 0: none known
+    QString marginFile;
+    int loads = 0;
+};
+MarginWorst g_marginWorst;
+
+// The decoder's time on one ask beside its bound, and the longest the window thread was
+// held; both kept for the run's worst.
+void reportBound(benchmark::State& state, const QString& file, Load load, double decoderMs, double windowMs) {
+    const double bound = boundMs(load);
+    if (bound > 0 && decoderMs > 0) {
+        const double margin = bound / decoderMs;
+        state.counters["bound_ms"] = bound;
+        state.counters["margin"] = margin;
+        if (g_marginWorst.margin == 0 || margin < g_marginWorst.margin) {
+            g_marginWorst.margin = margin;
+            g_marginWorst.marginFile = file;
+        }
+    }
+    if (windowMs > g_marginWorst.windowMs) {
+        g_marginWorst.windowMs = windowMs;
+        g_marginWorst.windowFile = file;
+    }
+    ++g_marginWorst.loads;
+}
+
+// One Margin load's figures; `perAsk`: its decoder time was one ask's, which the bound
+// is set for (a pass of an animation is many).
+void reportMargin(benchmark::State& state, const QString& file, Load load, const Measured& m,
+                  LoadWatch::Cost& cost, bool perAsk = true) {
+    const double threadMs = cost.threadMs();
+    const double decoderMs = cost.decoderMs();
+    state.counters["call_ms"] = m.callMs;
+    state.counters["window_ms"] = m.windowMs;
+    state.counters["total_ms"] = m.totalMs;
+    state.counters["shown"] = m.shown ? 1 : 0;
+    state.counters["window_cpu_ms"] = threadMs;
+    if (load != Load::Sound && m.shown) {
+        state.counters["width"] = m.size.width();
+        state.counters["height"] = m.size.height();
+    }
+    double cpu = threadMs;
+    if (cost.decoderRan()) {
+        state.counters["decoder_ended"] = decoderMs < 0 ? 1 : 0;
+        if (decoderMs >= 0) {
+            state.counters["decoder_cpu_ms"] = decoderMs;
+            cpu += decoderMs;
+        }
+    }
+    state.counters["cpu_ms"] = cpu;
+    reportBound(state, file, load, perAsk ? decoderMs : 0, m.windowMs);
+}
+
+enum class MarginAsk {
+    Natural, // at its own size; a wave played
+    Drawn,   // a metafile drawn at 160 x 160
+    Boxed,   // in a 160 x 160 box
+    Played,  // an animation on the GIF control, through one pass
+    Frames,  // an animation's frames asked one by one of the decoder
+};
+const QSize kBox(160, 160);
+
+// An animation's frames, one after another as the GIF control asks them, each waited for
+// before the next: the costliest frame's decoder time (against the bound of one ask)
+// and the longest the window thread waited for one.
+void marginFrames(benchmark::State& state, const LargeFile& f, const QString& path) {
+#ifdef OVANTA_LATER_PICTURES
+    std::vector<double> cpu;
+    double longest = 0, pass = 0;
+    bool ended = false;
+    for (auto _ : state) {
+        warmDecoder(Load::Animation);
+        LoadWatch::freshen(path);
+        LoadWatch::Cost whole("pictures");
+        QElapsedTimer clock;
+        clock.start();
+        for (int index = 0;; ++index) {
+            LoadWatch::nextTurn();
+            LoadWatch::Cost cost("pictures");
+            const auto got = LoadWatch::decodedFrame(Platform::decoder(), path, index);
+            longest = std::max(longest, got.heldMs);
+            const double ms = cost.decoderMs();
+            ended = ended || ms < 0;
+            cpu.push_back(ms);
+            if (!got.result || got.result->image.isNull() || got.result->last) break;
+        }
+        pass = whole.decoderMs();
+        state.counters["pass_ms"] = msSince(clock);
+    }
+    state.counters["frames"] = double(cpu.size());
+    state.counters["window_ms"] = longest;
+    state.counters["frame_median_cpu_ms"] = median(cpu);
+    state.counters["pass_decoder_cpu_ms"] = pass;
+    state.counters["decoder_ended"] = ended ? 1 : 0;
+    const double costliest = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+    state.counters["decoder_cpu_ms"] = costliest;
+    reportBound(state, f.name + QStringLiteral(" (a frame)"), Load::Animation, costliest, longest);
+#else
+    (void)f;
+    (void)path;
+    for (auto _ : state) {
+    }
+    state.SkipWithError("this build's frames come at once");
+#endif
+}
+
+void MarginLoad(benchmark::State& state, std::size_t index, MarginAsk ask) {
+    const LargeFile& f = largeFiles()[index];
+    if (f.load == Load::Sound && !deviceReady(state)) return;
+    const QString path = largePath(f);
+    state.counters["file_MB"] = mb(double(QFileInfo(path).size()));
+    if (ask == MarginAsk::Frames) return marginFrames(state, f, path);
+    for (auto _ : state) {
+        warmDecoder(f.load);
+        Pictures::clearCache();
+        LoadWatch::freshen(path);
+        LoadWatch::Cost cost(decoderKind(f.load));
+        Measured m;
+        Pass pass;
+        if (f.load == Load::Sound) {
+            SdlSound sound;
+            m = playSound(sound, path, 120000);
+            sound.stop();
+        } else if (ask == MarginAsk::Played) {
+            m = playAnimation(path, g_brief ? 300 : 60000, &pass);
+        } else {
+            m = loadPicture(path, ask == MarginAsk::Natural ? QSize() : kBox, Qt::white, true, true,
+                            ask == MarginAsk::Boxed);
+        }
+        reportMargin(state, f.name, f.load, m, cost, ask != MarginAsk::Played);
+        if (ask == MarginAsk::Played) {
+            state.counters["frames"] = pass.frames;
+            state.counters["blank_frames"] = pass.blank;
+        }
+    }
+}
+
+// The sample content's files ranked by how near each came to its decoder's bound (the
+// decoder's processor time over the bound; where the build has no bounds, by what each
+// cost the decoder and the window thread), loaded once each as the screens load them;
+// the costliest ten.
+struct SampleCost {
+    QString file;
+    Load load;
+    double rank;
+};
+const std::vector<SampleCost>& costliestSamples() {
+    static const std::vector<SampleCost> ranked = [] {
+        std::vector<SampleCost> all;
+        for (const char* kind : {"bitmaps", "jpegs", "gifs", "icons", "backgrounds", "metafiles", "sounds"}) {
+            const Load load = sampleLoad(kind);
+            if (load == Load::Sound && !SdlAudioDevice::instance().ready()) continue;
+            QStringList files = g_world->samples.value(QString::fromLatin1(kind));
+            if (g_brief) files = files.mid(0, 4);
+            warmDecoder(load);
+            for (const QString& f : files) {
+                LoadWatch::Cost cost(decoderKind(load));
+                loadSample(f, load);
+                const double cpu = costMs(cost);
+                const double decoder = cost.decoderMs();
+                const double bound = boundMs(load);
+                all.push_back({f, load, bound > 0 && decoder > 0 ? decoder / bound : cpu});
+            }
+        }
+        std::sort(all.begin(), all.end(),
+                  [](const SampleCost& a, const SampleCost& b) { return a.rank > b.rank; });
+        all.resize(std::min<std::size_t>(all.size(), 10));
+        return all;
+    }();
+    return ranked;
+}
+
+void MarginSample(benchmark::State& state, std::size_t rank) {
+    const std::vector<SampleCost>& ranked = costliestSamples();
+    if (rank >= ranked.size()) {
+        for (auto _ : state) {
+        }
+        state.SkipWithError("the sample content has fewer files");
+        return;
+    }
+    const SampleCost& c = ranked[rank];
+    state.SetLabel(c.file.toStdString());
+    fprintf(stderr, "Margin/sample costliest %02zu: %s\n", rank + 1, qPrintable(c.file));
+    for (auto _ : state) {
+        warmDecoder(c.load);
+        LoadWatch::Cost cost(decoderKind(c.load));
+        const Measured m = loadSample(c.file, c.load);
+        reportMargin(state, c.file, c.load, m, cost);
+    }
+}
+
+void MarginLongestWait(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (g_marginWorst.loads == 0) {
+        state.SkipWithError("no Margin load ran before");
+        return;
+    }
+    state.counters["window_ms"] = g_marginWorst.windowMs;
+    state.counters["loads"] = g_marginWorst.loads;
+    fprintf(stderr, "Margin/longest wait: %s, %.1f ms\n", qPrintable(g_marginWorst.windowFile),
+            g_marginWorst.windowMs);
+    if (g_marginWorst.margin > 0) {
+        state.counters["margin"] = g_marginWorst.margin;
+        fprintf(stderr, "Margin/thinnest margin: %s, %.1f times\n", qPrintable(g_marginWorst.marginFile),
+                g_marginWorst.margin);
     }
 }
 
@@ -854,23 +1266,32 @@ void registerAll() {
                      HeavyLoad, &h);
     registerOnce("Heavy/six word pictures", HeavySixWords);
     registerOnce("Heavy/30 names of one voice", HeavyVoices);
+    for (std::size_t k = 0; k < largeFiles().size(); ++k) {
+        const LargeFile& f = largeFiles()[k];
+        const std::string name = "Margin/" + f.name.toStdString();
+        registerOnce(name, MarginLoad, k, MarginAsk::Natural);
+        if (f.load == Load::Sound) continue;
+        if (f.name.endsWith(QLatin1String(".wmf")))
+            registerOnce(name + " at 160x160", MarginLoad, k, MarginAsk::Drawn);
+        registerOnce(name + " in a 160x160 box", MarginLoad, k, MarginAsk::Boxed);
+        if (f.load != Load::Animation) continue;
+        registerOnce(name + " played", MarginLoad, k, MarginAsk::Played);
+        registerOnce(name + " frame by frame", MarginLoad, k, MarginAsk::Frames);
+    }
+    for (std::size_t rank = 0; rank < 10; ++rank) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Margin/sample costliest %02zu", rank + 1);
+        registerOnce(name, MarginSample, rank);
+    }
+    registerOnce("Margin/longest wait", MarginLongestWait);
     for (const char* target : {"pictures", "animation", "metafile", "sounds"})
         registerOnce(std::string("Corpus/") + target, Corpus, target);
-}
-
-// Whether the run is CTest's brief one: --benchmark_min_time under 0.1 s.
-bool briefRun(int argc, char** argv) {
-    const char* key = "--benchmark_min_time=";
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], key, std::strlen(key)) == 0)
-            return std::atof(argv[i] + std::strlen(key)) < 0.1;
-    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    g_brief = briefRun(argc, argv);
+    g_brief = LoadWatch::briefRun(argc, argv);
     registerAll();
     return runBenchmarks(argc, argv, g_world);
 }

@@ -12,6 +12,7 @@
 //                          children_after, its child processes then, and zombies_after,
 //                          those of them that ended unreaped (target: the same before and
 //                          after, no zombie)
+#include "LoadWatch.h"
 #include "Processes.h"
 
 #include "platform/real/DecoderProcess.h"
@@ -45,6 +46,12 @@ int kills() {
                : 1000;
 }
 
+// The picture a file gives, waited for until it comes.
+QImage picture(DecoderProcess& decoder, const QString& path) {
+    const auto got = LoadWatch::decodedPicture(decoder, {path, QSize(), Qt::white, false});
+    return got.result ? got.result->image : QImage();
+}
+
 // The crash file again with another time of change: a file changed since it crashed a
 // decoder is tried again.
 bool changed(const QString& path, long second) {
@@ -60,7 +67,7 @@ void Decoder_KilledInARow(benchmark::State& state) {
     }
     World& w = *g_world;
     DecoderProcess decoder(standIn);
-    if (decoder.picture(w.picture, QSize(), Qt::white).isNull()) {
+    if (picture(decoder, w.picture).isNull()) {
         state.SkipWithError("the stand-in decoder decodes nothing");
         return;
     }
@@ -70,8 +77,7 @@ void Decoder_KilledInARow(benchmark::State& state) {
     bool decoded = true;
     for (auto _ : state) {
         changed(w.crash, ++second);
-        decoded = decoder.picture(w.crash, QSize(), Qt::white).isNull() &&
-                  !decoder.picture(w.picture, QSize(), Qt::white).isNull() && decoded;
+        decoded = picture(decoder, w.crash).isNull() && !picture(decoder, w.picture).isNull() && decoded;
     }
     const QList<Processes::Child> after = Processes::children();
     state.counters["fds_before"] = fdsBefore;

@@ -17,6 +17,7 @@
 //                             for "Start Game" blinking (1), or runs a game with its
 //                             1-ms stopwatch (2): counter cpu_percent. Runs
 //                             OVANTA_BENCH_SECONDS seconds (default 1; 10 under Xvfb).
+#include "LoadWatch.h"
 #include "TestProgram.h"
 
 #include "drills/DrillState.h"
@@ -121,6 +122,8 @@ void Drills_Open(benchmark::State& state) {
         d->Show();
         state.PauseTiming();
         d->CMD_Hoofdmenu->click();
+        // Each opening in a turn of the window thread's events of its own.
+        LoadWatch::nextTurn();
         state.ResumeTiming();
     }
 }

@@ -14,6 +14,7 @@
 //                                          share of one core the process used, and the
 //                                          frames per second. Run it on a display
 //                                          (QT_QPA_PLATFORM=xcb) to count the painting.
+#include "LoadWatch.h"
 #include "TestProgram.h"
 
 #include "frame/state/Settings.h"
@@ -122,12 +123,17 @@ BENCHMARK(GotIt_GameUpdate)
 void GotIt_FirstLoad(benchmark::State& state) {
     g_world->practice();
     g_world->choose(8, QStringLiteral("Groep 1"), 150);
+    int size = 150;
     for (auto _ : state) {
         state.PauseTiming();
         Pictures::clearCache();
-        g_world->game->playField().forgetPictures();
+        // Each load in a turn of the window thread's events of its own.
+        LoadWatch::nextTurn();
         state.ResumeTiming();
-        g_world->game->InlezenSprites();
+        // A pixel larger or smaller: the field keys every picture anew, from the files
+        // decoded anew, as a pupil's change of the size does.
+        size = size == 150 ? 151 : 150;
+        g_world->panel->Hschroll_Grootte->setValue(size);
     }
     state.counters["parts"] = g_world->game->playField().parts();
 }

@@ -1,5 +1,6 @@
 #include "BenchMain.h"
 #include "CpuShare.h"
+#include "LoadWatch.h"
 // The share of one core that each screen takes while a pupil looks at it, on a real
 // window system: run it with DISPLAY set and QT_QPA_PLATFORM=xcb (Xvfb will do).
 // Without one every benchmark is skipped: off screen nothing is painted or shown, so
@@ -20,8 +21,9 @@
 //
 // Counter core_percent: user plus system time of the process (its audio thread
 // included) over the wall time, window_thread the same of the window's thread alone,
-// measured for OVANTA_IDLE_SECONDS seconds (default 5) after a second in which the
-// screen settles. paints and timer_events: the widgets'
+// decoders_percent the same of the decoder processes together (where the animations'
+// frames are decoded), measured for OVANTA_IDLE_SECONDS seconds (default 5) after a
+// second in which the screen settles. paints and timer_events: the widgets'
 // paint events and the timer events a second over the same time; with
 // OVANTA_IDLE_EVENTS=1 the busiest receivers of both are written to stderr, to find
 // what is woken or painted that need not be.
@@ -141,9 +143,11 @@ double measure(benchmark::State& state) {
     EventCount events;
     events.start();
     CpuMeter meter;
+    const LoadWatch::DecoderShare decoders;
     runEventsFor(measuredMs());
     const double percent = meter.percent();
     state.counters["window_thread"] = meter.threadPercent();
+    state.counters["decoders_percent"] = decoders.percent();
     events.stop();
     events.report(state);
     return percent;
@@ -310,16 +314,19 @@ void Idle_GotIt(benchmark::State& state) {
         // The visit runs inside the window's showing until Menu: the measuring is done
         // from within its render loop.
         CpuMeter meter;
+        std::optional<LoadWatch::DecoderShare> decoders;
         EventCount events;
         int framesBefore = 0;
         QTimer::singleShot(kSettleMs, game, [&] {
             framesBefore = game->playField().frames();
             events.start();
             meter.restart();
+            decoders.emplace();
         });
         QTimer::singleShot(kSettleMs + measuredMs(), game, [&] {
             percent = meter.percent();
             state.counters["window_thread"] = meter.threadPercent();
+            state.counters["decoders_percent"] = decoders->percent();
             events.stop();
             events.report(state);
             frames = game->playField().frames() - framesBefore;

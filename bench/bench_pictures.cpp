@@ -43,6 +43,7 @@
 #include "Drawing.h"
 #include "Formats.h"
 #include "HostilePictures.h"
+#include "LoadWatch.h"
 #include "PeakMemory.h"
 #include "TestProgram.h"
 
@@ -231,10 +232,22 @@ struct Chapter {
             t.writeFile(hostilePath(h), h.make());
     }
 
-    int loadAll() const {
+    int loadAll() const { return showAll(names, kSize, Qt::white); }
+
+    // The pictures asked one after another, as a board asks them, and waited for until
+    // every one is there: how many show.
+    static int showAll(const QStringList& pictures, const QSize& size = {}, const QColor& background = {}) {
+        LoadWatch::nextTurn();
+        std::vector<std::unique_ptr<LoadWatch::Ask>> asks;
+        std::vector<LoadWatch::Ask*> waited;
+        for (const QString& n : pictures) {
+            asks.push_back(std::make_unique<LoadWatch::Ask>(n, false, size, background));
+            waited.push_back(asks.back().get());
+        }
+        LoadWatch::waitFor(waited);
         int drawn = 0;
-        for (const QString& n : names)
-            drawn += Pictures::image(n, kSize, Qt::white).isNull() ? 0 : 1;
+        for (const auto& a : asks)
+            drawn += a->image().isNull() ? 0 : 1;
         return drawn;
     }
 };
@@ -276,9 +289,7 @@ void Pictures_Sample(benchmark::State& state, const char* kind) {
         state.PauseTiming();
         Pictures::clearCache();
         state.ResumeTiming();
-        shown = 0;
-        for (const QString& f : files)
-            shown += Pictures::image(f).isNull() ? 0 : 1;
+        shown = Chapter::showAll(files);
     }
     state.counters["pictures"] = shown;
 }
@@ -286,19 +297,24 @@ void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
     const QString path = hostilePath(*h);
     long peakKb = 0;
     bool shown = false;
+    double window = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Pictures::clearCache();
         resetPeak();
         const long before = statusKb("VmRSS");
+        LoadWatch::nextTurn();
         state.ResumeTiming();
-        shown = !Pictures::image(path, h->size, Qt::white).isNull();
+        const LoadWatch::Picture p = LoadWatch::picture(path, false, h->size, Qt::white);
         state.PauseTiming();
+        shown = !p.image.isNull();
+        window = std::max(window, p.windowMs);
         peakKb = std::max(peakKb, statusKb("VmHWM") - before);
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = double(peakKb) / 1024;
     state.counters["shown"] = shown ? 1 : 0;
+    state.counters["window_ms"] = window;
 }
 
 // One pass through the animation's frames on the screens' GIF control, held so that the
@@ -310,21 +326,26 @@ struct Pass {
 Pass playOnce(const QString& path) {
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
+    bool started = false;
+    QObject::connect(&gif, &VbGif::started, [&started] { started = true; });
+    LoadWatch::nextTurn();
     QElapsedTimer timer;
     timer.start();
     gif.setFile(path);
+    LoadWatch::heldWhile([&started] { return started; }, 60000);
     Pass pass;
     pass.slowestMs = double(timer.nsecsElapsed()) / 1e6;
     if (gif.pictureSize().isEmpty()) return pass;
     pass.frames = 1;
     for (int frame = 1;; ++frame) {
+        LoadWatch::nextTurn();
         timer.restart();
-        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(path, frame);
-        if (!f) break;
-        gif.setPixmap(QPixmap::fromImage(f->image));
+        const auto f = LoadWatch::decodedFrame(Platform::decoder(), path, frame);
+        if (!f.result || f.result->image.isNull()) break;
+        gif.setPixmap(QPixmap::fromImage(f.result->image));
         pass.slowestMs = std::max(pass.slowestMs, double(timer.nsecsElapsed()) / 1e6);
         ++pass.frames;
-        if (f->last) break;
+        if (f.result->last) break;
     }
     return pass;
 }
@@ -371,12 +392,18 @@ void Animation_HomeScreen(benchmark::State& state, const Hostile* h) {
     double slowestMs = 0;
     int frames = 0;
     for (auto _ : state) {
+        bool started = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(home.QProGIF, &VbGif::started, [&started] { started = true; });
         QElapsedTimer clock;
         clock.start();
         emit home.QProGIF->playedThrough();
         frames = 0;
         double last = 0;
-        slowestMs = double(clock.nsecsElapsed()) / 1e6; // the load itself
+        // The load itself, until the first frame shows.
+        slowestMs = LoadWatch::heldWhile([&started] { return started; }, 60000);
+        slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+        QObject::disconnect(watch);
         if (home.QProGIF->pictureSize().isEmpty()) continue;
         QEventLoop loop;
         // Each frame the control shows, as it shows it.
@@ -403,33 +430,37 @@ const Hostile kHomeAnimations[] = {
      [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
 };
 
-// One benchmark for each file of `files`, named after it.
+// One benchmark for each file of `files` (for the first `most`), named after it.
 template <std::size_t N>
 void registerEach(const std::string& group, const Hostile (&files)[N],
-                  void (*run)(benchmark::State&, const Hostile*), int iterations) {
-    for (const Hostile& h : files)
-        benchmark::RegisterBenchmark((group + h.name).c_str(), run, &h)
+                  void (*run)(benchmark::State&, const Hostile*), int iterations, std::size_t most = N) {
+    for (std::size_t k = 0; k < std::min(most, N); ++k)
+        benchmark::RegisterBenchmark((group + files[k].name).c_str(), run, &files[k])
             ->Unit(benchmark::kMillisecond)
             ->Iterations(iterations);
 }
 
 const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
 
-[[maybe_unused]] const bool kRegistered = [] {
+// A brief run loads each hostile picture once, and leaves out the home screen's hostile
+// animation: the same file plays in Animation_BeyondNeed, and each costs the decoder up to
+// its bounds.
+void registerAll(bool brief) {
     for (const char* kind : kSampleKinds)
         benchmark::RegisterBenchmark((std::string("Pictures_Sample/") + kind).c_str(), Pictures_Sample, kind)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-    registerEach("Pictures_Hostile/", kHostile, Pictures_Hostile, 3);
+    registerEach("Pictures_Hostile/", kHostile, Pictures_Hostile, brief ? 1 : 3);
     registerEach("Animation_Hostile/", kHostileAnimations, Animation_Hostile, 1);
     registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1);
     registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
-    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1);
-    return true;
-}();
+    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1,
+                 brief ? 1 : std::size(kHomeAnimations));
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    registerAll(LoadWatch::briefRun(argc, argv));
     return runBenchmarks(argc, argv, g_chapter);
 }

@@ -8,14 +8,15 @@
 //                           ready_ms, until it sounds or is refused; peak_MB, memory
 //                           at the peak above what the program held before;
 //                           decoder_peak_MB, the same for the decoder process (-1 when
-//                           it was ended on the way: decoder_ended); mapped_MB, the
-//                           decoded samples the program holds once it sounds (target:
-//                           what the device plays, at most 64 MB); sounds: whether it
-//                           played
+//                           it was ended on the way: decoder_ended); held_MB, what the
+//                           program holds more once it sounds, in its allocations and in
+//                           decoded results it maps (target: what the device plays, at
+//                           most 64 MB); sounds: whether it played
 //   Sounds_Names/<file>     one wave under many names, each played until it sounds:
-//                           mapped_MB, the decoded samples the program holds after the
-//                           last (target: at most 32 MB and the one playing); rss_MB,
-//                           what the program holds more than before; ms a name
+//                           held_MB, what the program holds more after the last, in its
+//                           allocations and in decoded results it maps (target: at most
+//                           32 MB and the one playing); rss_MB, what the program holds
+//                           more than before; ms a name
 //   Music_Hostile/<file>    a piece loaded and played on repeat for two seconds, asked
 //                           whether it plays and given a volume every 10 ms, then
 //                           stopped: slowest_call_ms, the longest any of those calls held
@@ -25,6 +26,7 @@
 //                           with nothing kept: ms a sound (target: no slower than before)
 //   Music_Sample            every piece of the sample content loaded: ms a piece
 #include "HostileSounds.h"
+#include "LoadWatch.h"
 #include "MidiFiles.h"
 #include "PeakMemory.h"
 #include "SampleTree.h"
@@ -114,12 +116,15 @@ struct World {
 };
 World* g_world = nullptr;
 
-// The decoder process, started (with a word decoded) so that its memory can be watched.
+// The waves' decoder process, started (with a word decoded) so that its memory can be
+// watched.
 pid_t readyDecoder() {
     const QString word = g_world->write(QStringLiteral("Geluiden/Woord.wav"),
                                         [] { return HostileSounds::wave(22050, 16, 1, 4410); });
-    Platform::decoder().wave(word, SdlAudioDevice::instance().waveFormat());
-    return decoderPid();
+    const quint64 request =
+        Platform::decoder().wave(word, SdlAudioDevice::instance().waveFormat(), nullptr, {});
+    Platform::decoder().waitForWave(request, 10000);
+    return LoadWatch::decoder("sounds");
 }
 
 QString procFile(pid_t pid, const char* name) {
@@ -136,12 +141,18 @@ bool deviceReady(benchmark::State& state) {
     return false;
 }
 
+// What the program holds: its allocations (where a sound decoded into the decoder's
+// arena is copied) and the decoded results it maps.
+double heldMb() {
+    return double(heapKb()) / 1024 + double(decodedBytes()) / (1024 * 1024);
+}
+
 void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     if (!deviceReady(state)) return;
     const QString path = g_world->write(QStringLiteral("Geluiden/Zwaar.wav"), h->make);
     double window = 0, ready = 0;
     long peakKb = 0, decoderPeakKb = 0;
-    double mapped = 0;
+    double held = 0;
     bool sounds = false, ended = false;
     for (auto _ : state) {
         const pid_t decoder = readyDecoder();
@@ -151,6 +162,7 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
         SdlSound sound;
         resetPeak();
         const long before = statusKb("VmRSS");
+        const double heldBefore = heldMb();
         QElapsedTimer clock;
         clock.start();
         const bool started = sound.play(path, h->flags);
@@ -160,9 +172,9 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ready = msSince(clock);
         sounds = started && sound.isPlaying();
-        mapped = double(decodedBytes()) / (1024 * 1024);
+        held = heldMb() - heldBefore;
         peakKb = std::max(peakKb, statusKb("VmHWM") - before);
-        ended = decoderPid() != decoder;
+        ended = LoadWatch::decoder("sounds") != decoder;
         decoderPeakKb =
             ended ? -1024 : std::max(decoderPeakKb, statusKb("VmHWM", decoderStatus) - decoderBefore);
         sound.stop();
@@ -172,7 +184,7 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["peak_MB"] = double(peakKb) / 1024;
     state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
     state.counters["decoder_ended"] = ended ? 1 : 0;
-    state.counters["mapped_MB"] = mapped;
+    state.counters["held_MB"] = held;
     state.counters["sounds"] = sounds ? 1 : 0;
 }
 
@@ -187,10 +199,11 @@ void Sounds_Names(benchmark::State& state, const Names* n) {
         ::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData());
         paths << path;
     }
-    double mapped = 0, rss = 0, each = 0;
+    double held = 0, rss = 0, each = 0;
     for (auto _ : state) {
         SdlSound sound;
         const long before = statusKb("VmRSS");
+        const double heldBefore = heldMb();
         QElapsedTimer clock;
         clock.start();
         for (const QString& path : std::as_const(paths)) {
@@ -199,11 +212,11 @@ void Sounds_Names(benchmark::State& state, const Names* n) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         each = msSince(clock) / double(paths.size());
-        mapped = double(decodedBytes()) / (1024 * 1024);
+        held = heldMb() - heldBefore;
         rss = double(statusKb("VmRSS") - before) / 1024;
         sound.stop();
     }
-    state.counters["mapped_MB"] = mapped;
+    state.counters["held_MB"] = held;
     state.counters["rss_MB"] = rss;
     state.counters["ms_a_name"] = each;
 }

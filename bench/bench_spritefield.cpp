@@ -7,6 +7,7 @@
 //   SpriteField_InlezenSprites            loading the chapter into the field: listing,
 //                                         reading, scaling and keying 25 pictures and
 //                                         filling the name lists
+#include "LoadWatch.h"
 #include "TestProgram.h"
 
 #include "frame/state/Settings.h"
@@ -87,6 +88,10 @@ BENCHMARK(SpriteField_GameUpdate)
 
 void SpriteField_InlezenSprites(benchmark::State& state) {
     for (auto _ : state) {
+        // Each load in a turn of the window thread's events of its own.
+        state.PauseTiming();
+        LoadWatch::nextTurn();
+        state.ResumeTiming();
         g_chapter->load();
         benchmark::DoNotOptimize(g_chapter->home->spriteField().LastSprite());
     }

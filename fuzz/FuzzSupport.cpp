@@ -1,14 +1,21 @@
 #include "FuzzSupport.h"
 
+#include "platform/Platform.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 int argc = 1;
@@ -73,6 +80,46 @@ QString writeScratch(const QString& fileName, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         fail("writing the input", __FILE__, __LINE__);
     return path;
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!done()) QThread::msleep(1);
+    }
+    return true;
+}
+
+QImage whenCome(const std::function<QImage(QObject*, std::function<void(const QImage&)>)>& ask) {
+    QObject context;
+    const auto later = std::make_shared<std::optional<QImage>>();
+    const QImage now = ask(&context, [later](const QImage& img) { *later = img; });
+    if (!now.isNull()) return now;
+    // Nothing now: none at all, or one still to come. The decoder takes the pictures in
+    // turn, and tries a file that crossed a bound once more behind those waiting then:
+    // once two pictures asked one after the other since have come, and the events queued
+    // meanwhile have run, the loader's came too, if it was to come at all.
+    static const QString ours = [] {
+        const QString path = scratchFolder() + QStringLiteral("/ours.bmp");
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        if (!QImageWriter(path, "bmp").write(img)) fail("a picture of our own", __FILE__, __LINE__);
+        return path;
+    }();
+    for (int turn = 0; turn < 2 && !later->has_value(); ++turn) {
+        bool came = false, seen = false;
+        if (Platform::decoder().picture(DecoderProcess::PictureAsk{ours, QSize(), Qt::transparent, false},
+                                        &context, [&came](const DecoderProcess::Picture&) { came = true; }))
+            came = true;
+        if (!waitUntil([&came] { return came; }, kDecoderMostMs))
+            fail("a picture that came", __FILE__, __LINE__);
+        QMetaObject::invokeMethod(
+            &context, [&seen] { seen = true; }, Qt::QueuedConnection);
+        if (!waitUntil([&seen] { return seen; }, kDecoderMostMs)) fail("the events", __FILE__, __LINE__);
+    }
+    return later->value_or(QImage());
 }
 
 bool wholePicture(const QImage& img) {

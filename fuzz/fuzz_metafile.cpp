@@ -26,10 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // written again within the same millisecond keeps.
     Pictures::clearCache();
     // At its own size on a see-through ground, as most screens load a picture, and into
-    // a board's box on white: a whole picture of that size, or none.
-    const QImage own = Pictures::imageAt(path);
+    // a board's box on white: a whole picture of that size, or none, at once or later.
+    const QImage own = Fuzz::whenCome([&path](QObject* context, Pictures::Arrived arrived) {
+        return Pictures::imageAt(path, {}, Qt::transparent, context, std::move(arrived));
+    });
     FUZZ_CHECK(own.isNull() || (prepared && qint64(own.width()) * own.height() * 4 <= 48 * 1024 * 1024));
-    const QImage boxed = Pictures::imageAt(path, QSize(160, 120), Qt::white);
+    const QImage boxed = Fuzz::whenCome([&path](QObject* context, Pictures::Arrived arrived) {
+        return Pictures::imageAt(path, QSize(160, 120), Qt::white, context, std::move(arrived));
+    });
     FUZZ_CHECK(boxed.isNull() || (prepared && boxed.size() == QSize(160, 120)));
     return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "frame/toolkit/Pictures.h"
-#include "platform/decode/Metafile.h"
 #include "platform/Platform.h"
+#include "platform/decode/Metafile.h"
 
 #include <QDir>
 
@@ -24,15 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pictures::clearCache();
 
     // As most screens load it: by its name in the content's own spelling, at its own size.
-    // What comes back from the decoder process is none or a whole picture.
-    const QImage own = Pictures::image(QStringLiteral("AFBEELDINGEN\\afbeelding.BMP"));
+    // What comes back from the decoder process, at once or later, is none or a whole
+    // picture.
+    const QImage own = Fuzz::whenCome([](QObject* context, Pictures::Arrived arrived) {
+        return Pictures::image(QStringLiteral("AFBEELDINGEN\\afbeelding.BMP"), {}, Qt::transparent, context,
+                               std::move(arrived));
+    });
     FUZZ_CHECK(Fuzz::wholePicture(own));
 
     // As a board loads a metafile symbol: drawn into its box on white. Other kinds ignore
     // the box, so only a metafile is worth the second decode.
     if (Metafile::looksLike(input)) {
-        const QImage boxed =
-            Pictures::image(QStringLiteral("Afbeeldingen/Afbeelding.bmp"), QSize(160, 120), Qt::white);
+        const QImage boxed = Fuzz::whenCome([](QObject* context, Pictures::Arrived arrived) {
+            return Pictures::image(QStringLiteral("Afbeeldingen/Afbeelding.bmp"), QSize(160, 120), Qt::white,
+                                   context, std::move(arrived));
+        });
         FUZZ_CHECK(Fuzz::wholePicture(boxed) && (boxed.isNull() || boxed.size() == QSize(160, 120)));
     }
     return 0;

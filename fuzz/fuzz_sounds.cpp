@@ -28,15 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // 24-bit sound whose blocks are shorter than a frame with whatever memory lies
         // past it.)
         const DecoderProcess::WaveFormat format = device.waveFormat();
-        const std::shared_ptr<const DecoderProcess::Samples> taken = Platform::decoder().wave(path, format);
+        std::shared_ptr<const DecoderProcess::Samples> taken;
+        if (const quint64 request = Platform::decoder().wave(path, format, nullptr, {})) {
+            const std::optional<std::shared_ptr<const DecoderProcess::Samples>> waited =
+                Platform::decoder().waitForWave(request, Fuzz::kDecoderMostMs);
+            FUZZ_CHECK(waited.has_value());
+            taken = *waited;
+        }
         std::vector<unsigned char> here;
         const std::size_t bytes = WaveDecoding::decode(
-            input, {format.frequency, format.channels, format.sampleFormat},
-            [&here](std::size_t n) {
+            input, {format.frequency, format.channels, format.sampleFormat}, [&here](std::size_t n) {
                 here.resize(n);
                 return here.data();
-            },
-            [](std::uint64_t) {});
+            });
         FUZZ_CHECK(!taken || taken->size() == bytes);
         if (taken) {
             volatile unsigned char last = taken->data()[taken->size() - 1];

@@ -20,8 +20,8 @@ using Aim::Side;
 namespace {
 constexpr Side kSides[] = {Side::Links, Side::Rechts};
 const QString kPanelName = QStringLiteral("Form_Settings_AimIt");
-// The item pictures fill their 140-pixel boxes; a WMF is drawn at that size on the
-// boxes' white.
+// The item pictures are stretched over their 140-pixel boxes: asked at that size, a
+// camera's photo costs what the box shows. A WMF is drawn on the boxes' white.
 const QSize kPictureSize(140, 140);
 } // namespace
 
@@ -108,6 +108,7 @@ void Form_AimIt::HerstelInstellingen() {
         Text_Lijst_Namen[i]->hide();
         Text_Lijst_Namen[i]->setText(QString());
     }
+    ++m_load;
     m_boxPictures.fill(QPixmap());
     for (const SideControls& sc : m_sides) {
         sc.item->setPicture(QPixmap());
@@ -128,7 +129,10 @@ void Form_AimIt::InlezenSprites() {
         Vb::setTag(Text_Lijst_Namen[i], b.tag);
         Text_Lijst_Namen[i]->show();
         const QString picture = Aim::itemPicture(m_names, i, s.OnderdelenMap);
-        if (!picture.isEmpty()) m_boxPictures[i] = Pictures::pixmap(picture, kPictureSize, Qt::white);
+        if (picture.isEmpty()) continue;
+        m_boxPictures[i] = QPixmap::fromImage(Pictures::boxed(
+            picture, kPictureSize, Qt::white, this,
+            [this, load = m_load, i](const QImage& later) { boxPictureCame(load, i, later); }));
     }
     Check_Langslopen(Side::Links);
     Check_Langslopen(Side::Rechts);
@@ -142,8 +146,21 @@ Aim::Chapter chapterInUse(const VbLabel* formule) {
 }
 } // namespace
 
-void Form_AimIt::showBoxPicture(VbImage* image, int box) {
-    image->setPicture(box >= 1 && box <= Aim::kBoxes ? m_boxPictures[box] : QPixmap());
+void Form_AimIt::showBoxPicture(Side side, int box) {
+    VbImage* item = m_sides[int(side)].item;
+    item->setPicture(box >= 1 && box <= Aim::kBoxes ? m_boxPictures[box] : QPixmap());
+    m_shownBox[int(side)] = {box, item->pictureAsk()};
+}
+
+void Form_AimIt::boxPictureCame(quint64 load, int box, const QImage& picture) {
+    if (load != m_load) return;
+    m_boxPictures[box] = QPixmap::fromImage(picture);
+    // A side still aiming at the box shows it now; one that moved on or fired has
+    // another picture, which stays.
+    for (Side s : kSides) {
+        const ShownBox& shown = m_shownBox[int(s)];
+        if (shown.box == box && m_sides[int(s)].item->pictureAsk() == shown.ask) showBoxPicture(s, box);
+    }
 }
 
 void Form_AimIt::Check_Langslopen(Side side) {
@@ -157,7 +174,7 @@ void Form_AimIt::Check_Langslopen(Side side) {
         sc.shot->setPicture(QPixmap());
         return;
     }
-    showBoxPicture(sc.item, a.box);
+    showBoxPicture(side, a.box);
     // The names speak whatever the sound switch says.
     if (!a.voice.isEmpty()) Sounds::playIfExists(a.voice, Sound::Async);
 }
@@ -166,9 +183,9 @@ void Form_AimIt::Check_Antwoord(Side side) {
     const SideControls& sc = m_sides[int(side)];
     const Aim::Shot s = Aim::fire(m_names, side, sc.line->Y2(), chapterInUse(Label_Formule));
     sc.shotLabel->setCaption(s.caption);
-    if (!s.shotPicture.isEmpty()) sc.shot->setPicture(Pictures::pixmap(s.shotPicture));
+    if (!s.shotPicture.isEmpty()) Pictures::showBoxed(sc.shot, s.shotPicture);
     Sound_Laser(s.box != 0 ? 1 : 0);
-    if (!s.itemPicture.isEmpty()) sc.item->setPicture(Pictures::pixmap(s.itemPicture));
+    if (!s.itemPicture.isEmpty()) Pictures::showBoxed(sc.item, s.itemPicture);
 }
 
 void Form_AimIt::Sound_Laser(int raak) {

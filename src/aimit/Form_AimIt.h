@@ -75,13 +75,27 @@ private:
     void CMD_Settings_Click();
     void CMD_Reset_Click();
     void Picture_Main_Holder_MouseMove(QPoint pos);
-    void showBoxPicture(VbImage* image, int box);
+    // The side's item shows box `box`'s picture (none for 0).
+    void showBoxPicture(Aim::Side side, int box);
+    // A box picture of the load `load` that came later than its ask.
+    void boxPictureCame(quint64 load, int box, const QImage& picture);
 
     std::unique_ptr<AimItControls> m_controls;
     std::array<SideControls, 2> m_sides{};
     Aim::NameColumn m_names;
-    // The chapter's pictures, decoded once when it is loaded; 1..15.
+    // The chapter's pictures, asked once when it is loaded; 1..15. One that comes later
+    // is kept when it comes.
     std::array<QPixmap, Aim::kBoxes + 1> m_boxPictures{};
+    // Counts the loads and clearings of the board: a picture that comes for an earlier
+    // chapter is not kept.
+    quint64 m_load = 0;
+    // The box whose picture each side's item shows, and the item's count of pictures
+    // then: a box picture that comes later replaces only the one it was asked for.
+    struct ShownBox {
+        int box = 0;
+        quint64 ask = 0;
+    };
+    std::array<ShownBox, 2> m_shownBox{};
     // The panel's slide-in, with "Menu" off until the last press's slide has ended.
     std::optional<GamePanel::SlideIn> m_slideIn;
 };

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 using DragItLayout::Design;
 using DragItLayout::kCaptionFore;
 using DragItLayout::kRest;
@@ -279,28 +281,17 @@ void Form_DragIt::showPicture(VbImage* box, const QString& relative) {
 }
 
 void Form_DragIt::showPictureAt(VbImage* box, const QString& path) {
-    const QImage picture = Pictures::imageAt(path, box->size(), Qt::white);
-    if (picture.isNull() || picture.size() == box->size()) {
-        box->setPicture(QPixmap::fromImage(picture));
-        return;
-    }
-    // Stretched once here rather than at every paint: the board is repainted while
-    // the settings panel slides over it. The stretched copy is kept by the decoded
-    // picture's identity (the loader decodes a changed file anew), so the frames of an
-    // animation and a pressed picture's release cost no new stretch.
-    const StretchKey key{picture.cacheKey(), qint64(box->width()) << 32 | box->height()};
-    if (const auto found = m_stretched.constFind(key); found != m_stretched.constEnd()) {
-        box->setPicture(found.value());
-        return;
-    }
-    if (m_stretched.size() >= kStretchedKept) m_stretched.clear();
-    const QPixmap stretched = QPixmap::fromImage(
-        picture
-            .convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                       : QImage::Format_RGB32)
-            .scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    m_stretched.insert(key, stretched);
-    box->setPicture(stretched);
+    // Asked for the box: the decoder stretches it once, smoothly, and the loader keeps it
+    // at that size. A board of camera photos costs what its boxes show, and the frames of
+    // an animation and a pressed picture's release cost no new stretch.
+    const auto asked = std::make_shared<quint64>(0);
+    const QImage now =
+        Pictures::boxedAt(path, box->size(), Qt::white, box, [box, asked](const QImage& later) {
+            // The next board, a press or an animation's next frame may have filled the box since.
+            if (box->pictureAsk() == *asked) box->setPicture(QPixmap::fromImage(later));
+        });
+    box->setPicture(QPixmap::fromImage(now));
+    *asked = box->pictureAsk();
 }
 
 bool Form_DragIt::showFirst(VbImage* box, const QStringList& files) {

@@ -3,11 +3,7 @@
 #include "frame/screens/Screens.h"
 #include "frame/toolkit/Controls.h"
 
-#include <QHash>
-#include <QPixmap>
-
 #include <array>
-#include <utility>
 
 class Form_Settings_DragIt;
 
@@ -136,6 +132,8 @@ private:
     // board's captions keep their colour (and a hidden caption stays hidden) while the
     // information window has the board disabled.
     static void setTextColour(QWidget* w, quint32 vb);
+    // Shows the picture stretched over the box, now or as soon as it comes; a picture
+    // the box is given meanwhile wins over it.
     void showPicture(VbImage* box, const QString& relative);
     // The same for a path already matched on disk.
     void showPictureAt(VbImage* box, const QString& path);
@@ -150,11 +148,6 @@ private:
     std::array<bool, 16> m_named{};
     std::array<QString, 16> m_boardPicture{};
     std::array<QString, 16> m_boardCaption{};
-    // Stretched pictures by the decoded picture and the box's size: a few boards'
-    // worth, dropped all at once when full.
-    using StretchKey = std::pair<qint64, qint64>;
-    static constexpr qsizetype kStretchedKept = 96;
-    QHash<StretchKey, QPixmap> m_stretched;
 };
 
 void registerDragItForms();

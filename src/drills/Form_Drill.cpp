@@ -25,6 +25,8 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 
+#include <memory>
+
 using DrillDesign::Mode;
 
 namespace {
@@ -173,7 +175,7 @@ void Form_Drill::buildHeader(VbPicture* holder) {
             new VbPicture(Picture_Kop, indexed("Picture_Formule", k).constData(),
                           {d.formulaLeft + 100 * (k - 1) - d.bannerLeft, d.formulaTop - 10, 100, 100});
         Vb::setBackColor(Picture_Formule[k], DrillArt::kIconStrip);
-        Picture_Formule[k]->setPicture(picture(d.formulaIcon(k, false)));
+        Pictures::show(Picture_Formule[k], d.formulaIcon(k, false));
     }
 }
 
@@ -415,7 +417,7 @@ void Form_Drill::LabelGrootheid_DragDrop(int index) {
         DropJudging::sound(m_design, naam, right, s.GeluidAan, s.StemNamen[std::size_t(s.StemIndex)]);
     if (!sound.isEmpty()) Sounds::play(sound, Sound::Async);
     (right ? st.scores.Goed : st.scores.Fout) += 1;
-    Picture_Timer_Rust->setPicture(picture(DropJudging::barPicture(right)));
+    Pictures::show(Picture_Timer_Rust, DropJudging::barPicture(right));
     if (right && m_design.pumpAfterRightDrop) Platform::clock().pumpEvents();
     st.scores.Aantal += 1;
     Timer_Rust->setEnabled(true);
@@ -460,9 +462,14 @@ void Form_Drill::RandomGrootheidLetter() {
     DrillState& st = DrillState::get();
     const int k = LetterChoice::draw(Platform::random(), st.VorigeLetter);
     st.VorigeLetter = k;
-    const QPixmap icon = picture(m_design.letterIcon(k));
-    Pic_Vraag->setPicture(icon);
-    if (!icon.isNull()) Pic_Vraag->resize(icon.size());
+    // A letter that comes later is shown when it comes, unless the next question's
+    // came first.
+    const auto asked = std::make_shared<quint64>(0);
+    showLetter(Pictures::pixmap(m_design.letterIcon(k), QSize(), Qt::transparent, Pic_Vraag,
+                                [this, asked](const QPixmap& icon) {
+                                    if (Pic_Vraag->pictureAsk() == *asked) showLetter(icon);
+                                }));
+    *asked = Pic_Vraag->pictureAsk();
     m_linkItem = m_design.naam(k);
     const Mode m = mode();
     if (m != Mode::ZonderHulp) {
@@ -474,7 +481,7 @@ void Form_Drill::RandomGrootheidLetter() {
             else
                 Sounds::play(voice, Sound::Async);
         }
-        Image_Grootheid_Cartoon->setPicture(picture(m_design.cartoon(k)));
+        Pictures::showBoxed(Image_Grootheid_Cartoon, m_design.cartoon(k));
         Frame_Grootheid_Cartoon->setVisible(true);
     }
     Platform::clock().pumpEvents();
@@ -520,7 +527,7 @@ void Form_Drill::Timer_Rust_Timer() {
     if (t.ends)
         endRest();
     else if (t.litIcon)
-        Picture_Formule[t.litIcon]->setPicture(picture(m_design.formulaIcon(t.litIcon, true)));
+        Pictures::show(Picture_Formule[t.litIcon], m_design.formulaIcon(t.litIcon, true));
 }
 
 void Form_Drill::endRest() {
@@ -539,7 +546,7 @@ void Form_Drill::endRest() {
         DrillState::get().LaatsteRij = 0;
         setRestWidth(RestBar::kAfterRest);
         for (int k = 1; k <= 5; ++k)
-            Picture_Formule[k]->setPicture(picture(m_design.formulaIcon(k, false)));
+            Pictures::show(Picture_Formule[k], m_design.formulaIcon(k, false));
     } while (m_restEndWaiting);
     m_restEnding = false;
 }
@@ -586,8 +593,9 @@ void Form_Drill::setLineEnd(int r, double y2) {
 double Form_Drill::lineEnd(int r) const {
     return LineGrootheid[r]->Y2();
 }
-QPixmap Form_Drill::picture(const QString& relative) const {
-    return Pictures::pixmap(relative);
+void Form_Drill::showLetter(const QPixmap& icon) {
+    Pic_Vraag->setPicture(icon);
+    if (!icon.isNull()) Pic_Vraag->resize(icon.size());
 }
 
 void registerDrillForms() {

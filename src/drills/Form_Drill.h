@@ -118,7 +118,8 @@ private:
     void setLineColour(int row, quint32 colour);
     void setLineEnd(int row, double y2);
     double lineEnd(int row) const;
-    QPixmap picture(const QString& relative) const;
+    // The question's letter picture; the box takes its size.
+    void showLetter(const QPixmap& icon);
     int& teDoen();
 
     const DrillDesign::Drill& m_design;

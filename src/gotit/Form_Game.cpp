@@ -5,6 +5,7 @@
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Pictures.h"
 #include "gotit/Form_Settings_GotIt.h"
 #include "gotit/GameControl.h"
 #include "gotit/GotItRules.h"
@@ -157,20 +158,12 @@ void Form_Game::restartCountdownCaption() {
 }
 
 void Form_Game::showTouchedPicture(const QString& relative) {
-    if (relative == m_shownPicture && Image_Bots_Grootheid->hasPicture() == !relative.isEmpty()) return;
+    // The glove touches the same sprite frame after frame: the picture is asked again only
+    // when it changes or something else was shown meanwhile, not while it is still to come.
+    if (relative == m_shownPicture && Image_Bots_Grootheid->pictureAsk() == m_shownAsk) return;
     m_shownPicture = relative;
-    if (relative.isEmpty()) {
-        Image_Bots_Grootheid->setPicture(QPixmap());
-        return;
-    }
-    if (m_field->loads() != m_sidePixmapsLoad) {
-        m_sidePixmaps.clear();
-        m_sidePixmapsLoad = m_field->loads();
-    }
-    auto it = m_sidePixmaps.find(relative);
-    if (it == m_sidePixmaps.end())
-        it = m_sidePixmaps.insert(relative, QPixmap::fromImage(m_field->picture(relative)));
-    Image_Bots_Grootheid->setPicture(*it);
+    Pictures::showBoxed(Image_Bots_Grootheid, relative);
+    m_shownAsk = Image_Bots_Grootheid->pictureAsk();
 }
 
 void Form_Game::clearTouchedPicture() {

@@ -3,8 +3,6 @@
 #include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Form.h"
 
-#include <QHash>
-#include <QPixmap>
 #include <array>
 
 class Form_Settings_GotIt;
@@ -123,10 +121,9 @@ protected:
 
 private:
     void buildLayout();
+    // The side picture last asked for, and the side image's count of pictures then.
     QString m_shownPicture;
-    // The side pictures decoded since the field's last load (see Judging).
-    QHash<QString, QPixmap> m_sidePixmaps;
-    int m_sidePixmapsLoad = -1;
+    quint64 m_shownAsk = 0;
 
     PlayField* m_field;
     GameControl* m_control;

@@ -109,8 +109,8 @@ void Form_Settings_GotIt::Form_Load() {
     g->Frame_Onderdelen->move(g->Frame_Onderdelen->x(), -g->Frame_Onderdelen->height());
     setTop(g->Picture_Main_Holder()->y() * Look::kTwipsPerPixel + 30);
     // The size preview shows the glove, a picture every chapter's field holds.
-    Image_Voorbeeld->setPicture(
-        Pictures::pixmap(ContentTree::chapterFile(QString(), QStringLiteral("Box00.bmp"))));
+    // Asked at its own size: the size bar stretches it over boxes of 10 to 150 pixels.
+    Pictures::show(Image_Voorbeeld, ContentTree::chapterFile(QString(), QStringLiteral("Box00.bmp")));
 
     {
         const QSignalBlocker block(Stemmen);

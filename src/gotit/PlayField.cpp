@@ -14,6 +14,10 @@
 #include "platform/Platform.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 const QString kBackground = QStringLiteral("Logo game.bmp");
@@ -23,24 +27,76 @@ constexpr int kDesignSize = 74;
 
 PlayField::PlayField(Form_Game& game) : QObject(&game), m_game(game) {}
 
-QImage PlayField::picture(const QString& relative) const {
-    return Pictures::image(relative);
+Pictures::Now PlayField::spritePicture(const QString& relative) {
+    if (m_coming.contains(relative)) return {QImage(), true};
+    const Pictures::Now now =
+        Pictures::imageNow(relative, {}, Qt::transparent, this,
+                           [this, relative](const QImage& picture) { spritePictureCame(relative, picture); });
+    if (now.coming) m_coming.insert(relative);
+    return {now.image, now.coming};
 }
 
-void PlayField::forgetPictures() {
+void PlayField::forgetOtherSize() {
+    if (m_keyedSize == QSize(m_width, m_height)) return;
     m_keyed.clear();
+    m_keyedSize = QSize(m_width, m_height);
+}
+
+QImage PlayField::keepKeyed(const QString& relative, const QImage& picture) {
+    QImage img = SpriteRules::keyedSprite(picture, m_width, m_height);
+    m_keyed.insert(relative, img);
+    return img;
 }
 
 QImage PlayField::keyed(const QString& relative) {
-    if (m_keyedSize != QSize(m_width, m_height)) {
-        m_keyed.clear();
-        m_keyedSize = QSize(m_width, m_height);
-    }
+    forgetOtherSize();
     const auto it = m_keyed.constFind(relative);
     if (it != m_keyed.constEnd()) return *it;
-    QImage img = SpriteRules::keyedSprite(picture(relative), m_width, m_height);
-    m_keyed.insert(relative, img);
-    return img;
+    // One still to come is kept empty until it comes, so that it is not asked every frame.
+    return keepKeyed(relative, spritePicture(relative).image);
+}
+
+bool PlayField::isPart(const QString& relative) const {
+    return std::any_of(m_table.cbegin(), m_table.cend(), [&relative](const SpriteTable::Entry& e) {
+        return e.kind == SpriteTable::Kind::Part && e.picture == relative;
+    });
+}
+
+void PlayField::spritePictureCame(const QString& relative, const QImage& picture) {
+    m_coming.remove(relative);
+    forgetOtherSize();
+    const QImage img = keepKeyed(relative, picture);
+    for (std::size_t k = 0; k < m_surfaces.size() && k < m_surfaceFiles.size(); ++k) {
+        if (m_surfaceFiles[k] != relative) continue;
+        m_surfaces[k] = img;
+        // The sprite's square is shown anew with the next frame, even where it stands still.
+        if (k < m_drawn.size()) m_drawn[k] = QRect();
+    }
+    // A part that turned out to have no picture would be one nobody can see: the chapter
+    // is loaded again without it, as if the load had known. (A load under way asked for
+    // its parts before it could open a box: it holds none still to come.)
+    if (picture.isNull() && !m_loading && isPart(relative)) {
+        m_game.InlezenSprites();
+        m_game.SpriteBereik = qMin(m_game.SpriteBereik, m_parts);
+    }
+}
+
+void PlayField::setBackground(const QImage& picture) {
+    if (picture.isNull()) {
+        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+        m_background.fill(Qt::black);
+    } else {
+        m_background = picture.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+void PlayField::backgroundCame(const QImage& picture) {
+    setBackground(picture);
+    // The sprites are drawn again over the new ground with the next frame, and the whole
+    // field is shown anew.
+    m_back = m_background.copy();
+    m_changed = QRegion(m_back.rect());
+    std::fill(m_drawn.begin(), m_drawn.end(), QRect());
 }
 
 void PlayField::Set_DirectX() {
@@ -55,16 +111,11 @@ void PlayField::Set_DirectX() {
     m_fieldWidth = m_game.PictureDD->width();
     m_fieldHeight = m_game.PictureDD->height();
 
-    // The background is scaled to the field once; without it the field is black.
-    const QImage bg = picture(ContentTree::chapterFile(QString(), kBackground));
-    if (bg.isNull()) {
-        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
-        m_background.fill(Qt::black);
-    } else {
-        m_background =
-            bg.convertToFormat(QImage::Format_RGB32)
-                .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    // The background is asked stretched over the field, once; until it comes, and
+    // without it, the field is black.
+    setBackground(Pictures::boxed(ContentTree::chapterFile(QString(), kBackground),
+                                  QSize(m_fieldWidth, m_fieldHeight), Qt::transparent, this,
+                                  [this](const QImage& later) { backgroundCame(later); }));
     m_back = m_background.copy();
     m_front = m_back.copy();
     m_width = m_height = kDesignSize;
@@ -79,6 +130,7 @@ void PlayField::Set_DirectX() {
 }
 
 void PlayField::InlezenSprites() {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     Settings& s = Settings::get();
     Form_Settings_GotIt* panel = m_game.settings();
     VbImage* target = m_game.Image_Bots_Grootheid;
@@ -101,7 +153,9 @@ void PlayField::InlezenSprites() {
         const QStringList files = ChapterContent::items(s.OnderdelenMap, QStringLiteral("*.bmp"), 0);
         const QList<QStringList> records = ChapterContent::wordList(s.OnderdelenMap, int(files.size()), 1);
         for (qsizetype i = 0; i < files.size() && parts.size() < SpriteTable::kMaxParts; ++i) {
-            if (picture(ContentTree::chapterFile(s.OnderdelenMap, files[i])).isNull()) continue;
+            // One still to come counts: it shows when it comes (spritePictureCame).
+            const Pictures::Now asked = spritePicture(ContentTree::chapterFile(s.OnderdelenMap, files[i]));
+            if (asked.image.isNull() && !asked.coming) continue;
             parts << files[i];
             dutch << (records.value(i).isEmpty() ? QString() : records[i].first());
         }
@@ -156,10 +210,12 @@ void PlayField::InlezenSprites() {
     const int last = LaatsteSprite();
     m_sprites.assign(std::size_t(last + 1), SpriteRules::Sprite{});
     m_surfaces.assign(std::size_t(last + 1), QImage());
+    m_surfaceFiles.assign(std::size_t(last + 1), QString());
     const auto random = [this](int bound) { return Random(bound); };
     for (SpriteIndex = 0; SpriteIndex <= last; ++SpriteIndex) {
         SpriteRules::Sprite& sp = m_sprites[std::size_t(SpriteIndex)];
         m_surfaces[std::size_t(SpriteIndex)] = keyed(m_table[SpriteIndex].picture);
+        m_surfaceFiles[std::size_t(SpriteIndex)] = m_table[SpriteIndex].picture;
         sp.x = Random(m_fieldWidth - m_width);
         sp.y = Random(m_fieldHeight - m_height);
         sp.dx = SpriteRules::startSpeed(panel->HScroll_Snelheid->value(), random);
@@ -183,6 +239,7 @@ bool PlayField::loadGloveFrame() {
     GeladenHandschoenFrame = HandschoenFrame;
     if (last < 0 || file.isEmpty()) return false;
     m_surfaces[std::size_t(last)] = keyed(file);
+    m_surfaceFiles[std::size_t(last)] = file;
     return true;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "frame/sprites/SpriteRules.h"
+#include "frame/toolkit/Pictures.h"
 #include "gotit/GotItRules.h"
 #include "gotit/SpriteTable.h"
 
 #include <QHash>
+
 #include <QImage>
 #include <QObject>
 #include <QRegion>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -62,13 +65,19 @@ public:
     int loads() const { return m_loads; }
     int frames() const { return m_frames; }
 
-    // A picture of the content tree (empty when unreadable).
-    QImage picture(const QString& relative) const;
-    // Forgets the sprites scaled so far (the first load of a run scales them all).
-    void forgetPictures();
-
 private:
+    // A sprite's picture now, or `coming` while it is still to come (spritePictureCame
+    // then runs with it).
+    Pictures::Now spritePicture(const QString& relative);
+    // The sprite's picture keyed at the sprites' size: empty while it is still to come.
     QImage keyed(const QString& relative);
+    QImage keepKeyed(const QString& relative, const QImage& picture);
+    void forgetOtherSize();
+    void spritePictureCame(const QString& relative, const QImage& picture);
+    bool isPart(const QString& relative) const;
+    // The field's ground: the picture stretched over it, black without one.
+    void setBackground(const QImage& picture);
+    void backgroundCame(const QImage& picture);
     // True when the glove got another picture.
     bool loadGloveFrame();
     void present(qint64 MS);
@@ -93,6 +102,11 @@ private:
     QList<SpriteTable::Entry> m_table;
     std::vector<SpriteRules::Sprite> m_sprites;
     std::vector<QImage> m_surfaces;
+    // The picture file each surface shows, so that one that comes later finds them.
+    std::vector<QString> m_surfaceFiles;
+    // Sprite pictures asked and still to come: they are not asked again meanwhile.
+    QSet<QString> m_coming;
+    bool m_loading = false;
     int m_parts = 0;
     int m_width = 74;
     int m_height = 74;

@@ -190,7 +190,7 @@ void Form_HaOfFa::Combo_Vak_Click() {
         for (const QString& chapter : s->chapters)
             Combo_Hoofdstuk->AddItem(chapter);
         // A missing picture leaves the box empty; the choice itself still works.
-        Img_Vak->setPicture(Pictures::pixmap(s->picture));
+        Pictures::showBoxed(Img_Vak, s->picture);
     }
     setStep(Label_Hoofdstuk, Combo_Hoofdstuk, true);
     setStep(Label_Trainen_Gamen, Combo_Gamen_Trainen, false);

@@ -33,7 +33,7 @@ void ChapterBrowser::Combo_Vak_Click() {
             m_home.Combo_Hoofdstuk->AddItem(c);
         // Without its picture file the subject shows an empty box rather than the
         // picture of the subject chosen before.
-        m_home.Img_Vak->setPicture(Pictures::pixmap(HomeCatalogue::subjectPicture(subject)));
+        Pictures::showBoxed(m_home.Img_Vak, HomeCatalogue::subjectPicture(subject));
     }
     m_home.Combo_Hoofdstuk->setEnabled(true);
 }
@@ -62,21 +62,28 @@ void ChapterBrowser::Inlezen_Objects() {
     if (names.isEmpty()) return;
     // Widen once to the full strip and draw every picture into its slot: the k-th
     // picture covers x = 150k - 100 .. 150k, after 50 white pixels. A picture that
-    // cannot be read leaves its slot white.
+    // cannot be read leaves its slot white; one that comes later is drawn when it
+    // comes, unless the strip was built again meanwhile.
     strip->resize(HomeRules::kStripPitch * int(names.size()), strip->height());
-    QPixmap& canvas = strip->canvas();
-    canvas.fill(Qt::white);
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int k = 1; k <= names.size(); ++k) {
-        const QPixmap picture = Pictures::pixmap(ContentTree::chapterFile(map, names[k - 1]));
-        if (!picture.isNull())
-            p.drawPixmap(QRect(HomeRules::kStripPitch * k - HomeRules::kStripPicture, 0,
-                               HomeRules::kStripPicture, HomeRules::kStripPicture),
-                         picture);
-    }
-    p.end();
+    strip->canvas().fill(Qt::white);
     strip->update();
+    const quint64 build = ++m_strips;
+    for (int k = 1; k <= names.size(); ++k) {
+        const QRect slot(HomeRules::kStripPitch * k - HomeRules::kStripPicture, 0, HomeRules::kStripPicture,
+                         HomeRules::kStripPicture);
+        const auto draw = [this, build, slot](const QImage& picture) {
+            if (build != m_strips || picture.isNull()) return;
+            VbPicture* strip = m_home.Picture_Objects;
+            QPainter p(&strip->canvas());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(slot, picture);
+            p.end();
+            strip->update(slot);
+        };
+        // Asked at the slot's size: a photo costs what the slot shows of it.
+        draw(Pictures::boxed(ContentTree::chapterFile(map, names[k - 1]), slot.size(), Qt::transparent, this,
+                             draw));
+    }
 }
 
 void ChapterBrowser::Timer_Objects_Tick() {

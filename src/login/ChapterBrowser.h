@@ -20,4 +20,7 @@ public:
 
 private:
     Form_Login& m_home;
+    // Counts the strips built: a picture that comes after its strip was built again is
+    // not drawn.
+    quint64 m_strips = 0;
 };

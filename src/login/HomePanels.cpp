@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 // The program's version as the about box shows it.
@@ -37,6 +38,7 @@ HomePanels::HomePanels(Form_Login& home) : QObject(&home), m_home(home) {
     connect(m_home.Timer_Hide_Info, &VbTimer::tick, this, &HomePanels::Timer_Hide_Info_Tick);
     connect(m_home.Timer_Gif, &VbTimer::tick, this, &HomePanels::Timer_Gif_Tick);
     connect(m_home.QProGIF, &VbGif::playedThrough, this, &HomePanels::Volgende_Gif);
+    connect(m_home.QProGIF, &VbGif::started, this, &HomePanels::placeGif);
     connect(m_home.Picture_Brevalon, &VbPicture::clicked, this, &HomePanels::Picture_Brevalon_Click);
 }
 
@@ -101,14 +103,23 @@ void HomePanels::Stemmen_Click() {
     const int index = m_home.StemmenBox->ListIndex() + 1;
     if (index < 1 || index >= int(s.StemNamen.size())) return;
     s.StemIndex = index;
-    // Without the portrait file the box is left empty.
-    const QPixmap picture = Pictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]));
+    // Without the portrait file the box is left empty. A portrait that comes later is
+    // shown when it comes, unless another voice was chosen meanwhile.
+    const auto asked = std::make_shared<quint64>(0);
+    showPortrait(Pictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]), QSize(), Qt::transparent,
+                                  m_home.Image_Docent, [this, asked](const QPixmap& picture) {
+                                      if (m_home.Image_Docent->pictureAsk() == *asked) showPortrait(picture);
+                                  }));
+    *asked = m_home.Image_Docent->pictureAsk();
+    if (s.GeluidAan) Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
+}
+
+void HomePanels::showPortrait(const QPixmap& picture) {
     VbImage* docent = m_home.Image_Docent;
     docent->setPicture(picture);
     docent->setVisible(!picture.isNull());
     docent->move(m_home.Frame_Holder_Settings_Stemmen->width() - docent->width() / 2 - kPortraitFromRight,
                  docent->y());
-    if (s.GeluidAan) Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
 }
 
 void HomePanels::SetAnimatieSnelheid() {
@@ -143,7 +154,6 @@ void HomePanels::Timer_Gif_Tick() {
 void HomePanels::Volgende_Gif() {
     Settings& s = Settings::get();
     Sounds::KlikGeluid();
-    m_home.QProGIF->setVisible(false);
     RandomSource& rnd = Platform::random();
     int n = s.HuidigeGif;
     // Draw until the number differs from the one shown; a generator stuck on one value
@@ -159,15 +169,20 @@ void HomePanels::laadGif(int n) {
     VbGif* gif = m_home.QProGIF;
     const QString path = Platform::content().resolve(QStringLiteral("\\Afbeeldingen\\Ani Gif\\Ani 0") +
                                                      QString::number(n) + ".GIF");
+    // Hidden until its first frame is there (placeGif): it is never seen at the size or
+    // place of the GIF before it.
+    gif->setVisible(false);
     gif->setFile(path);
-    // The control gets the GIF's own size.
-    const QSize size = gif->pictureSize();
-    if (!size.isValid()) {
+}
+
+void HomePanels::placeGif(bool shows) {
+    VbGif* gif = m_home.QProGIF;
+    if (!shows) {
         // No GIF to show: the holder stays white.
         gif->setVisible(false);
         return;
     }
-    gif->resize(size);
+    gif->resize(gif->pictureSize());
     const QWidget* holder = m_home.Picture_Gif_Holder;
     gif->move((holder->width() - gif->width()) / 2, (holder->height() - gif->height()) / 2);
     gif->setVisible(true);

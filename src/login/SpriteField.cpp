@@ -32,10 +32,7 @@ void SpriteField::ensureBuffers() {
     }
     m_back = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
     m_back.fill(Qt::black);
-    if (m_background.isNull()) {
-        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
-        m_background.fill(Qt::black);
-    }
+    if (m_background.isNull()) setBackground(QImage());
     if (!m_view) {
         // The field's window shows the back buffer; clicks belong to the picture box,
         // as they would without the view.
@@ -58,18 +55,17 @@ void SpriteField::Set_DirectX() {
     ensureBuffers();
 
     // One of six backgrounds, scaled once to the field. Without the file the field
-    // stays black (its back colour) and the pictures still move over it.
+    // stays black (its back colour) and the pictures still move over it; one that
+    // comes later takes the black's place under them when it comes.
     rnd.randomize();
     const int n = static_cast<int>(std::floor(6.0 * double(rnd.next()))) + 1;
     m_backgroundFile = QStringLiteral("Bgrnd %1.bmp").arg(n);
-    const QImage bg = Pictures::image(ContentTree::chapterFile(QString(), m_backgroundFile));
-    m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
-    if (bg.isNull())
-        m_background.fill(Qt::black);
-    else
-        m_background =
-            bg.convertToFormat(QImage::Format_RGB32)
-                .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const quint64 chosen = ++m_backgrounds;
+    setBackground(Pictures::image(ContentTree::chapterFile(QString(), m_backgroundFile), QSize(),
+                                  Qt::transparent, this, [this, chosen](const QImage& picture) {
+                                      if (chosen == m_backgrounds && !picture.isNull())
+                                          backgroundCame(picture);
+                                  }));
     m_back = m_background.copy();
 
     s.OnderdelenMap = QStringLiteral("Engels\\Standaard\\");
@@ -109,22 +105,51 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
     m_surfaces.clear();
     m_sprites.reserve(names.size());
     m_surfaces.reserve(names.size());
-    for (const QString& name : std::as_const(names)) {
-        QImage surface = SpriteRules::keyedSprite(
-            Pictures::image(ContentTree::chapterFile(s.OnderdelenMap, name)), m_size, m_size);
-        // A picture that cannot be read is left out of the field; its name stays in the
-        // lists for the word switcher.
-        if (surface.isNull()) continue;
-        SpriteRules::Sprite sp;
-        sp.x = Random(m_fieldWidth - m_size);
-        sp.y = Random(m_fieldHeight - m_size);
-        const auto random = [this](int bound) { return Random(bound); };
-        sp.dx = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
-        sp.dy = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
-        m_sprites.push_back(sp);
-        m_surfaces.push_back(std::move(surface));
-    }
+    // A picture that cannot be read is left out of the field; its name stays in the
+    // lists for the word switcher. One that comes later joins the field then, unless
+    // the field was loaded again meanwhile.
+    const quint64 load = ++m_loads;
+    for (const QString& name : std::as_const(names))
+        join(SpriteRules::keyedSprite(
+            Pictures::image(ContentTree::chapterFile(s.OnderdelenMap, name), QSize(), Qt::transparent, this,
+                            [this, load](const QImage& picture) {
+                                if (load == m_loads) join(SpriteRules::keyedSprite(picture, m_size, m_size));
+                            }),
+            m_size, m_size));
     if (m_view) m_view->showAll();
+}
+
+void SpriteField::join(QImage surface) {
+    if (surface.isNull()) return;
+    SpriteRules::Sprite sp;
+    sp.x = Random(m_fieldWidth - m_size);
+    sp.y = Random(m_fieldHeight - m_size);
+    const auto random = [this](int bound) { return Random(bound); };
+    sp.dx = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
+    sp.dy = SpriteRules::startSpeed(m_home.HScroll_Snelheid->value(), random);
+    m_sprites.push_back(sp);
+    m_surfaces.push_back(std::move(surface));
+}
+
+void SpriteField::backgroundCame(const QImage& picture) {
+    setBackground(picture);
+    // The sprites stay where they stand, now on the picture.
+    m_back = m_background.copy();
+    QPainter p(&m_back);
+    for (std::size_t j = 0; j < m_sprites.size() && j < m_surfaces.size(); ++j)
+        p.drawImage(QPoint(m_sprites[j].x, m_sprites[j].y), m_surfaces[j]);
+    p.end();
+    if (m_view) m_view->showAll();
+}
+
+void SpriteField::setBackground(const QImage& picture) {
+    if (picture.isNull()) {
+        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
+        m_background.fill(Qt::black);
+        return;
+    }
+    m_background = picture.convertToFormat(QImage::Format_RGB32)
+                       .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int SpriteField::Random(int lNum) {
@@ -185,6 +210,9 @@ void SpriteField::Grootte_van_Sprites() {
 
 void SpriteField::release() {
     Settings::get().DirectXLoopAan = false;
+    // Nothing still to come joins a field that is let go.
+    ++m_loads;
+    ++m_backgrounds;
     m_sprites.clear();
     m_surfaces.clear();
 }

@@ -59,6 +59,12 @@ public:
 private:
     void ensureBuffers();
     SpriteRules::FrameParams frameParams() const;
+    // The background scaled to the field; black without a picture.
+    void setBackground(const QImage& picture);
+    // The background came after the field was set up: it replaces the black ground.
+    void backgroundCame(const QImage& picture);
+    // A sprite of the current load joins the field at a random place and speed.
+    void join(QImage surface);
 
     Form_Login& m_home;
     SpriteView* m_view = nullptr;
@@ -71,4 +77,8 @@ private:
     std::vector<SpriteRules::Sprite> m_sprites;
     int m_size = 0;
     int m_frames = 0;
+    // Counts the backgrounds chosen and the loads (and the release): a picture that comes
+    // after its field was built again is not wanted any more.
+    quint64 m_backgrounds = 0;
+    quint64 m_loads = 0;
 };

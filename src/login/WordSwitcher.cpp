@@ -50,21 +50,22 @@ void WordSwitcher::plainStep(bool counterpart) {
     setPosition(p);
     const QString& name = s.BestandsNamen[p];
     // An empty chapter has no picture at position 1; its word would be one left over
-    // from an earlier chapter, so the switcher shows neither.
-    m_home.Image_Formule_Wissel->setPicture(
-        name.isEmpty() ? QPixmap() : Pictures::pixmap(chapterFile(s.OnderdelenMap, name)));
+    // from an earlier chapter, so the switcher shows neither. The pictures are shown as
+    // they come: one still to come when the next step is shown never replaces it.
+    Pictures::showBoxed(m_home.Image_Formule_Wissel,
+                        name.isEmpty() ? QString() : chapterFile(s.OnderdelenMap, name));
     m_home.Label_Grootheid->setCaption(name.isEmpty() ? QString() : s.Woorden[p]);
     m_home.Label_Grootheid->setVisible(true);
 
-    QPixmap right;
+    QString right;
     if (counterpart && !name.isEmpty()) {
         const QString folder =
             HomeCatalogue::counterpartFolder(m_home.Combo_Vak->Text(), m_home.Combo_Hoofdstuk->Text());
         const QString file = chapterFile(folder, name);
         if (!folder.isEmpty() && Platform::content().exists(file) && !Platform::content().isFolder(file))
-            right = Pictures::pixmap(file);
+            right = file;
     }
-    m_home.Image_Cartoon_Wissel->setPicture(right);
+    Pictures::showBoxed(m_home.Image_Cartoon_Wissel, right);
 }
 
 void WordSwitcher::tripleStep() {
@@ -73,10 +74,10 @@ void WordSwitcher::tripleStep() {
     const int n = SwitcherRules::nextTripleElement(position());
     if (!f || n == 0 || n > f->triples.size()) return;
     const ContentTree::SwitcherTriple& e = f->triples.at(n - 1);
-    m_home.Image_Formule_Wissel->setPicture(Pictures::pixmap(chapterFile(f->folder, e.left)));
+    Pictures::showBoxed(m_home.Image_Formule_Wissel, chapterFile(f->folder, e.left));
     m_home.Label_Grootheid->setCaption(e.word);
     m_home.Label_Grootheid->setVisible(true);
-    m_home.Image_Cartoon_Wissel->setPicture(Pictures::pixmap(chapterFile(f->folder, e.right)));
+    Pictures::showBoxed(m_home.Image_Cartoon_Wissel, chapterFile(f->folder, e.right));
     setPosition(SwitcherRules::positionAfterElement(n));
 }
 

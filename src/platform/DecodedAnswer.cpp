@@ -1,11 +1,13 @@
 #include "platform/DecodedAnswer.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using DecodeProtocol::Message;
+using DecodeProtocol::Place;
 
 namespace {
 
@@ -34,6 +36,28 @@ const unsigned char* mapSealed(int memory, std::uint64_t bytes, std::uint64_t mo
     return mapped;
 }
 
+// Where the answer's bytes lie, checked: in the arena (and no memory came with it), or in
+// sealed memory of their own, mapped. Null when neither.
+struct Located {
+    const unsigned char* data = nullptr;
+    bool inArena = false;
+};
+Located locate(const Message& answer, int memory, const DecodedAnswer::Arena& arena, std::uint64_t most) {
+    if (answer.place == std::uint32_t(Place::Arena)) {
+        if (memory >= 0) {
+            ::close(memory);
+            return {};
+        }
+        if (!arena.data || answer.bytes == 0 || answer.bytes > arena.bytes || answer.bytes > most) return {};
+        return {arena.data, true};
+    }
+    if (answer.place != std::uint32_t(Place::Memory)) {
+        if (memory >= 0) ::close(memory);
+        return {};
+    }
+    return {mapSealed(memory, answer.bytes, most), false};
+}
+
 struct Mapping {
     void* at;
     std::size_t bytes;
@@ -55,10 +79,10 @@ bool decoded(const Message& answer) {
 namespace DecodedAnswer {
 
 Samples::~Samples() {
-    ::munmap(const_cast<unsigned char*>(m_data), m_size);
+    if (m_mapped) ::munmap(const_cast<unsigned char*>(m_data), m_size);
 }
 
-QImage picture(const Message& answer, int memory) {
+QImage picture(const Message& answer, int memory, const Arena& arena) {
     const auto format = QImage::Format(answer.imageFormat);
     const std::uint64_t pixel = answer.imageFormat < QImage::NImageFormats
                                     ? std::uint64_t(DecodeProtocol::transportBytesPerPixel(format))
@@ -71,20 +95,37 @@ QImage picture(const Message& answer, int memory) {
         if (memory >= 0) ::close(memory);
         return {};
     }
-    const unsigned char* mapped = mapSealed(memory, answer.bytes, DecodeProtocol::kMostPictureBytes);
-    if (!mapped) return {};
-    auto* mapping = new Mapping{const_cast<unsigned char*>(mapped), std::size_t(answer.bytes)};
-    return QImage(mapped, answer.width, answer.height, answer.bytesPerLine, format, unmapImage, mapping);
+    const Located at = locate(answer, memory, arena, DecodeProtocol::kMostPictureBytes);
+    if (!at.data) return {};
+    if (at.inArena) {
+        // Copied out row by row into pixels of the program's own.
+        QImage own(answer.width, answer.height, format);
+        if (own.isNull()) return {};
+        const std::size_t row = std::size_t(answer.width) * std::size_t(pixel);
+        for (int y = 0; y < answer.height; ++y)
+            std::memcpy(own.scanLine(y), at.data + std::size_t(answer.bytesPerLine) * std::size_t(y), row);
+        return own;
+    }
+    auto* mapping = new Mapping{const_cast<unsigned char*>(at.data), std::size_t(answer.bytes)};
+    return QImage(at.data, answer.width, answer.height, answer.bytesPerLine, format, unmapImage, mapping);
 }
 
-std::shared_ptr<const Samples> samples(const Message& answer, int memory, std::size_t frameBytes) {
+std::shared_ptr<const Samples> samples(const Message& answer, int memory, std::size_t frameBytes,
+                                       const Arena& arena) {
     if (!decoded(answer) || frameBytes == 0 || answer.bytes % frameBytes != 0) {
         if (memory >= 0) ::close(memory);
         return nullptr;
     }
-    const unsigned char* mapped = mapSealed(memory, answer.bytes, DecodeProtocol::kMostWaveBytes);
-    if (!mapped) return nullptr;
-    return std::make_shared<const Samples>(mapped, std::size_t(answer.bytes));
+    const Located at = locate(answer, memory, arena, DecodeProtocol::kMostWaveBytes);
+    if (!at.data) return nullptr;
+    const std::size_t bytes = std::size_t(answer.bytes);
+    if (at.inArena) {
+        std::unique_ptr<unsigned char[]> own(new (std::nothrow) unsigned char[bytes]);
+        if (!own) return nullptr;
+        std::memcpy(own.get(), at.data, bytes);
+        return std::make_shared<const Samples>(std::move(own), bytes);
+    }
+    return std::make_shared<const Samples>(at.data, bytes);
 }
 
 } // namespace DecodedAnswer

@@ -1,15 +1,25 @@
 // The AimIt window as the players use it: loading, a chapter on the board, aiming and
 // firing on both sides, "Reset" and "Menu".
 #include "AimTesting.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "frame/services/Midi.h"
 #include "frame/state/Settings.h"
+#include "platform/Platform.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using Aim::Side;
+using PictureChecks::HeldDecoder;
+using PictureChecks::kComingMs;
+using PictureChecks::LoaderAsk;
+using PictureChecks::shownColour;
+using PictureChecks::shownPicture;
 
 namespace {
 const QString kEngels = QStringLiteral("Engels/Standaard/");
@@ -46,6 +56,7 @@ private slots:
     void loadGoesOnWithoutMusic();
     void activationPlaysOnlyWhatIsNotPlaying();
     void chapterLoadAimsBothPlayers();
+    void lateBoxPicturesShowWhereAimed();
     void aimSteps_data();
     void aimSteps();
     void endsOfTheBarDoNothing();
@@ -125,10 +136,52 @@ void TestAimItScreen::chapterLoadAimsBothPlayers() {
     // Both lines keep their designed ends at height 350: both aim at box 9.
     for (Side s : {Side::Links, Side::Rechts}) {
         QCOMPARE(g->side(s).shotLabel->Caption(), QStringLiteral(" nl Woord 09 "));
-        QVERIFY(g->side(s).item->hasPicture());
+        QVERIFY(!shownPicture(g->side(s).item).isNull());
         QVERIFY(!g->side(s).shot->hasPicture());
     }
     QCOMPARE(f.played().filter("Woord 09.wav").size(), 2);
+}
+
+// Pictures that come later than the chapter's load asked for them: each is kept when it
+// comes and shows on a side that still aims at its box; a side that aimed elsewhere
+// meanwhile keeps what it shows.
+void TestAimItScreen::lateBoxPicturesShowWhereAimed() {
+    AimFixture f;
+    f.writeEffects();
+    f.writeChapter(kEngels, kFifteen);
+    const auto colour = [](int box) { return QColor::fromHsv(box * 23, 220, 220); };
+    const auto picture = [](int box) {
+        return QStringLiteral("Afbeeldingen/DirectX/") + kEngels + kFifteen[box - 1];
+    };
+    for (int box = 1; box <= 15; ++box)
+        f.t.writePicture(picture(box), QSize(8, 8), colour(box));
+    LoaderAsk running(f.t.path("Afbeeldingen/Algemeen/Bril_Links.bmp"), {}, Qt::transparent, false);
+    QVERIFY(running.came());
+    Form_AimIt* g = nullptr;
+    const Form_AimIt::SideControls* left = nullptr;
+    const Form_AimIt::SideControls* right = nullptr;
+    {
+        HeldDecoder held;
+        QVERIFY(held);
+        g = f.open();
+        f.pressSubject(4);
+        QVERIFY(f.pickChapter(QStringLiteral("Zomaar Wat")));
+        left = &g->side(Side::Links);
+        right = &g->side(Side::Rechts);
+        // Both aim at box 9, whose picture is still to come; the left one moves off.
+        QCOMPARE(right->shotLabel->Caption(), QStringLiteral(" nl Woord 09 "));
+        QVERIFY(!right->item->hasPicture());
+        f.aim(Side::Links, 145);
+        QCOMPARE(left->shotLabel->Caption(), QStringLiteral(" - "));
+    }
+    const QPoint centre = right->item->rect().center();
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(right->item, centre), colour(9).rgb(), kComingMs);
+    QVERIFY(!left->item->hasPicture());
+    // A box whose picture came while nobody aimed at it shows it at once.
+    LoaderAsk first(Platform::content().resolve(picture(1)), QSize(140, 140), Qt::white, true);
+    QVERIFY(first.came());
+    f.aim(Side::Links, 143);
+    QCOMPARE(shownColour(left->item, centre), colour(1).rgb());
 }
 
 void TestAimItScreen::aimSteps_data() {
@@ -166,7 +219,7 @@ void TestAimItScreen::aimSteps() {
     if (box) {
         const QString word = QStringLiteral("Woord %1").arg(box, 2, 10, QLatin1Char('0'));
         QCOMPARE(sc.shotLabel->Caption(), QStringLiteral(" nl %1 ").arg(word));
-        QVERIFY(sc.item->hasPicture());
+        QVERIFY(!shownPicture(sc.item).isNull());
         QCOMPARE(f.played(), QStringList{word + ".wav"});
     } else {
         QCOMPARE(sc.shotLabel->Caption(), QStringLiteral(" - "));
@@ -225,10 +278,9 @@ void TestAimItScreen::fireHitAndMiss() {
         f.fire(s);
         QCOMPARE(sc.line->BorderWidth(), 5);
         QCOMPARE(sc.shotLabel->Caption(), QStringLiteral("Brilletje nodig?"));
-        QVERIFY(sc.item->hasPicture());
         // Each side its own glasses.
-        const QRgb colour = sc.item->picture().toImage().pixel(2, 2);
-        QCOMPARE(QColor(colour), s == Side::Links ? QColor(Qt::red) : QColor(Qt::blue));
+        QTRY_COMPARE_WITH_TIMEOUT(shownColour(sc.item, {2, 2}),
+                                  QColor(s == Side::Links ? Qt::red : Qt::blue).rgb(), kComingMs);
     }
     QCOMPARE(f.played(), (QStringList{"Laser gemist.wav", "Laser gemist.wav"}));
     f.clearSounds();
@@ -237,7 +289,7 @@ void TestAimItScreen::fireHitAndMiss() {
     f.fire(Side::Links);
     const Form_AimIt::SideControls& left = g->side(Side::Links);
     QCOMPARE(left.shotLabel->Caption(), QStringLiteral(" C "));
-    QVERIFY(left.item->hasPicture());
+    QVERIFY(!shownPicture(left.item).isNull());
     QVERIFY(!left.shot->hasPicture()); // no counterpart in this chapter
     QCOMPARE(left.line->BorderWidth(), 5);
     QCOMPARE(f.played(), (QStringList{"Laser.wav", "Laser.wav"}));
@@ -264,7 +316,7 @@ void TestAimItScreen::resetOnlyThinsTheLines() {
     QTest::mouseClick(g->CMD_Reset, Qt::LeftButton);
     QCOMPARE(sc.line->BorderWidth(), 1);
     QCOMPARE(sc.shotLabel->Caption(), caption);
-    QVERIFY(sc.item->hasPicture());
+    QVERIFY(!shownPicture(sc.item).isNull());
     QCOMPARE(sc.scroll->Value(), 200);
     QVERIFY(sc.fire->isEnabled());
 }
@@ -284,12 +336,12 @@ void TestAimItScreen::symbolChapterShowsItsCounterpart() {
     const Form_AimIt::SideControls& sc = g->side(Side::Links);
     QCOMPARE(sc.shotLabel->Caption(), QStringLiteral(" nl Lamp "));
     // The item's own picture is the WMF one, not the BMP beside it.
-    QVERIFY(sc.item->hasPicture());
-    QVERIFY(QColor(sc.item->picture().toImage().pixel(2, 2)) != QColor(Qt::green));
+    const QImage item = shownPicture(sc.item);
+    QVERIFY(!item.isNull());
+    QVERIFY(QColor(item.pixel(2, 2)) != QColor(Qt::green));
     f.fire(Side::Links);
     QCOMPARE(sc.shotLabel->Caption(), QStringLiteral(" Lamp "));
-    QVERIFY(sc.shot->hasPicture());
-    QCOMPARE(QColor(sc.shot->picture().toImage().pixel(2, 2)), QColor(Qt::yellow));
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(sc.shot, {2, 2}), QColor(Qt::yellow).rgb(), kComingMs);
     // A missing counterpart leaves the shot picture empty; the game goes on.
     f.aim(Side::Links, 147);
     f.fire(Side::Links);
@@ -315,7 +367,22 @@ void TestAimItScreen::metafilesFromAnotherProgramShow() {
     f.t.writeFile(folder + "Nederlands.txt", "diode\r\nkapot\r\nlamp\r\nweerstand");
     Form_AimIt* g = f.open();
     f.pressSubject(3);
-    QVERIFY(f.pickChapter("Symbolen Installatie"));
+    {
+        // The pictures are looked at once the decoder has answered for them: the test asks
+        // for them too while they are still to come, and waits for its answers.
+        LoaderAsk running(f.t.path("Afbeeldingen/Algemeen/Bril_Links.bmp"), {}, Qt::transparent, false);
+        QVERIFY(running.came());
+        HeldDecoder held;
+        QVERIFY(held);
+        QVERIFY(f.pickChapter("Symbolen Installatie"));
+        std::vector<std::unique_ptr<LoaderAsk>> answers;
+        for (const char* name : {"Diode.wmf", "Kapot.wmf", "Lamp.WMF", "Weerstand.wmf"})
+            answers.push_back(std::make_unique<LoaderAsk>(
+                Platform::content().resolve(folder + QLatin1String(name)), QSize(140, 140), Qt::white, true));
+        held.release();
+        for (const auto& answer : answers)
+            QVERIFY(answer->came());
+    }
     QCOMPARE(g->AantalNamen(), 4);
     const Form_AimIt::SideControls& sc = g->side(Side::Links);
     // 143, 147, 151, 155: boxes 1 to 4 in listing order.

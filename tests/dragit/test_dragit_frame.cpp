@@ -1,6 +1,7 @@
 // DragIt's window around the board: creation and activation with the music, Menu, Help, the reading-board
 // switch, the settings panel's slide-in and the locations box.
 #include "DragItScreens.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "dragit/DragItLayout.h"
@@ -10,8 +11,12 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
 #include "frame/toolkit/Stage.h"
+#include "platform/Platform.h"
 
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 class TestDragItFrame : public QObject {
     Q_OBJECT
@@ -241,11 +246,26 @@ void TestDragItFrame::damagedPicturesLeaveTheirSlotEmpty() {
     }
     s.t.writeFile(ContentTree::chapterFile(map, "tiger.bmp"), half);
     Form_DragIt* w = s.open();
-    s.choose(4, QStringLiteral("Wild Animals I"));
-    QCOMPARE(w->AantalAfbeeldingen, 3);
+    QVERIFY(!PictureChecks::shownPicture(w->Image_Afbeeldingen(1)).isNull());
+    {
+        // The damaged pictures are looked at once the decoder has answered for them: the
+        // test asks for them too while they are still to come, and waits for its answers.
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        s.choose(4, QStringLiteral("Wild Animals I"));
+        QCOMPARE(w->AantalAfbeeldingen, 3);
+        std::vector<std::unique_ptr<PictureChecks::LoaderAsk>> answers;
+        for (const char* name : {"lion.bmp", "tiger.bmp"})
+            answers.push_back(std::make_unique<PictureChecks::LoaderAsk>(
+                Platform::content().resolve(ContentTree::chapterFile(map, QLatin1String(name))),
+                w->Image_Afbeeldingen(1)->size(), Qt::white, true));
+        held.release();
+        for (const auto& answer : answers)
+            QVERIFY(answer->came());
+    }
     QVERIFY(!w->Image_Afbeeldingen(s.pictureOf("lion"))->hasPicture());
     QVERIFY(!w->Image_Afbeeldingen(s.pictureOf("tiger"))->hasPicture());
-    QVERIFY(w->Image_Afbeeldingen(s.pictureOf("zebra"))->hasPicture());
+    QVERIFY(!PictureChecks::shownPicture(w->Image_Afbeeldingen(s.pictureOf("zebra"))).isNull());
     // The names can still be dragged onto them.
     s.dragTo(w->Text_Lijst_Naam_Afbeelding(s.listSlotOf("lion")), w->Image_Afbeeldingen(s.pictureOf("lion")));
     QCOMPARE(w->Label_Goed->Caption(), QStringLiteral("1"));

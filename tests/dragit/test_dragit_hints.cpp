@@ -1,6 +1,7 @@
 // DragIt's hints with the mouse: pointing at names, the bare board, pressing,
 // releasing and clicking pictures, the right-hand panel and the voices per subject.
 #include "DragItScreens.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "dragit/DragItLayout.h"
@@ -12,6 +13,9 @@
 
 using DragItLayout::kMarkeer;
 using DragItLayout::kRest;
+using PictureChecks::kComingMs;
+using PictureChecks::shownColour;
+using PictureChecks::shownPicture;
 
 namespace {
 const QString kWild = QStringLiteral("Wild Animals I");
@@ -58,7 +62,7 @@ void TestDragItHints::pointingAtANameGivesItsHint() {
     QCOMPARE(Vb::backColor(name), kMarkeer);
     QCOMPARE(Vb::backColor(w->Text_Naam_Afbeelding(i)), kMarkeer);
     QCOMPARE(w->Text_Grootheid->Text(), QStringLiteral("lion"));
-    QVERIFY(w->Image_Over_Grootheid->hasPicture());
+    QVERIFY(!shownPicture(w->Image_Over_Grootheid).isNull());
     QVERIFY(w->Shape_Markeer->isVisibleTo(w));
     QCOMPARE(w->Shape_Markeer->pos(), w->Image_Afbeeldingen(i)->pos() - QPoint(8, 10));
     QCOMPARE(w->GemarkeerdSlot, j);
@@ -257,16 +261,15 @@ void TestDragItHints::pressAndRelease() {
     if (game) s.click(w->CMD_Start_Game);
     w->Option_Uitspraak_herkenning(option)->select();
     VbImage* picture = w->Image_Afbeeldingen(1);
-    const QImage own = picture->picture().toImage();
+    const QImage own = shownPicture(picture);
+    QVERIFY(!own.isNull());
     s.clearSounds();
     const QPoint p = s.at(picture);
     s.move(p);
     s.press(p);
-    const QRgb centre = picture->picture().toImage().pixel(80, 80);
-    if (shownWhilePressed == QLatin1String("second"))
-        QCOMPARE(centre, QColor(Qt::green).rgb());
-    else
-        QCOMPARE(centre, QColor(Qt::blue).rgb());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownColour(picture, {80, 80}),
+        QColor(shownWhilePressed == QLatin1String("second") ? Qt::green : Qt::blue).rgb(), kComingMs);
     QCOMPARE(s.sounds(), sounds);
     s.release(p);
     // The release puts back the board's own picture, a metafile too.
@@ -329,8 +332,8 @@ void TestDragItHints::counterpartsOfTheChapters() {
     }());
     s.choose(subject, chapter);
     s.hover(w->Text_Lijst_Naam_Afbeelding(1));
-    const QRgb shown = w->Image_Over_Grootheid->picture().toImage().pixel(1, 1);
-    QCOMPARE(shown, QColor(expected.isEmpty() ? Qt::cyan : Qt::magenta).rgb());
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w->Image_Over_Grootheid, {1, 1}),
+                              QColor(expected.isEmpty() ? Qt::cyan : Qt::magenta).rgb(), kComingMs);
 }
 
 void TestDragItHints::elektroGoesByTheBoardsWordAfterADrop() {
@@ -346,8 +349,8 @@ void TestDragItHints::elektroGoesByTheBoardsWordAfterADrop() {
     w->Image_Over_Grootheid->setPicture(QPixmap());
     // The caption now reads the name; the counterpart is still the picture's own word's.
     s.click(w->Image_Afbeeldingen(1));
-    QVERIFY(w->Image_Over_Grootheid->hasPicture());
-    QCOMPARE(w->Image_Over_Grootheid->picture().toImage().pixel(1, 1), QColor(Qt::magenta).rgb());
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(w->Image_Over_Grootheid, {1, 1}), QColor(Qt::magenta).rgb(),
+                              kComingMs);
 }
 
 OVANTA_TEST_MAIN(TestDragItHints)

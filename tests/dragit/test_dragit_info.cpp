@@ -1,6 +1,7 @@
 // DragIt's extra-information window with the mouse: opening it with a right press,
 // its pictures, text and source button, its frames, and closing it.
 #include "DragItScreens.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "dragit/BoardRules.h"
@@ -22,10 +23,12 @@ QColor frameColour(int k) {
     return QColor::fromHsv((k * 29) % 360, 200, 200);
 }
 
+// The colour in the middle of what the box shows, 0 while it shows nothing.
 QRgb centre(const VbImage* box) {
-    const QImage img = box->picture().toImage();
-    return img.isNull() ? 0 : img.pixel(img.width() / 2, img.height() / 2);
+    return PictureChecks::shownColour(box, box->rect().center());
 }
+
+using PictureChecks::kComingMs;
 
 void writeInfo(const DragItScreens& s, const QString& relative, const QString& text) {
     s.t.writeFile(relative, Text1252::encode(text));
@@ -63,9 +66,10 @@ void TestDragItInfo::rightPressOpensTheWindow() {
     s.click(w->Image_Afbeeldingen(i), Qt::RightButton);
     QVERIFY(w->Picture_Show->isVisible());
     QCOMPARE(w->Picture_Show->pos(), QPoint(6, 6));
-    QVERIFY(!w->Picture_Main_Holder()->isEnabled());           // the board takes no mouse now
-    QCOMPARE(centre(w->Image_Show), QColor(Qt::yellow).rgb()); // the enlargement
-    QVERIFY(w->Image_Symbool->hasPicture());
+    QVERIFY(!w->Picture_Main_Holder()->isEnabled()); // the board takes no mouse now
+    QTRY_COMPARE_WITH_TIMEOUT(centre(w->Image_Show), QColor(Qt::yellow).rgb(),
+                              kComingMs); // enlarged
+    QVERIFY(!PictureChecks::shownPicture(w->Image_Symbool).isNull());
     QCOMPARE(w->Label_Beschrijving->Caption(), QStringLiteral("lion"));
     QCOMPARE(w->Label_Symbool->Caption(), QStringLiteral("Symbool"));
     QCOMPARE(w->Text_Info->Text(), QStringLiteral("Een leeuw.\nBron: https://example.org/leeuw\n"));
@@ -166,8 +170,9 @@ void TestDragItInfo::pictureRowsPerChapter() {
     QVERIFY(slot != 0);
     s.click(w->Image_Afbeeldingen(slot), Qt::RightButton);
     QVERIFY(w->Picture_Show->isVisible());
-    QCOMPARE(centre(w->Image_Show), show.isEmpty() ? 0u : colours.value(show));
-    QCOMPARE(centre(w->Image_Symbool), symbol.isEmpty() ? 0u : colours.value(symbol));
+    QTRY_COMPARE_WITH_TIMEOUT(centre(w->Image_Show), show.isEmpty() ? 0u : colours.value(show), kComingMs);
+    QTRY_COMPARE_WITH_TIMEOUT(centre(w->Image_Symbool), symbol.isEmpty() ? 0u : colours.value(symbol),
+                              kComingMs);
     QCOMPARE(!w->Picture_Main_Holder()->isEnabled(), boardDisabled);
     QCOMPARE(w->Label_Beschrijving->Caption(), beschrijving);
     QCOMPARE(w->Label_Symbool->Caption(), symboolCaption);
@@ -294,22 +299,15 @@ void TestDragItInfo::framesStepRoundInTheirBox() {
     QVERIFY(w->Timer_animatie->isTicking());
     QCOMPARE(w->Timer_animatie->Interval(), 2000);
     VbImage* box = inShow ? w->Image_Show : w->Image_Symbool;
+    // The test steps the frames itself, each once its picture is there.
+    s.click(w->CMD_Auto_Volgende);
     // Ticks of the frame timer: 2, 3 .. 12, then frame 13 (no file: the box keeps 12), then 1.
-    QList<int> frames;
-    QList<QRgb> shown;
     for (int n = 0; n < 13; ++n) {
         emit w->Timer_animatie->tick();
-        frames << w->AnimatieFrame;
-        shown << centre(box);
+        const int frame = n < 12 ? n + 2 : 1;
+        QCOMPARE(w->AnimatieFrame, frame);
+        QTRY_COMPARE_WITH_TIMEOUT(centre(box), frameColour(frame == 13 ? 12 : frame).rgb(), kComingMs);
     }
-    QCOMPARE(frames.first(), 2);
-    QCOMPARE(frames[10], 12);
-    QCOMPARE(frames[11], 13);
-    QCOMPARE(frames[12], 1);
-    for (int n = 0; n < 11; ++n)
-        QCOMPARE(shown[n], frameColour(n + 2).rgb());
-    QCOMPARE(shown[11], frameColour(12).rgb());
-    QCOMPARE(shown[12], frameColour(1).rgb());
     // Backwards from frame 1 to the last.
     s.click(w->CMD_Vorige);
     QCOMPARE(w->AnimatieFrame, 13);
@@ -364,11 +362,12 @@ void TestDragItInfo::closingWithEitherButton() {
     s.t.writePicture(ContentTree::chapterFile(QStringLiteral("Elektro\\Afbeeldingen\\"), "Lampje.BMP"));
     Form_DragIt* w = s.open();
     s.choose(3, QStringLiteral("Symbolen Stroomkring"));
-    const QImage own = w->Image_Afbeeldingen(1)->picture().toImage();
+    const QImage own = PictureChecks::shownPicture(w->Image_Afbeeldingen(1));
+    QVERIFY(!own.isNull());
     s.click(w->Image_Afbeeldingen(1), Qt::RightButton);
     QVERIFY(!w->Picture_Main_Holder()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(centre(w->Image_Afbeeldingen(1)), QColor(Qt::blue).rgb(), kComingMs);
     const QImage pressed = w->Image_Afbeeldingen(1)->picture().toImage();
-    QVERIFY(pressed != own);
     s.click(w->findChild<VbButton*>(button));
     QVERIFY(!w->Picture_Show->isVisible());
     QVERIFY(!w->Timer_animatie->isTicking());

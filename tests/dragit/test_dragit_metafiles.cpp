@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "Drawing.h"
+#include "PictureChecks.h"
 #include "frame/catalogue/ContentTree.h"
 
 #include <QDir>
@@ -15,8 +16,8 @@ const QString kInstallatie = QStringLiteral("Elektro\\Symbolen Installatie\\");
 
 // The share of a picture's pixels that are clearly darker than its white ground: a
 // symbol's strokes, none on an empty or unreadable picture.
-double inked(const QPixmap& picture) {
-    const QImage img = picture.toImage().convertToFormat(QImage::Format_RGB32);
+double inked(const QImage& picture) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
     if (img.isNull()) return 0;
     qint64 dark = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -57,7 +58,7 @@ void TestDragItMetafiles::symbolsAppearOnTheBoard() {
     QCOMPARE(w->AantalAfbeeldingen, 4);
     for (int i = 1; i <= 4; ++i) {
         const QString word = w->Text_Naam_Afbeelding(i)->Text();
-        const double ink = inked(w->Image_Afbeeldingen(i)->picture());
+        const double ink = inked(PictureChecks::shownPicture(w->Image_Afbeeldingen(i)));
         QVERIFY2(ink > 0.002 && ink < 0.6, qPrintable(QStringLiteral("%1: %2").arg(word).arg(ink)));
     }
     QVERIFY(!w->Image_Afbeeldingen(5)->isVisible());
@@ -65,7 +66,7 @@ void TestDragItMetafiles::symbolsAppearOnTheBoard() {
     // A press looks for a pressed picture and the release puts the symbol back.
     const int lamp = s.pictureOf(QStringLiteral("Lichtpunt"));
     QVERIFY(lamp != 0);
-    const QImage before = w->Image_Afbeeldingen(lamp)->picture().toImage();
+    const QImage before = PictureChecks::shownPicture(w->Image_Afbeeldingen(lamp));
     s.press(s.at(w->Image_Afbeeldingen(lamp)));
     s.release(s.at(w->Image_Afbeeldingen(lamp)));
     QCOMPARE(w->Image_Afbeeldingen(lamp)->picture().toImage(), before);

@@ -2,9 +2,11 @@
 // formula icons, the rows' slide to three slots with their lines, and what a drop, a
 // Stop or an opening during a slide does.
 #include "DrillFixture.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 
 #include <QSet>
 #include <QTest>
@@ -13,12 +15,17 @@ namespace {
 const QColor kIdle(200, 40, 40);
 const QColor kLit(40, 200, 40);
 
-// Every formula icon as a small picture: red while idle, green when lit.
+// Every formula icon as a small picture: red while idle, green when lit. They are at
+// hand, as after their first showing: each tick shows the icons it asks for at once.
 void writeIcons(DrillFixture& f, const DrillDesign::Drill& d) {
     for (int k = 1; k <= 5; ++k) {
         f.t.writePicture(d.formulaIcon(k, false), QSize(8, 8), kIdle);
         f.t.writePicture(d.formulaIcon(k, true), QSize(8, 8), kLit);
     }
+    for (int k = 1; k <= 5; ++k)
+        for (const bool lit : {false, true})
+            QTRY_VERIFY_WITH_TIMEOUT(!Pictures::image(d.formulaIcon(k, lit)).isNull(),
+                                     PictureChecks::kComingMs);
 }
 
 // Which header icons show their lit picture, as "10100".

@@ -2,6 +2,7 @@
 // and Start button, judging drops on the screen, the end of a game and its stored
 // time, the help and reset, over the three drills.
 #include "DrillFixture.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/data/Store.h"
@@ -9,6 +10,7 @@
 #include "frame/state/Settings.h"
 #include "frame/toolkit/DragDrop.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Pictures.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -49,6 +51,8 @@ private slots:
     void drops();
     void dropsBeforeStartAreIgnored_data();
     void dropsBeforeStartAreIgnored();
+    void questionPicturesThatComeLater_data();
+    void questionPicturesThatComeLater();
     void realDragOfTheLetter();
     void realDragOfARowFrame();
     void gameEnd_data();
@@ -404,6 +408,61 @@ void TestDrillScreen::dropsBeforeStartAreIgnored() {
     d->CMD_Start->click();
     f.drop(d, f.rightRow(d));
     QCOMPARE(d->Label_Scores_Aantal->Caption(), QStringLiteral("Aantal: 1"));
+}
+
+// The question's letter and its cartoon show when they come, the letter's box at the
+// letter's size; those of an earlier question never replace the next one's.
+void TestDrillScreen::questionPicturesThatComeLater_data() {
+    QTest::addColumn<bool>("nextQuestion");
+    QTest::addColumn<int>("shown"); // the letter that shows in the end
+    QTest::addRow("alone") << false << 2;
+    QTest::addRow("the next question meanwhile") << true << 1;
+}
+
+void TestDrillScreen::questionPicturesThatComeLater() {
+    QFETCH(bool, nextQuestion);
+    QFETCH(int, shown);
+    DrillFixture f;
+    const DrillDesign::Drill& design = DrillDesign::drill(1);
+    const QColor colours[] = {{}, QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200)};
+    for (int k = 1; k <= 3; ++k) {
+        f.t.writePicture(design.letterIcon(k), QSize(20 + 10 * k, 30), colours[k]);
+        f.t.writePicture(design.cartoon(k), QSize(20, 20), colours[k]);
+    }
+    const auto letter = [](Form_Drill* d) {
+        const QImage icon = d->Pic_Vraag->picture().toImage();
+        return icon.isNull() ? QColor() : icon.pixelColor(5, 5);
+    };
+    const auto cartoon = [](Form_Drill* d) {
+        const QImage picture = d->Image_Grootheid_Cartoon->picture().toImage();
+        return picture.isNull() ? QColor() : picture.pixelColor(5, 5);
+    };
+    // The first question's pictures shown once: they are at hand from then on.
+    f.random->script = {0.1f};
+    Form_Drill* d = f.open(1);
+    QCOMPARE(d->mode(), Mode::Oefenen);
+    QTRY_COMPARE_WITH_TIMEOUT(letter(d), colours[1], PictureChecks::kComingMs);
+    QTRY_COMPARE_WITH_TIMEOUT(cartoon(d), colours[1], PictureChecks::kComingMs);
+    {
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        f.random->script = {0.5f};
+        d->RandomGrootheidLetter();
+        QCOMPARE(d->LinkItem(), design.naam(2));
+        QVERIFY(d->Pic_Vraag->picture().isNull());
+        QVERIFY(!d->Image_Grootheid_Cartoon->hasPicture());
+        if (nextQuestion) {
+            f.random->script = {0.1f};
+            d->RandomGrootheidLetter();
+            QCOMPARE(letter(d), colours[1]);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!Pictures::image(design.letterIcon(2)).isNull(), PictureChecks::kComingMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!Pictures::boxed(design.cartoon(2), d->Image_Grootheid_Cartoon->size()).isNull(),
+                             PictureChecks::kComingMs);
+    QCOMPARE(letter(d), colours[shown]);
+    QCOMPARE(d->Pic_Vraag->size(), QSize(20 + 10 * shown, 30));
+    QCOMPARE(cartoon(d), colours[shown]);
 }
 
 void TestDrillScreen::realDragOfTheLetter() {

@@ -1,4 +1,5 @@
 #include "HostileMetafiles.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/Pictures.h"
@@ -29,7 +30,7 @@ QImage load(const QByteArray& bytes, const QSize& asked) {
     TestProgram t;
     const QString path = QStringLiteral("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Symbool.wmf");
     t.writeFile(path, bytes);
-    return Pictures::image(path, asked, Qt::white);
+    return PictureChecks::loaded(path, asked, Qt::white);
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "Drawing.h"
 #include "HostilePictures.h"
 #include "PictureChecks.h"
-#include "Processes.h"
 #include "TestMain.h"
 #include "TestProgram.h"
+#include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Pictures.h"
 
 #include <QBuffer>
@@ -12,9 +12,12 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <optional>
+
 // The one picture loader: each format good, missing, cut short and of the wrong kind;
-// names in any case; the kept pictures; odd files shown as Qt shows them, and files that
-// keep the decoder busy past its bounds ending it, not the program.
+// names in any case; the kept pictures; odd files shown as Qt shows them, and a file that
+// would keep the decoder busy for good leaving its place empty while the board around it
+// shows. Pictures may come later than they are asked for: each test waits until they came.
 class TestPictures : public QObject {
     Q_OBJECT
 private slots:
@@ -36,13 +39,12 @@ private slots:
     void muchDataAfterThePicturesEnd();
     void oddButValidPicturesShow_data();
     void oddButValidPicturesShow();
-    void filesThatCrossABound_data();
-    void filesThatCrossABound();
-    void wordPicturesCrossTheirBoundOnce();
+    void aWordPictureFarBeyondEveryBound();
     void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
 };
 
 using PictureChecks::decoderPid;
+using PictureChecks::loaded;
 
 namespace {
 QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
@@ -86,7 +88,7 @@ const QString kFolder = QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/")
 QImage loadedAs(const QString& name, const QByteArray& bytes) {
     TestProgram t;
     t.writeFile(kFolder + name, bytes);
-    return Pictures::image(kFolder + name);
+    return loaded(kFolder + name);
 }
 
 // Both colours of picture() in their places (a JPEG's only roughly).
@@ -102,7 +104,7 @@ pid_t runningDecoder(const TestProgram& t) {
     static int n = 0;
     const QString name = QStringLiteral("Afbeeldingen/Klein %1.bmp").arg(++n);
     t.writePicture(name, QSize(3, 3), Qt::green);
-    if (Pictures::image(name).pixelColor(0, 0) != QColor(Qt::green)) return 0;
+    if (loaded(name).pixelColor(0, 0) != QColor(Qt::green)) return 0;
     return decoderPid();
 }
 } // namespace
@@ -148,13 +150,14 @@ void TestPictures::formats() {
     const QString folder = kFolder;
     if (!name.isEmpty()) t.writeFile(folder + name, bytes);
     const QString asked = folder + (name.isEmpty() ? QStringLiteral("Kat.bmp") : name);
-    const QImage got = Pictures::image(asked);
+    const QImage got = loaded(asked);
     QCOMPARE(got.size(), size);
     if (!size.isEmpty() && !name.endsWith(".gif")) verifyPicture(got, size);
     if (name.endsWith(".gif") && !size.isEmpty()) {
         QCOMPARE(got.pixelColor(0, 0), QColor(255, 0, 0));
         QCOMPARE(got.pixelColor(1, 1), QColor(255, 255, 255));
     }
+    // Asked again, as a pixmap: the same, at once.
     QCOMPARE(Pictures::pixmap(asked).size(), size);
 }
 
@@ -165,9 +168,9 @@ void TestPictures::namesInAnyCase() {
          {QStringLiteral("\\afbeeldingen\\directx\\elektro\\symbolen stroomkring\\lamp.bmp"),
           QStringLiteral("/AFBEELDINGEN/DirectX/Elektro/Symbolen Stroomkring/LAMP.Bmp"),
           QStringLiteral("Afbeeldingen\\DirectX\\Elektro\\Symbolen Stroomkring\\Lamp.BMP")})
-        QCOMPARE(Pictures::image(asked).size(), QSize(9, 7));
+        QCOMPARE(loaded(asked).size(), QSize(9, 7));
     // A path that leaves the program's folder gives nothing.
-    QVERIFY(Pictures::image("../Afbeeldingen/DirectX/Elektro/Symbolen Stroomkring/Lamp.BMP").isNull());
+    QVERIFY(loaded("../Afbeeldingen/DirectX/Elektro/Symbolen Stroomkring/Lamp.BMP").isNull());
 }
 
 void TestPictures::iconGivesItsLargestPicture() {
@@ -193,11 +196,11 @@ void TestPictures::iconGivesItsLargestPicture() {
         ico += small + large;
         t.writeFile("Afbeeldingen/Iconen/Vragen/F.ico", ico);
     }
-    QCOMPARE(Pictures::image("Afbeeldingen/Iconen/Vragen/F.ico").size(), QSize(48, 48));
+    QCOMPARE(loaded("Afbeeldingen/Iconen/Vragen/F.ico").size(), QSize(48, 48));
 }
 
-// A rebuild of a field or a board asks for the same pictures again: they come from what
-// was kept, until the file changes.
+// A rebuild of a field or a board asks for the same pictures again: they are there at once,
+// from what was kept, until the file changes.
 void TestPictures::keptPicturesAreNotReadAgain() {
     TestProgram t;
     t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Kat.bmp", QSize(8, 8), Qt::red);
@@ -205,9 +208,9 @@ void TestPictures::keptPicturesAreNotReadAgain() {
     const QString missing = "Afbeeldingen/DirectX/Engels/Standaard/Hond.bmp";
     t.writeFile("Afbeeldingen/DirectX/Engels/Standaard/Muis.bmp", "geen plaatje");
     const QString broken = "Afbeeldingen/DirectX/Engels/Standaard/Muis.bmp";
-    QCOMPARE(Pictures::image(kat).pixelColor(0, 0), QColor(Qt::red));
-    QVERIFY(Pictures::image(broken).isNull());
-    QVERIFY(Pictures::image(missing).isNull());
+    QCOMPARE(loaded(kat).pixelColor(0, 0), QColor(Qt::red));
+    QVERIFY(loaded(broken).isNull());
+    QVERIFY(loaded(missing).isNull());
     const int decodes = Pictures::decodeCount();
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(Pictures::image(kat).size(), QSize(8, 8));
@@ -216,11 +219,11 @@ void TestPictures::keptPicturesAreNotReadAgain() {
     QCOMPARE(Pictures::decodeCount(), decodes);
     // The file is replaced (another size, so its stamp differs even within a second).
     t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Kat.bmp", QSize(9, 9), Qt::blue);
-    QCOMPARE(Pictures::image(kat).pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(loaded(kat).pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(Pictures::decodeCount(), decodes + 1);
     // A file that appears is read.
     t.writePicture("Afbeeldingen/DirectX/Engels/Standaard/Hond.bmp", QSize(5, 5));
-    QCOMPARE(Pictures::image(missing).size(), QSize(5, 5));
+    QCOMPARE(loaded(missing).size(), QSize(5, 5));
 }
 
 // The symbol chapters' metafiles: the sample tool's own and three that another program
@@ -261,24 +264,24 @@ void TestPictures::metafiles() {
                qAbs(a.blue() - b.blue()) < 40;
     };
     // On a see-through ground.
-    QImage clear = Pictures::image(name, QSize(150, 150), Qt::transparent);
+    QImage clear = loaded(name, QSize(150, 150), Qt::transparent);
     QCOMPARE(clear.size(), QSize(150, 150));
     QVERIFY2(near(clear.pixelColor(ink), colour), qPrintable(clear.pixelColor(ink).name()));
     QCOMPARE(clear.pixelColor(ink).alpha(), 255);
     if (ground.x() >= 0) QCOMPARE(clear.pixelColor(ground).alpha(), 0);
     // On white: the same drawing, the ground white.
-    QImage white = Pictures::image(name, QSize(150, 150), Qt::white);
+    QImage white = loaded(name, QSize(150, 150), Qt::white);
     QVERIFY(near(white.pixelColor(ink), colour));
     if (ground.x() >= 0) QCOMPARE(white.pixelColor(ground), QColor(Qt::white));
     // At another size the drawing scales with it: the same place, twice as far.
-    QImage large = Pictures::image(name, QSize(300, 300), Qt::white);
+    QImage large = loaded(name, QSize(300, 300), Qt::white);
     QCOMPARE(large.size(), QSize(300, 300));
     QVERIFY(near(large.pixelColor(ink * 2), colour));
     // Not square: each axis by its own size.
-    QImage wide = Pictures::image(name, QSize(300, 150), Qt::white);
+    QImage wide = loaded(name, QSize(300, 150), Qt::white);
     QVERIFY(near(wide.pixelColor(ink.x() * 2, ink.y()), colour));
     // Without a size: the header's own size, at 96 dots per inch.
-    QVERIFY(!Pictures::image(name).isNull());
+    QVERIFY(!loaded(name).isNull());
 }
 
 // LibreOffice sets the text alignment (on the base line) once, before the SaveDC that
@@ -286,8 +289,8 @@ void TestPictures::metafiles() {
 // line near the bottom edge, instead of a whole line lower, outside the picture.
 void TestPictures::metafileTextStandsOnItsBaseLine() {
     TestProgram t("wmf-libreoffice");
-    const QImage img = Pictures::image("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Diode.wmf",
-                                       QSize(150, 150), Qt::white);
+    const QImage img =
+        loaded("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Diode.wmf", QSize(150, 150), Qt::white);
     QCOMPARE(img.size(), QSize(150, 150));
     // The text is dark red (192, 0, 0); its base line lies at 3528 of 3698 units: y = 143.
     const auto redIn = [&img](const QRect& r) {
@@ -328,8 +331,7 @@ void TestPictures::damagedMetafiles() {
     QFETCH(QByteArray, bytes);
     TestProgram t;
     t.writeFile("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", bytes);
-    QVERIFY(Pictures::image("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", QSize(150, 150))
-                .isNull());
+    QVERIFY(loaded("Afbeeldingen/DirectX/Elektro/Symbolen Installatie/Lamp.wmf", QSize(150, 150)).isNull());
 }
 
 // Files that say they hold more than any picture may take, each a few bytes to a few
@@ -366,8 +368,9 @@ void TestPictures::largePictures_data() {
     QTest::addRow("PNG: a header of 5000 x 5000, one row of data")
         << "Kat.png" << pngDeclaring(5000, 5000) << QSize() << QSize(0, 0);
     QTest::addRow("PNG: 3400 x 3400 fits") << "Kat.png" << plainPng(3400) << QSize() << QSize(3400, 3400);
+    // Weighed as it is shown (8 bits a channel), not as its file holds it.
     QTest::addRow("PNG: 2600 x 2600 of 16 bits a channel")
-        << "Kat.png" << plainPng(2600, QImage::Format_RGBX64) << QSize() << QSize(0, 0);
+        << "Kat.png" << plainPng(2600, QImage::Format_RGBX64) << QSize() << QSize(2600, 2600);
     QTest::addRow("bitmap: 4000 x 4000 of 256 colours in a few bytes")
         << "Kat.bmp" << bmpRunLength(4000, 4000) << QSize() << QSize(0, 0);
     QTest::addRow("bitmap: 3000 x 3000 of 256 colours in a few bytes")
@@ -383,7 +386,7 @@ void TestPictures::largePictures() {
     const pid_t decoder = runningDecoder(t);
     QVERIFY(decoder > 0);
     t.writeFile(kFolder + name, bytes);
-    QCOMPARE(Pictures::image(kFolder + name, asked, Qt::white).size(), size);
+    QCOMPARE(loaded(kFolder + name, asked, Qt::white).size(), size);
     QCOMPARE(decoderPid(), decoder);
 }
 
@@ -437,7 +440,7 @@ void TestPictures::iconPicksByThePicturesOwnSize() {
     QFETCH(QSize, size);
     TestProgram t;
     t.writeFile("Afbeeldingen/Iconen/Vragen/F.ico", ico);
-    const QImage img = Pictures::image("Afbeeldingen/Iconen/Vragen/F.ico");
+    const QImage img = loaded("Afbeeldingen/Iconen/Vragen/F.ico");
     QCOMPARE(img.size(), size);
     // The picture's own colours, the red one at its top left.
     QVERIFY2(img.pixelColor(1, 1).red() > 150, qPrintable(img.pixelColor(1, 1).name()));
@@ -451,7 +454,7 @@ void TestPictures::muchDataAfterThePicturesEnd() {
     t.writePicture(name, QSize(8, 8), Qt::blue);
     QFile f(t.path(name));
     QVERIFY(f.resize(64 * 1024 * 1024));
-    const QImage got = Pictures::image(name);
+    const QImage got = loaded(name);
     QCOMPARE(got.size(), QSize(8, 8));
     QCOMPARE(got.pixelColor(7, 7), QColor(Qt::blue));
 }
@@ -597,85 +600,52 @@ void TestPictures::oddButValidPicturesShow() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-// Files that keep the decoder busy far beyond what their pixels can need, loaded as the
-// screens load them: the decoder is ended when the file has had its time, the picture
-// stays empty, and the file is remembered for the run, so it costs that time once. The
-// next picture decodes in a decoder started anew.
-void TestPictures::filesThatCrossABound_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("asked");
-    using namespace HostilePictures;
-    // Read as blocks go, a GIF of one small frame; its decoder takes the extension's first
-    // block of no length otherwise, and finds 128 KB of codes that each paint thousands
-    // of pixels (Qt alone takes a second and more for them).
-    QTest::addRow("GIF: a frame's control of a first block of no length, long codes behind it")
-        << kFolder + "Kat.gif" << gifHidingLongCodes(0xF9, QSize(16, 16), 128 * 1024) << QSize();
-    QTest::addRow("GIF: an application's extension of a first block of no length, long codes behind it")
-        << kFolder + "Kat.gif" << gifHidingLongCodes(0xFF, QSize(16, 16), 128 * 1024) << QSize();
-    QTest::addRow("GIF: a 1 x 1 frame coded in 128 KB")
-        << kFolder + "Kat.gif" << gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 128 * 1024) << QSize();
-    // 48 KB: a progressive photo of 4096 x 4096 whose blocks all end at once, refined 400
-    // times over (Qt alone takes seconds), as a word picture on a board.
-    QTest::addRow("JPEG: 400 refinements of runs of empty blocks, as a word picture")
-        << kFolder + "Kat.jpg" << progressiveRefinements(QSize(4096, 4096), 400) << QSize(160, 160);
-    // 260 KB: one polyline of 65,000 points, as the home screen's background.
-    QTest::addRow("metafile: a polyline of 65,000 points, as the home screen's background")
-        << "Afbeeldingen/Bgrnd 1.bmp" << longPolyline(65000, 800) << QSize();
-}
-
-void TestPictures::filesThatCrossABound() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, asked);
+// A board of word pictures, one of them a file that would keep the decoder at work for
+// minutes on any machine (a photo of 4096 x 4096 whose blocks all end at once, refined
+// 40,000 times over): its place stays empty once the decoder has given it its time,
+// while the pictures around it show. The board built again shows as it did, and the
+// next picture shows.
+void TestPictures::aWordPictureFarBeyondEveryBound() {
     TestProgram t;
-    const pid_t decoder = runningDecoder(t);
-    QVERIFY(decoder > 0);
-    t.writeFile(name, bytes);
-    QVERIFY(Pictures::image(name, asked, Qt::white).isNull());
-    // The decoder was ended, and none started since.
-    QVERIFY(Processes::gone(decoder));
-    QCOMPARE(decoderPid(), 0);
-    // Asked again, not from what the loader kept: nothing is asked of any decoder.
-    Pictures::clearCache();
-    QVERIFY(Pictures::image(name, asked, Qt::white).isNull());
-    QCOMPARE(decoderPid(), 0);
-    // The next picture.
-    const pid_t next = runningDecoder(t);
-    QVERIFY(next > 0);
-    QVERIFY(next != decoder);
-}
-
-// A board of six word pictures, each a file that crosses the decoder's bound: each is
-// ended on its own, the board stays empty, and building the board again costs nothing.
-void TestPictures::wordPicturesCrossTheirBoundOnce() {
-    TestProgram t;
-    const QByteArray bytes = HostilePictures::progressiveRefinements(QSize(4096, 4096), 400);
-    QStringList words;
-    for (int k = 1; k <= 6; ++k) {
-        words << t.path(kFolder + QStringLiteral("Woord %1.jpg").arg(k));
-        t.writeFile(kFolder + QStringLiteral("Woord %1.jpg").arg(k), bytes);
+    const QStringList words = {kFolder + "Woord 1.bmp", kFolder + "Woord 2.bmp", kFolder + "Woord 3.jpg"};
+    t.writePicture(words[0], QSize(40, 30), Qt::red);
+    t.writePicture(words[1], QSize(30, 40), Qt::blue);
+    t.writeFile(words[2], HostilePictures::progressiveRefinements(QSize(4096, 4096), 40000));
+    QWidget board;
+    const auto build = [&] {
+        QList<VbImage*> boxes;
+        for (int k = 0; k < words.size(); ++k) {
+            boxes << new VbImage(&board, "Image_Afbeeldingen", QRect(10 + 170 * k, 10, 160, 160));
+            Pictures::showBoxed(boxes.last(), words[k], Qt::white);
+        }
+        return boxes;
+    };
+    const QList<VbImage*> first = build();
+    // Told when the far one came: it is still at work now, whatever came of the others.
+    QObject context;
+    std::optional<QImage> far;
+    QVERIFY(Pictures::boxed(words[2], QSize(160, 160), Qt::white, &context, [&far](const QImage& img) {
+                far = img;
+            }).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(first[0]->hasPicture() && first[1]->hasPicture(), PictureChecks::kComingMs);
+    QTRY_VERIFY_WITH_TIMEOUT(far.has_value(), PictureChecks::kComingMs);
+    QVERIFY(far->isNull());
+    QVERIFY(!first[2]->hasPicture());
+    const QList<QColor> shown = {Qt::red, Qt::blue};
+    for (int k = 0; k < shown.size(); ++k) {
+        QCOMPARE(first[k]->picture().size(), QSize(160, 160));
+        QCOMPARE(first[k]->picture().toImage().pixelColor(80, 80), shown[k]);
     }
-    QList<pid_t> ended;
-    for (const QString& word : words) {
-        const pid_t decoder = runningDecoder(t);
-        QVERIFY(decoder > 0);
-        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
-        QVERIFY(Processes::gone(decoder));
-        QVERIFY(!ended.contains(decoder));
-        ended << decoder;
-    }
-    const pid_t decoder = runningDecoder(t);
-    const int decodes = Pictures::decodeCount();
-    for (const QString& word : words)
-        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
-    QCOMPARE(Pictures::decodeCount(), decodes);
-    // Forgotten by the loader, remembered by the decoder's keeper: the decoder is not asked.
-    Pictures::clearCache();
-    for (const QString& word : words)
-        QVERIFY(Pictures::imageAt(word, QSize(160, 160), Qt::white).isNull());
-    QCOMPARE(decoderPid(), decoder);
-    QVERIFY(runningDecoder(t) == decoder);
+    // Built again: the pictures at once, the far one's place empty.
+    const QList<VbImage*> again = build();
+    QVERIFY(again[0]->hasPicture() && again[1]->hasPicture());
+    QVERIFY(PictureChecks::picturesCame());
+    QVERIFY(!again[2]->hasPicture());
+    // The next picture. (Asked again, as a screen built anew asks, should the decoder have
+    // been found at no work at all on a machine that gave it no time.)
+    t.writePicture(kFolder + "Woord 4.bmp", QSize(8, 8), Qt::green);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded(kFolder + "Woord 4.bmp").pixelColor(4, 4), QColor(Qt::green),
+                              PictureChecks::kComingMs);
 }
 
 void TestPictures::bitmapInRunsShowsItsFirstColourWhereNoRunReaches() {

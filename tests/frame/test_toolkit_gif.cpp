@@ -2,11 +2,9 @@
 #include "Formats.h"
 #include "HostilePictures.h"
 #include "PictureChecks.h"
-#include "Processes.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "frame/toolkit/VbGif.h"
-#include "platform/Platform.h"
 
 #include <QFile>
 #include <QTest>
@@ -14,8 +12,9 @@
 
 // The screens' animated GIF: it plays the content's animations frame after frame with
 // their delays and passes, as Qt's reader gives the frames; the frames of a small one are
-// kept; and a file that keeps the decoder busy past its bounds shows nothing, or ends
-// where it broke, while the decoder is ended and the next animation plays.
+// kept; and a file that would keep the decoder at work for good shows nothing, or ends
+// where it broke, while the next animation plays. The first frame may come later than
+// the file is given: each test waits until the player tells whether it shows one.
 class TestToolkitGif : public QObject {
     Q_OBJECT
 private slots:
@@ -28,8 +27,8 @@ private slots:
     void largeAnimationsAreDecodedAgain();
     void playsOrShowsNothing_data();
     void playsOrShowsNothing();
-    void animationsThatCrossABound_data();
-    void animationsThatCrossABound();
+    void animationsFarBeyondEveryBound_data();
+    void animationsFarBeyondEveryBound();
     void muchDataAfterTheAnimationsEnd();
     void refusedFileAfterAPlayingOne();
 };
@@ -38,6 +37,24 @@ using PictureChecks::decoderPid;
 
 namespace {
 const QString kName = QStringLiteral("Afbeeldingen/Ani Gif/Ani 01.GIF");
+
+// How a player took the file it was given.
+enum class Start { Shows, ShowsNothing, NeverTold };
+
+char* toString(Start s) {
+    return qstrdup(s == Start::Shows ? "shows" : s == Start::ShowsNothing ? "shows nothing" : "never told");
+}
+
+// Gives the player the file and waits until it tells whether the file shows: its first
+// frame shown (and the next one decoded ahead of its turn), or nothing.
+Start start(VbGif& gif, const QString& path) {
+    QSignalSpy started(&gif, &VbGif::started);
+    gif.setFile(path);
+    if (!QTest::qWaitFor([&] { return !started.isEmpty(); }, PictureChecks::kComingMs))
+        return Start::NeverTold;
+    if (!started.first().first().toBool()) return Start::ShowsNothing;
+    return PictureChecks::picturesCame() ? Start::Shows : Start::NeverTold;
+}
 
 // Frames of pixels strewn over the colours of a few, each frame its own.
 QList<QImage> noisyFrames(const QSize& size, int count) {
@@ -157,7 +174,7 @@ void TestToolkitGif::playsFrameAfterFrame() {
     t.writeFile(kName, bytes);
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
+    QCOMPARE(start(gif, t.path(kName)), Start::Shows);
     QCOMPARE(gif.pictureSize(), QSize(80, 60));
     Watch watch(gif);
     gif.setHeld(false);
@@ -195,7 +212,7 @@ void TestToolkitGif::passes() {
     t.writeFile(kName, withLoops(coloured(3, 2), loops));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
+    QCOMPARE(start(gif, t.path(kName)), Start::Shows);
     Watch watch(gif);
     gif.setHeld(false);
     if (passes == 0) {
@@ -212,8 +229,8 @@ void TestToolkitGif::passes() {
     // Held and let run again, it starts over.
     gif.setHeld(true);
     gif.setHeld(false);
-    QCOMPARE(gif.currentFrame(), 0);
     QVERIFY(gif.isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(gif.currentFrame(), 0, kPassesMs);
     QTRY_VERIFY_WITH_TIMEOUT(watch.passes == 2 * passes && !gif.isPlaying(), kPassesMs);
 }
 
@@ -244,7 +261,7 @@ void TestToolkitGif::delays() {
     t.writeFile(kName, coloured(10, delay));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
+    QCOMPARE(start(gif, t.path(kName)), Start::Shows);
     int seen = -1;
     QTimer look;
     look.setSingleShot(true);
@@ -267,7 +284,7 @@ void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     t.writeFile(kName, Gif::animated(Drawing::gifFrames(2), 2));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
+    QCOMPARE(start(gif, t.path(kName)), Start::Shows);
     const pid_t decoder = decoderPid();
     QVERIFY(decoder > 0);
     Watch watch(gif);
@@ -283,26 +300,29 @@ void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     QCOMPARE(decoderPid(), decoder);
 }
 
-// An animation whose frames take more than the player keeps is decoded again on each
-// pass: the file replaced on disk after the first pass, the second ends where the file
-// no longer gives its frame, as a pass that played through.
+// An animation whose frames are each larger than all the player keeps is decoded again
+// on each pass: the file replaced on disk after the first pass, the second ends where
+// the file no longer gives its frame (a frame asked ahead before still shows), as a pass
+// that played through.
 void TestToolkitGif::largeAnimationsAreDecodedAgain() {
     TestProgram t;
-    // Three frames of a full HD screen: 25 MB together.
+    // Three frames of 36 MB.
     t.writeFile(kName,
-                withLoops(HostilePictures::gif(QSize(1920, 1080), HostilePictures::onePixelFrames(3)), 0));
+                withLoops(HostilePictures::gif(QSize(3000, 3000), HostilePictures::onePixelFrames(3)), 0));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
-    QCOMPARE(gif.pictureSize(), QSize(1920, 1080));
+    QCOMPARE(start(gif, t.path(kName)), Start::Shows);
+    QCOMPARE(gif.pictureSize(), QSize(3000, 3000));
     Watch watch(gif);
     connect(&gif, &VbGif::playedThrough, &gif, [&] {
         if (watch.passes == 1) t.writeFile(kName, "geen plaatje meer");
     });
     gif.setHeld(false);
     QTRY_VERIFY_WITH_TIMEOUT(!gif.isPlaying(), kPassesMs);
-    QCOMPARE(watch.seen.join(' '), played(3, 1, false) + " |");
-    QCOMPARE(gif.currentFrame(), 0);
+    const QString seen = watch.seen.join(' ');
+    QVERIFY2(seen.startsWith(played(3, 1, false) + ' ') && seen.endsWith(" |"), qPrintable(seen));
+    QCOMPARE(watch.passes, 2);
+    QVERIFY2(gif.currentFrame() < 2, qPrintable(seen));
 }
 
 // What the content's animations and odd ones give: each frame of a pass as Qt's reader
@@ -352,14 +372,16 @@ void TestToolkitGif::playsOrShowsNothing() {
     t.writeFile(kName, bytes);
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
-    gif.setFile(t.path(kName));
+    const Start started = start(gif, t.path(kName));
     if (!plays) {
+        QCOMPARE(started, Start::ShowsNothing);
         QVERIFY(gif.pictureSize().isEmpty());
         QVERIFY(gif.pixmap().isNull());
         gif.setHeld(false);
         QVERIFY(!gif.isPlaying());
         return;
     }
+    QCOMPARE(started, Start::Shows);
     PictureChecks::QtAloneFrames qt(bytes);
     const QImage first = qt.next();
     QVERIFY(!first.isNull());
@@ -373,70 +395,69 @@ void TestToolkitGif::playsOrShowsNothing() {
     bool last = false;
     for (int k = 1; !last; ++k) {
         const QImage expected = qt.next();
-        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(t.path(kName), k);
-        QVERIFY2(f.has_value() == !expected.isNull(), qPrintable(QString::number(k)));
-        if (!f) break;
-        difference = PictureChecks::firstDifference(f->image, expected);
+        const DecoderProcess::Frame f = PictureChecks::decodedFrame(t.path(kName), k);
+        QVERIFY2(f.image.isNull() == expected.isNull(), qPrintable(QString::number(k)));
+        if (f.image.isNull()) break;
+        difference = PictureChecks::firstDifference(f.image, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(k).arg(difference)));
-        last = f->last;
+        last = f.last;
     }
     QVERIFY(qt.next().isNull());
 }
 
-// Animations that keep the decoder busy far beyond what their frames can need: the
-// decoder is ended when the frame has had its time, and the file is remembered for the
-// run. A first frame that crosses leaves the control empty; a later one ends the
-// animation on the frame before, as a pass that played through, so a screen moves on to
-// its next animation. The next animation plays in a decoder started anew.
-void TestToolkitGif::animationsThatCrossABound_data() {
+// Animations that would keep the decoder at work for minutes on any machine (codes that
+// each paint thousands of pixels, 24 MB of them): the decoder gives the frame its time
+// and no more. A first frame that never comes leaves the control empty; a later one ends
+// the animation on the frame before, as a pass that played through, so a screen moves on
+// to its next animation, which plays.
+void TestToolkitGif::animationsFarBeyondEveryBound_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("frames"); // how many play before the one that crosses
-    using HostilePictures::gifHidingLongCodes;
-    QTest::addRow("a frame's control of a first block of no length, long codes behind it")
-        << gifHidingLongCodes(0xF9, QSize(16, 16), 128 * 1024) << 0;
-    QTest::addRow("an application's extension of a first block of no length, long codes behind it")
-        << gifHidingLongCodes(0xFF, QSize(16, 16), 128 * 1024) << 0;
-    QTest::addRow("its second frame behind a first block of no length, long codes behind it")
-        << gifHidingLongCodes(0xF9, QSize(16, 16), 128 * 1024, 1) << 1;
+    QTest::addColumn<int>("frames"); // how many play before the one that never comes
+    constexpr qsizetype kCoded = 24 * 1024 * 1024;
+    QTest::addRow("its first frame") << HostilePictures::gifOfLongCodes(QSize(16, 16), QRect(0, 0, 16, 16), 1,
+                                                                        kCoded)
+                                     << 0;
+    QTest::addRow("its second frame")
+        << HostilePictures::gifHidingLongCodes(0xF9, QSize(16, 16), kCoded, 1) << 1;
 }
 
-void TestToolkitGif::animationsThatCrossABound() {
+void TestToolkitGif::animationsFarBeyondEveryBound() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, frames);
     TestProgram t;
-    t.writeFile("Afbeeldingen/Ani Gif/Ani 02.GIF", Gif::animated(Drawing::gifFrames(2), 2));
+    const QString next = QStringLiteral("Afbeeldingen/Ani Gif/Ani 02.GIF");
+    t.writeFile(next, Gif::animated(Drawing::gifFrames(2), 2));
     t.writeFile(kName, bytes);
+    bytes.clear();
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
-    gif.setHeld(true);
-    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 02.GIF"));
-    const pid_t decoder = decoderPid();
-    QVERIFY(decoder > 0);
     QSignalSpy through(&gif, &VbGif::playedThrough);
-    gif.setFile(t.path(kName));
+    gif.setHeld(true);
     if (frames == 0) {
+        QCOMPARE(start(gif, t.path(kName)), Start::ShowsNothing);
         QCOMPARE(through.size(), 0);
         QVERIFY(gif.pictureSize().isEmpty());
         QVERIFY(gif.pixmap().isNull());
         gif.setHeld(false);
         QVERIFY(!gif.isPlaying());
     } else {
+        QCOMPARE(start(gif, t.path(kName)), Start::Shows);
         QCOMPARE(gif.pictureSize(), QSize(16, 16));
         gif.setHeld(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!gif.isPlaying(), kPassesMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!gif.isPlaying(), PictureChecks::kComingMs);
         QCOMPARE(through.size(), 1);
         QCOMPARE(gif.currentFrame(), frames - 1);
         QVERIFY(!gif.pixmap().isNull());
     }
-    QVERIFY(Processes::gone(decoder));
-    QCOMPARE(decoderPid(), 0);
-    // Asked again, the file asks nothing of any decoder.
-    gif.setFile(t.path(kName));
-    QCOMPARE(decoderPid(), 0);
-    // The next animation.
-    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 02.GIF"));
+    // Given again, it shows what it showed; and the next animation plays. (Given again, as
+    // a screen does, should the decoder have been found at no work at all on a machine that
+    // gave it no time.)
+    gif.setHeld(true);
+    const Start again = frames == 0 ? Start::ShowsNothing : Start::Shows;
+    QTRY_COMPARE_WITH_TIMEOUT(start(gif, t.path(kName)), again, PictureChecks::kComingMs);
+    QTRY_COMPARE_WITH_TIMEOUT(start(gif, t.path(next)), Start::Shows, PictureChecks::kComingMs);
     QCOMPARE(gif.pictureSize(), QSize(80, 60));
+    gif.setHeld(false);
     QVERIFY(gif.isPlaying());
-    QVERIFY(decoderPid() > 0);
 }
 
 // Whatever follows an animation's end is no part of it, however much: with 64 MB after
@@ -449,7 +470,7 @@ void TestToolkitGif::muchDataAfterTheAnimationsEnd() {
     QVERIFY(f.resize(64 * 1024 * 1024));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     QSignalSpy through(&gif, &VbGif::playedThrough);
-    gif.setFile(t.path(name));
+    QCOMPARE(start(gif, t.path(name)), Start::Shows);
     QCOMPARE(gif.pictureSize(), QSize(80, 60));
     QTRY_VERIFY_WITH_TIMEOUT(through.size() >= 1, kPassesMs);
     QVERIFY(gif.isPlaying());
@@ -462,9 +483,9 @@ void TestToolkitGif::refusedFileAfterAPlayingOne() {
     t.writeFile("Afbeeldingen/Ani Gif/Ani 01.GIF", Gif::animated(Drawing::gifFrames(1), 12));
     t.writeFile("Afbeeldingen/Ani Gif/Ani 02.GIF", HostilePictures::gifOnScreen(5000, 5000));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
-    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 01.GIF"));
+    QCOMPARE(start(gif, t.path("Afbeeldingen/Ani Gif/Ani 01.GIF")), Start::Shows);
     QVERIFY(gif.isPlaying());
-    gif.setFile(t.path("Afbeeldingen/Ani Gif/Ani 02.GIF"));
+    QCOMPARE(start(gif, t.path("Afbeeldingen/Ani Gif/Ani 02.GIF")), Start::ShowsNothing);
     QVERIFY(!gif.isPlaying());
     gif.setHeld(true);
     gif.setHeld(false);

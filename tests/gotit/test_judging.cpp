@@ -2,6 +2,7 @@
 // touches (right, wrong, bomb, the fault limit), the next target, the ten-second
 // time-out, the win and the time stored in the pupil's row.
 #include "GotItFixture.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/data/Store.h"
@@ -115,7 +116,7 @@ void TestJudging::practiceCounts() {
     g->judging().touch(1);
     QCOMPARE(g->Text_Grootheid->Text(), word);
     QCOMPARE(Vb::tag(g->Image_Bots_Grootheid), word);
-    QVERIFY(g->Image_Bots_Grootheid->hasPicture());
+    QVERIFY(!PictureChecks::shownPicture(g->Image_Bots_Grootheid).isNull());
     QCOMPARE(f.t.fakes.sound->calls.size(), voice.isEmpty() ? 0 : 1);
     if (!voice.isEmpty()) {
         QVERIFY(f.t.fakes.sound->calls[0].path.endsWith(QStringLiteral("/Narrator/") + voice + ".wav"));
@@ -157,8 +158,8 @@ void TestJudging::practiceShowsTheWordOrTheDutchName() {
     // The glove shows its own picture when it touches (in the demonstration it bounces).
     g->judging().touch(g->playField().LaatsteSprite() + 1);
     QCOMPARE(g->Text_Grootheid->Text(), QStringLiteral("Box00"));
-    QCOMPARE(g->Image_Bots_Grootheid->picture().toImage().pixelColor(20, 20).rgb(),
-             GotItFixture::kBox00.rgb());
+    QTRY_COMPARE_WITH_TIMEOUT(PictureChecks::shownColour(g->Image_Bots_Grootheid, {20, 20}),
+                              GotItFixture::kBox00.rgb(), PictureChecks::kComingMs);
 }
 
 void TestJudging::recognitionSoundLetsTheNextTouchSpeak() {

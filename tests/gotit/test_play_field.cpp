@@ -2,6 +2,7 @@
 // content, and the frame (bounce, glove, push apart, colour key, the rebuild that cuts
 // a frame short, the glove's pictures).
 #include "GotItFixture.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 Settings& s() {
@@ -31,6 +34,11 @@ void spread(PlayField& f) {
 
 QRgb at(const QImage& img, int x, int y) {
     return img.pixel(x, y) | 0xFF000000u;
+}
+
+// A pixel of a picture that may still be to come (0 while it is).
+QRgb pixelOf(const QImage& img, QPoint p) {
+    return img.valid(p) ? img.pixel(p) : 0;
 }
 
 // What a window repaints: every paint event's region, in the window's own pixels.
@@ -73,6 +81,8 @@ private slots:
     void speedRiseInAFrameCutsItShort();
     void gloveFramesFollowTheSet();
     void framesRepaintOnlyWhatChanged();
+    void picturesThatComeLaterAppearInTheRunningField_data();
+    void picturesThatComeLaterAppearInTheRunningField();
 };
 
 void TestPlayField::threePartsThenGlove() {
@@ -160,27 +170,43 @@ void TestPlayField::atMostTwentyOneParts() {
 void TestPlayField::wordListPairsWithThePictures_data() {
     QTest::addColumn<QStringList>("dutch");
     QTest::addColumn<bool>("broken"); // the second picture is no picture
+    QTest::addColumn<bool>("late");   // the pictures come after the load
     QTest::addColumn<QStringList>("names");
-    QTest::addRow("full list") << QStringList{"een", "twee", "drie"} << false
+    QTest::addRow("full list") << QStringList{"een", "twee", "drie"} << false << false
                                << QStringList{"een", "twee", "drie"};
-    QTest::addRow("short list") << QStringList{"een"} << false << QStringList{"een", "", ""};
-    QTest::addRow("no list") << QStringList{} << false << QStringList{"", "", ""};
+    QTest::addRow("short list") << QStringList{"een"} << false << false << QStringList{"een", "", ""};
+    QTest::addRow("no list") << QStringList{} << false << false << QStringList{"", "", ""};
     QTest::addRow("a file that is no picture")
-        << QStringList{"een", "twee", "drie"} << true << QStringList{"een", "drie"};
+        << QStringList{"een", "twee", "drie"} << true << false << QStringList{"een", "drie"};
+    QTest::addRow("a file that turns out to be no picture")
+        << QStringList{"een", "twee", "drie"} << true << true << QStringList{"een", "drie"};
 }
 void TestPlayField::wordListPairsWithThePictures() {
     QFETCH(QStringList, dutch);
     QFETCH(bool, broken);
+    QFETCH(bool, late);
     QFETCH(QStringList, names);
     GotItFixture f;
     f.chapter(QStringLiteral("Engels\\Standaard\\"), {"Aap", "Beer", "Cavia"}, dutch);
     if (broken)
         f.t.writeFile(QStringLiteral("Afbeeldingen/DirectX/Engels/Standaard/Beer.bmp"), "geen plaatje");
     Form_Game* g = f.game();
-    f.choose(4, QStringLiteral("Zomaar Wat"));
-    QCOMPARE(g->playField().parts(), int(names.size()));
+    QVERIFY(f.fieldPicturesCame());
+    {
+        std::optional<PictureChecks::HeldDecoder> held;
+        if (late) {
+            held.emplace();
+            QVERIFY(*held);
+        }
+        f.choose(4, QStringLiteral("Zomaar Wat"));
+        // Pictures still to come count as parts until they come.
+        if (late) QCOMPARE(g->playField().parts(), 3);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(g->playField().parts(), int(names.size()), PictureChecks::kComingMs);
     for (int k = 0; k < names.size(); ++k)
         QCOMPARE(g->playField().entry(k).nederlandseNaam, names[k]);
+    QCOMPARE(g->SpriteBereik, int(names.size()));
+    QVERIFY(f.fieldPicturesCame());
     QVERIFY(f.boxes().isEmpty());
 }
 
@@ -289,6 +315,7 @@ void TestPlayField::colourKeyShowsTheBackground() {
     f.chapter(kPneumatiek, {"Cilinder"});
     Form_Game* g = f.game();
     f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
     PlayField& field = g->playField();
     field.sprites()[0] = {100, 200, 0, 0};
     g->PictureDD_MouseMove(800, 500);
@@ -313,6 +340,7 @@ void TestPlayField::metafileUnderABitmapsNameIsASprite() {
                         lamp));
     Form_Game* g = f.game();
     f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
     PlayField& field = g->playField();
     QCOMPARE(field.parts(), 2);
     QCOMPARE(s().Woorden[2], QStringLiteral("Lamp"));
@@ -333,6 +361,7 @@ void TestPlayField::speedRiseInAFrameCutsItShort() {
     f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
     Form_Game* g = f.game();
     f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
     PlayField& field = g->playField();
     s().GotItGameAan = true;
     s().RaakGeblokkeerd = false;
@@ -359,19 +388,20 @@ void TestPlayField::gloveFramesFollowTheSet() {
     f.chapter(kPneumatiek, {"Cilinder"});
     Form_Game* g = f.game();
     f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
     PlayField& field = g->playField();
     const int glove = field.LaatsteSprite();
     field.sprites()[0] = {900, 100, 0, 0};
     g->PictureDD_MouseMove(300, 300);
-    const auto gloveColour = [&] { return QColor(field.surface(glove).pixel(37, 37)); };
+    const auto gloveColour = [&] { return QColor(pixelOf(field.surface(glove), {37, 37})); };
     QCOMPARE(gloveColour(), GotItFixture::kBox00); // until the frame changes
     g->TimerBokshoek_Timer();
     g->Game_Update(1000);
-    QCOMPARE(gloveColour(), GotItFixture::gloveColour(0, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(gloveColour(), GotItFixture::gloveColour(0, 1), PictureChecks::kComingMs);
     s().HandschoenSet = 1;
     g->TimerBokshoek_Timer();
     g->Game_Update(1020);
-    QCOMPARE(gloveColour(), GotItFixture::gloveColour(1, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(gloveColour(), GotItFixture::gloveColour(1, 2), PictureChecks::kComingMs);
     s().HandschoenSet = 5; // no series: the glove keeps its picture
     g->TimerBokshoek_Timer();
     g->Game_Update(1040);
@@ -387,6 +417,7 @@ void TestPlayField::framesRepaintOnlyWhatChanged() {
     f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
     Form_Game* g = f.game();
     f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
     PlayField& field = g->playField();
     f.visit([&] {
         // The tests step the glove's pictures themselves.
@@ -430,6 +461,49 @@ void TestPlayField::framesRepaintOnlyWhatChanged() {
         QCOMPARE(field.front(), field.backBuffer());
         g->CMD_Hoofdmenu_Click();
     });
+}
+
+// The field runs while its sprites, and perhaps its ground, are still to come: each
+// shows with the first frame after it came, the sprites where they stand still too.
+void TestPlayField::picturesThatComeLaterAppearInTheRunningField_data() {
+    QTest::addColumn<bool>("groundLate");
+    QTest::addRow("the sprites") << false;
+    QTest::addRow("the ground and the sprites") << true;
+}
+void TestPlayField::picturesThatComeLaterAppearInTheRunningField() {
+    QFETCH(bool, groundLate);
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
+    PictureChecks::LoaderAsk running(f.t.path(QStringLiteral("Afbeeldingen/DirectX/Bom.bmp")), {},
+                                     Qt::transparent, false);
+    QVERIFY(running.came());
+    Form_Game* g = groundLate ? nullptr : f.game();
+    if (g) QVERIFY(f.fieldPicturesCame());
+    const QPoint ground(600, 500);
+    const QRgb black = qRgb(0, 0, 0);
+    {
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        g = f.game();
+        f.choose(6, QStringLiteral("Onderdelen Basis"));
+        PlayField& field = g->playField();
+        QCOMPARE(field.parts(), 3);
+        spread(field);
+        g->PictureDD_MouseMove(1000, 600);
+        g->Game_Update(1000);
+        QCOMPARE(at(field.front(), ground.x(), ground.y()),
+                 groundLate ? black : GotItFixture::kBackground.rgb());
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(at(field.front(), field.sprites()[k].x + 37, field.sprites()[k].y + 37),
+                     groundLate ? black : GotItFixture::kBackground.rgb());
+    }
+    QVERIFY(f.fieldPicturesCame());
+    const PlayField& field = g->playField();
+    g->Game_Update(1020);
+    QCOMPARE(at(field.front(), ground.x(), ground.y()), GotItFixture::kBackground.rgb());
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(at(field.front(), field.sprites()[k].x + 37, field.sprites()[k].y + 37),
+                 GotItFixture::colour(k + 1).rgb());
 }
 
 OVANTA_TEST_MAIN(TestPlayField)

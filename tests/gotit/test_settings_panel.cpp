@@ -2,6 +2,7 @@
 // subject and chapter choice, OK, the bars and the music, and the parts frame.
 #include "GotItFixture.h"
 #include "OutsideReader.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/services/Midi.h"
@@ -232,10 +233,12 @@ void TestSettingsPanel::sizeShowsThePreviewAndReloads() {
     p->Hschroll_Grootte->setValue(150);
     QCOMPARE(p->Frame_Grootte->title(), QStringLiteral("Grootte = 150"));
     QCOMPARE(p->Image_Voorbeeld->geometry(), QRect(-25, -25, 150, 150));
-    const QImage preview = p->Image_Voorbeeld->picture().toImage();
+    const QImage preview = PictureChecks::shownPicture(p->Image_Voorbeeld);
+    QVERIFY(!preview.isNull());
     QCOMPARE(preview.pixelColor(preview.rect().center()), GotItFixture::kBox00);
     QCOMPARE(g->playField().SpriteBreedte(), 150);
     QCOMPARE(g->playField().SpriteHoogte(), 202);
+    QVERIFY(f.fieldPicturesCame());
     QCOMPARE(g->playField().surface(0).size(), QSize(150, 202));
     p->Hschroll_Grootte->setValue(74);
     QCOMPARE(p->Image_Voorbeeld->geometry(), QRect(13, 13, 74, 74));

@@ -1,10 +1,12 @@
 // The hall-of-fame window: its layout and design state, the selection chain, the sound
 // switch and the window's sound, and closing back to the home screen or the dialog.
 #include "FameTesting.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
 #include "frame/toolkit/Look.h"
+#include "frame/toolkit/Pictures.h"
 
 #include <QTest>
 
@@ -20,6 +22,8 @@ private slots:
     void activationSound();
     void soundSwitch();
     void selectionChain();
+    void aSubjectPictureThatComesLater_data();
+    void aSubjectPictureThatComesLater();
     void newSubjectClearsTheRanking();
     void newChapterClearsTheRanking();
     void disabledClassListRanksNothing();
@@ -231,7 +235,7 @@ void TestFameScreen::selectionChain() {
     QCOMPARE(w->Combo_Hoofdstuk->List(9), QStringLiteral("Sports I"));
     QCOMPARE(w->Combo_Hoofdstuk->ListIndex(), -1);
     QVERIFY(w->Combo_Hoofdstuk->isEnabled());
-    QVERIFY(w->Img_Vak->hasPicture());
+    QTRY_VERIFY_WITH_TIMEOUT(w->Img_Vak->hasPicture(), PictureChecks::kComingMs);
     QCOMPARE(Vb::foreColor(w->Label_Hoofdstuk), 0u);
     QCOMPARE(Vb::foreColor(w->Label_Trainen_Gamen), faded());
     QVERIFY(!w->Combo_Gamen_Trainen->isEnabled());
@@ -267,6 +271,35 @@ void TestFameScreen::selectionChain() {
     QVERIFY(FameFixture::pick(w->Combo_Gamen_Trainen, QStringLiteral("Gamen")));
     QCOMPARE(f.played(QStringLiteral("Vuurwerk.wav")), 3);
     QCOMPARE(w->Combo_Klas()->Text(), QStringLiteral("1A"));
+}
+
+// A subject's picture that comes later shows when it comes, unless another subject was
+// chosen meanwhile.
+void TestFameScreen::aSubjectPictureThatComesLater_data() {
+    QTest::addColumn<bool>("another");
+    QTest::addRow("alone") << false;
+    QTest::addRow("another subject meanwhile") << true;
+}
+
+void TestFameScreen::aSubjectPictureThatComesLater() {
+    QFETCH(bool, another);
+    FameFixture f;
+    f.t.writePicture(QStringLiteral("Afbeeldingen/Algemeen/Engels.bmp"), QSize(20, 20), Qt::blue);
+    Form_HaOfFa* w = f.openWithClasses({QStringLiteral("1A")});
+    {
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        QVERIFY(FameFixture::pick(w->Combo_Vak, QStringLiteral("Engels")));
+        QVERIFY(!w->Img_Vak->hasPicture());
+        QCOMPARE(w->Combo_Hoofdstuk->count(), 12);
+        // A subject without its picture file.
+        if (another) QVERIFY(FameFixture::pick(w->Combo_Vak, QStringLiteral("Technologie")));
+    }
+    const QString picture = QStringLiteral("\\Afbeeldingen\\Algemeen\\Engels.bmp");
+    QTRY_VERIFY_WITH_TIMEOUT(!Pictures::boxed(picture, w->Img_Vak->size()).isNull(),
+                             PictureChecks::kComingMs);
+    QCOMPARE(w->Img_Vak->hasPicture(), !another);
+    if (!another) QCOMPARE(w->Img_Vak->picture().toImage().pixelColor(10, 10), QColor(Qt::blue));
 }
 
 void TestFameScreen::newSubjectClearsTheRanking() {
@@ -349,6 +382,7 @@ void TestFameScreen::closing() {
     Form_HaOfFa* w = f.openWithClasses({QStringLiteral("1A")});
     QVERIFY(f.choose(QStringLiteral("Duits"), QStringLiteral("Transport"), QStringLiteral("Gamen")));
     QVERIFY(FameFixture::pick(w->Combo_Klas(), QStringLiteral("1A")));
+    QTRY_VERIFY_WITH_TIMEOUT(w->Img_Vak->hasPicture(), PictureChecks::kComingMs);
     const int homeShownBefore = home->activations;
 
     QTest::mouseClick(w->CMD_Close, Qt::LeftButton);

@@ -1,11 +1,14 @@
 // The home screen's chapter browser: subjects and chapters, the folder a choice forms,
 // and the picture strip with its glide.
 #include "LoginFixture.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 
 #include "frame/catalogue/Catalogue.h"
+#include "frame/catalogue/ContentTree.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "login/ChapterBrowser.h"
 #include "login/Form_Login.h"
 #include "login/HomeCatalogue.h"
@@ -13,6 +16,8 @@
 #include "login/SpriteField.h"
 
 #include <QTest>
+
+using PictureChecks::kComingMs;
 
 namespace {
 // A home screen window of its own, not loaded: the browser's parts work without it.
@@ -113,7 +118,8 @@ private slots:
         QCOMPARE(h.w->Combo_Hoofdstuk->List(0), first);
         QCOMPARE(h.w->Combo_Hoofdstuk->Text(), QString());
         QVERIFY(h.w->Combo_Hoofdstuk->isEnabled());
-        QCOMPARE(h.w->Img_Vak->picture().toImage().pixelColor(15, 15), QColor(Qt::green));
+        QTRY_COMPARE_WITH_TIMEOUT(h.w->Img_Vak->picture().toImage().pixelColor(15, 15), QColor(Qt::green),
+                                  kComingMs);
         QCOMPARE(h.s().OnderdelenMap, QStringLiteral("Engels\\Standaard\\"));
         QCOMPARE(h.s().BestandsNamen[1], QStringLiteral("Plaatje 01.bmp"));
         QCOMPARE(h.w->Picture_Objects->width(), stripWidth);
@@ -126,7 +132,7 @@ private slots:
         h.t.writePicture("Afbeeldingen/Algemeen/Engels.BMP");
         h.browser().VoegVakkenToe();
         h.choose("Engels");
-        QVERIFY(h.w->Img_Vak->hasPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(h.w->Img_Vak->hasPicture(), kComingMs);
         h.choose("Duits");
         QVERIFY(!h.w->Img_Vak->hasPicture());
         QCOMPARE(h.w->Combo_Hoofdstuk->ListCount(), 7);
@@ -222,6 +228,9 @@ private slots:
         h.t.writePicture("Afbeeldingen/DirectX/Duits/Transport/C.BMP", QSize(300, 40), Qt::blue);
         h.s().OnderdelenMap = QStringLiteral("Duits\\Transport\\");
         h.browser().Inlezen_Objects();
+        // The decoder answers in turn: with the last picture, those before it came too.
+        QTRY_COMPARE_WITH_TIMEOUT(h.w->Picture_Objects->canvas().toImage().pixelColor(449, 99),
+                                  QColor(Qt::blue), kComingMs);
         const QImage strip = h.w->Picture_Objects->canvas().toImage();
         QCOMPARE(strip.size(), QSize(450, 100));
         const auto at = [&](int x, int y) { return strip.pixelColor(x, y); };
@@ -232,6 +241,63 @@ private slots:
         QCOMPARE(at(349, 50), QColor(Qt::white));
         QCOMPARE(at(350, 0), QColor(Qt::blue)); // stretched to 100 x 100
         QCOMPARE(at(449, 99), QColor(Qt::blue));
+    }
+
+    // A subject's picture that comes later shows when it comes.
+    void aSubjectPictureThatComesLaterShows() {
+        Home h;
+        h.t.writePicture("Afbeeldingen/Algemeen/Metaal.BMP", QSize(30, 30), Qt::green);
+        h.browser().VoegVakkenToe();
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.choose("Metaal");
+            QVERIFY(!h.w->Img_Vak->hasPicture());
+            QCOMPARE(h.w->Combo_Hoofdstuk->ListCount(), 2);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h.w->Img_Vak->picture().toImage().pixelColor(15, 15), QColor(Qt::green),
+                                  kComingMs);
+    }
+
+    // A strip picture that comes later is drawn into its slot when it comes, unless the
+    // strip was built again meanwhile.
+    void stripPicturesThatComeLater_data() {
+        QTest::addColumn<bool>("rebuild");
+        QTest::addColumn<QColor>("slot");
+        QTest::addRow("alone") << false << QColor(Qt::red);
+        QTest::addRow("built again meanwhile") << true << QColor(Qt::blue);
+    }
+    void stripPicturesThatComeLater() {
+        QFETCH(bool, rebuild);
+        QFETCH(QColor, slot);
+        Home h;
+        h.pictures("Metaal/Lasnaden", 2, Qt::red);
+        h.pictures("Duits/Transport", 2, Qt::blue);
+        const auto strip = [&h](int x) { return h.w->Picture_Objects->canvas().toImage().pixelColor(x, 50); };
+        // The second chapter's strip built once: its pictures are at hand from then on.
+        h.s().OnderdelenMap = QStringLiteral("Duits\\Transport\\");
+        h.browser().Inlezen_Objects();
+        QTRY_COMPARE_WITH_TIMEOUT(strip(250), QColor(Qt::blue), kComingMs);
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.s().OnderdelenMap = QStringLiteral("Metaal\\Lasnaden\\");
+            h.browser().Inlezen_Objects();
+            QCOMPARE(strip(100), QColor(Qt::white));
+            if (rebuild) {
+                h.s().OnderdelenMap = QStringLiteral("Duits\\Transport\\");
+                h.browser().Inlezen_Objects();
+                QCOMPARE(strip(100), QColor(Qt::blue));
+            }
+        }
+        for (const char* name : {"Plaatje 01.bmp", "Plaatje 02.bmp"}) {
+            const QString file =
+                ContentTree::chapterFile(QStringLiteral("Metaal\\Lasnaden\\"), QLatin1String(name));
+            QTRY_VERIFY_WITH_TIMEOUT(!Pictures::boxed(file, QSize(100, 100)).isNull(), kComingMs);
+        }
+        QCOMPARE(strip(100), slot);
+        QCOMPARE(strip(250), slot);
+        QCOMPARE(strip(25), QColor(Qt::white));
     }
 
     // A new build starts from the left edge, moving left, and empties the right
@@ -290,7 +356,7 @@ private slots:
         QCOMPARE(home->Combo_Hoofdstuk->Text(), QStringLiteral("Onderdelen Basis"));
         QCOMPARE(s.OnderdelenMap, QStringLiteral("Pneumatiek\\Onderdelen Basis\\"));
         QCOMPARE(s.BestandsNamen[1], QStringLiteral("Cilinder.bmp"));
-        QCOMPARE(home->spriteField().LastSprite(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(home->spriteField().LastSprite(), 2, kComingMs);
         QCOMPARE(home->Picture_Objects->width(), 450);
         QVERIFY(home->Timer_Objects->Enabled());
         QVERIFY(!home->PictureDD->isVisible());
@@ -304,7 +370,8 @@ private slots:
         emit home->Timer_Grootheid_Wissel()->tick();
         QCOMPARE(home->Label_Grootheid->Caption(), QStringLiteral("Cilinder"));
         QVERIFY(home->Label_Grootheid->isVisible());
-        QCOMPARE(home->Image_Formule_Wissel->picture().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        QTRY_COMPARE_WITH_TIMEOUT(home->Image_Formule_Wissel->picture().toImage().pixelColor(5, 5),
+                                  QColor(Qt::blue), kComingMs);
     }
 
     void stripStepRule_data() {

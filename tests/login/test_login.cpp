@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 #include "OutsideReader.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 
 #include "frame/state/Settings.h"
@@ -534,8 +535,8 @@ void TestLogin::everyActivationChoosesTheVoiceAgain() {
         home()->Image_Docent->setPicture(QPixmap());
         home()->Show();
         QCOMPARE(samples(), time);
-        QVERIFY(home()->Image_Docent->hasPicture());
-        QCOMPARE(home()->Image_Docent->picture().size(), QSize(40, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(home()->Image_Docent->picture().size(), QSize(40, 50),
+                                  PictureChecks::kComingMs);
         QCOMPARE(Settings::get().StemIndex, 7);
     }
 }

@@ -2,10 +2,13 @@
 // frames, the voice choice, the header's speed, typing and pan, the GIF rotation and
 // the about box.
 #include "HostilePictures.h"
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 
+#include "frame/catalogue/ContentTree.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/RenderLoop.h"
 #include "login/Form_Login.h"
 #include "login/HomePanels.h"
@@ -15,6 +18,8 @@
 #include <QTest>
 #include <functional>
 #include <map>
+
+using PictureChecks::kComingMs;
 
 namespace {
 const QStringList kVoices = {"Duits",      "Zorvaan", "Pelkamo",  "Biologie",
@@ -221,7 +226,8 @@ private slots:
         if (sample) h.t.writeWav("Geluiden/Stemmen/Algemeen/" + voice + "/Wat is er Joh.wav");
         h.w->StemmenBox->setListIndex(index);
         QCOMPARE(h.s().StemIndex, index + 1);
-        QCOMPARE(h.w->Image_Docent->hasPicture(), portrait);
+        QTRY_COMPARE_WITH_TIMEOUT(h.w->Image_Docent->hasPicture(), portrait, kComingMs);
+        QCOMPARE(h.w->Image_Docent->isHidden(), !portrait);
         if (portrait) {
             QCOMPARE(h.w->Image_Docent->size(), QSize(60, 80));
             // Its centre 1200 twips (80 pixels) left of the voice frame's right edge.
@@ -232,6 +238,42 @@ private slots:
             samples += c.path.endsWith("Wat is er Joh.wav") && c.flags == Sound::Async;
         QCOMPARE(samples, played);
         QCOMPARE(h.clicks(), sound ? 1 : 0);
+    }
+
+    // A portrait that comes later is shown and placed when it comes, unless another
+    // voice was chosen meanwhile.
+    void aPortraitThatComesLater_data() {
+        QTest::addColumn<bool>("another");
+        QTest::addColumn<QSize>("shown");
+        QTest::addRow("alone") << false << QSize(60, 80);
+        QTest::addRow("another voice meanwhile") << true << QSize(40, 50);
+    }
+    void aPortraitThatComesLater() {
+        QFETCH(bool, another);
+        QFETCH(QSize, shown);
+        Home h;
+        h.t.writePicture("Afbeeldingen/DirectX/Narrator/Pelkamo.bmp", QSize(60, 80), Qt::red);
+        h.t.writePicture("Afbeeldingen/DirectX/Narrator/Engels.bmp", QSize(40, 50), Qt::blue);
+        // The second portrait shown once: it is at hand from then on.
+        h.w->StemmenBox->setListIndex(5);
+        QTRY_VERIFY_WITH_TIMEOUT(h.w->Image_Docent->hasPicture(), kComingMs);
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.w->StemmenBox->setListIndex(2);
+            QCOMPARE(h.s().StemIndex, 3);
+            QVERIFY(h.w->Image_Docent->isHidden());
+            if (another) {
+                h.w->StemmenBox->setListIndex(5);
+                QCOMPARE(h.w->Image_Docent->size(), QSize(40, 50));
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !Pictures::image(ContentTree::voicePortrait(QStringLiteral("Pelkamo"))).isNull(), kComingMs);
+        QVERIFY(!h.w->Image_Docent->isHidden());
+        QCOMPARE(h.w->Image_Docent->size(), shown);
+        QCOMPARE(h.w->Image_Docent->x() + shown.width() / 2,
+                 h.w->Frame_Holder_Settings_Stemmen->width() - 80);
     }
 
     // The speed levels: 1, 2, 3, 0, 1 ... with the timer's interval and both captions.
@@ -359,6 +401,7 @@ private slots:
         emit h.w->QProGIF->playedThrough();
         QCOMPARE(h.s().HuidigeGif, next);
         QVERIFY(h.w->QProGIF->file().endsWith(QStringLiteral("Ani 0%1.GIF").arg(next)));
+        QTRY_VERIFY_WITH_TIMEOUT(h.shown(h.w->QProGIF), kComingMs);
         QCOMPARE(h.w->QProGIF->size(), QSize(20 * next, 10 * next));
         const QWidget* holder = h.w->Picture_Gif_Holder;
         QCOMPARE(h.w->QProGIF->pos(),
@@ -399,11 +442,30 @@ private slots:
         h.s().HuidigeGif = 1;
         h.t.fakes.random->fallback = 0.5f;
         h.panels().laadGif(1);
-        QCOMPARE(h.w->QProGIF->size(), QSize(16, 16));
+        QTRY_COMPARE_WITH_TIMEOUT(h.w->QProGIF->size(), QSize(16, 16), kComingMs);
+        QVERIFY(h.shown(h.w->QProGIF));
         QVERIFY(h.w->QProGIF->isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(h.s().HuidigeGif != 1, 30000);
         QVERIFY(!h.w->QProGIF->file().endsWith(QStringLiteral("Ani 01.GIF")));
         QVERIFY(h.shown(h.w->QProGIF));
+    }
+
+    // A GIF whose first frame comes later stays hidden until it is there, then takes
+    // the GIF's size, centred in its holder.
+    void aGifIsPlacedOnceItsFirstFrameIsThere() {
+        Home h;
+        h.t.writeFile("Afbeeldingen/Ani Gif/Ani 02.GIF", HostilePictures::gifOnScreen(40, 20));
+        QVERIFY(h.shown(h.w->QProGIF)); // as the layout leaves it
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.panels().laadGif(2);
+            QVERIFY(!h.shown(h.w->QProGIF));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(h.shown(h.w->QProGIF), kComingMs);
+        QCOMPARE(h.w->QProGIF->size(), QSize(40, 20));
+        const QWidget* holder = h.w->Picture_Gif_Holder;
+        QCOMPARE(h.w->QProGIF->pos(), QPoint((holder->width() - 40) / 2, (holder->height() - 20) / 2));
     }
 
     // Without the GIF file the holder stays empty and the screen goes on.

@@ -1,14 +1,19 @@
 // The home screen's sprite field: loading a chapter into the field and the name lists,
 // the set-up, the settings frame, a frame's drawing and the pacing of the render loop.
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 
+#include "frame/catalogue/ContentTree.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/RenderLoop.h"
 #include "login/Form_Login.h"
 #include "login/SpriteField.h"
 
 #include <QTest>
+
+using PictureChecks::kComingMs;
 
 namespace {
 const QString kNotFound = QStringLiteral("De benodigde bestanden zijn niet gevonden.");
@@ -39,6 +44,11 @@ struct Home {
     void load(const QString& map) {
         s().OnderdelenMap = map;
         field().InlezenSprites(s().BestandsLijst);
+    }
+    // Whether the decoder has answered for the chapter picture (or background, in the
+    // folder "") the field asked for: it is at hand from then on.
+    static bool came(const QString& map, const QString& file) {
+        return !Pictures::image(ContentTree::chapterFile(map, file)).isNull();
     }
 };
 
@@ -73,7 +83,7 @@ private slots:
         QCOMPARE(h.s().Woorden[1], QStringLiteral("Appel"));
         QCOMPARE(h.s().Woorden[2], QStringLiteral("beer"));
         QCOMPARE(h.s().Woorden[4], QStringLiteral("oud 4")); // words past the names are left
-        QCOMPARE(h.field().LastSprite(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 2, kComingMs);
         QVERIFY(list.isEmpty());
         QVERIFY(h.t.fakes.boxes->shown.isEmpty());
     }
@@ -92,7 +102,7 @@ private slots:
         h.t.writeFile("Afbeeldingen/DirectX/Duits/Transport/Nederlands.txt", "auto");
         h.chapter("Engels/Standaard", 4);
         h.load(QStringLiteral("Engels\\Standaard\\"));
-        QCOMPARE(h.field().LastSprite(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 3, kComingMs);
 
         h.load(map);
         QCOMPARE(h.t.fakes.boxes->texts(), QStringList(messages, kNotFound));
@@ -115,7 +125,7 @@ private slots:
         Home h;
         h.chapter("Engels/Digischool/Tools", pictures);
         h.load(QStringLiteral("Engels\\Digischool\\Tools\\"));
-        QCOMPARE(h.field().LastSprite(), loaded - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), loaded - 1, kComingMs);
         QCOMPARE(h.s().BestandsNamen[1], QStringLiteral("Item 01.bmp"));
         QCOMPARE(h.s().BestandsNamen[25], QStringLiteral("Item 25.bmp"));
         QVERIFY(h.t.fakes.boxes->shown.isEmpty());
@@ -128,8 +138,113 @@ private slots:
         h.t.writeFile("Afbeeldingen/DirectX/Biologie/Orgaanstelsel/Hart.bmp", "geen plaatje");
         h.load(QStringLiteral("Biologie\\Orgaanstelsel\\"));
         QCOMPARE(names(h.s(), 1, 3), (QStringList{"Hart.bmp", "Item 01.bmp", "Item 02.bmp"}));
+        // The decoder answers in turn: with the two after it, "Hart.bmp" came too.
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
+        QVERIFY(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")));
         QCOMPARE(h.field().LastSprite(), 1);
         QVERIFY(h.t.fakes.boxes->shown.isEmpty());
+    }
+
+    // A picture that comes after the load joins the field then, at a place and speed of
+    // its own, and the next frame draws it; one that gives none stays out.
+    void spritesThatComeLaterJoinTheField_data() {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addRow("all readable") << false;
+        QTest::addRow("one unreadable among them") << true;
+    }
+    void spritesThatComeLaterJoinTheField() {
+        QFETCH(bool, unreadable);
+        Home h;
+        h.chapter("Biologie/Orgaanstelsel", 2, QSize(8, 8), Qt::yellow);
+        if (unreadable) h.t.writeFile("Afbeeldingen/DirectX/Biologie/Orgaanstelsel/Hart.bmp", "geen plaatje");
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.load(QStringLiteral("Biologie\\Orgaanstelsel\\"));
+            QCOMPARE(h.field().LastSprite(), -1);
+        }
+        // Answered in turn: with the last picture, the unreadable one listed first came too.
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
+        QVERIFY(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")));
+        QCOMPARE(h.field().LastSprite(), 1);
+        for (const SpriteRules::Sprite& sp : h.field().sprites()) {
+            QVERIFY(sp.x >= 0 && sp.x + 74 <= 469);
+            QVERIFY(sp.y >= 0 && sp.y + 74 <= 429);
+        }
+        h.field().sprites()[1] = SpriteRules::Sprite{300, 300, 0, 0};
+        h.field().Game_Update(1);
+        QCOMPARE(h.field().backBuffer().pixelColor(300 + 37, 300 + 37), QColor(Qt::yellow));
+    }
+
+    // The pictures of a load that came after the field was loaded again, or let go, stay
+    // out of it.
+    void spritesOfAnOldLoadStayOut_data() {
+        QTest::addColumn<bool>("reload");
+        QTest::addRow("loaded again meanwhile") << true;
+        QTest::addRow("let go meanwhile") << false;
+    }
+    void spritesOfAnOldLoadStayOut() {
+        QFETCH(bool, reload);
+        Home h;
+        h.chapter("Metaal/Lasnaden", 3, QSize(8, 8), Qt::red);
+        h.chapter("Engels/Standaard", 2, QSize(8, 8), Qt::blue);
+        // The second chapter loaded once: its pictures are at hand from then on.
+        h.load(QStringLiteral("Engels\\Standaard\\"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.load(QStringLiteral("Metaal\\Lasnaden\\"));
+            QCOMPARE(h.field().LastSprite(), -1);
+            if (reload)
+                h.load(QStringLiteral("Engels\\Standaard\\"));
+            else
+                h.field().release();
+        }
+        for (const char* item : {"Item 01.bmp", "Item 02.bmp", "Item 03.bmp"})
+            QTRY_VERIFY_WITH_TIMEOUT(h.came(QStringLiteral("Metaal\\Lasnaden\\"), QLatin1String(item)),
+                                     kComingMs);
+        QCOMPARE(h.field().LastSprite(), reload ? 1 : -1);
+        for (int j = 0; j <= h.field().LastSprite(); ++j)
+            QCOMPARE(h.field().sprite(j).pixelColor(37, 37), QColor(Qt::blue));
+    }
+
+    // A background that comes after the set-up takes the black ground's place, in the
+    // field's window too; one of an earlier set-up never replaces a later one's.
+    void aBackgroundThatComesLaterReplacesTheGround_data() {
+        QTest::addColumn<bool>("setUpAgain");
+        QTest::addColumn<QColor>("ground");
+        QTest::addRow("alone") << false << QColor(10, 20, 200);
+        QTest::addRow("set up again meanwhile") << true << QColor(30, 20, 200);
+    }
+    void aBackgroundThatComesLaterReplacesTheGround() {
+        QFETCH(bool, setUpAgain);
+        QFETCH(QColor, ground);
+        Home h(true);
+        for (int n = 1; n <= 3; ++n)
+            h.t.writePicture(QStringLiteral("Afbeeldingen/DirectX/Bgrnd %1.bmp").arg(n), QSize(40, 30),
+                             QColor(10 * n, 20, 200));
+        // The third background shown once: it is at hand from then on.
+        h.t.fakes.random->values = {0.4f};
+        h.field().Set_DirectX();
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().background().pixelColor(0, 0), QColor(30, 20, 200), kComingMs);
+        h.w->PictureDD->setVisible(true);
+        {
+            PictureChecks::HeldDecoder held;
+            QVERIFY(held);
+            h.t.fakes.random->values = {0.0f};
+            h.field().Set_DirectX();
+            QCOMPARE(h.field().background().pixelColor(0, 0), QColor(Qt::black));
+            if (setUpAgain) {
+                h.t.fakes.random->values = {0.4f};
+                h.field().Set_DirectX();
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(h.came(QString(), QStringLiteral("Bgrnd 1.bmp")), kComingMs);
+        QCOMPARE(h.field().background().pixelColor(0, 0), ground);
+        QCOMPARE(h.field().backBuffer().pixelColor(0, 0), ground);
+        pumpEvents();
+        QCOMPARE(h.w->PictureDD->grab().toImage().pixelColor(234, 214), ground);
     }
 
     // New sprites stand inside the field at the size of the bar and set off to the
@@ -156,6 +271,7 @@ private slots:
         }
         h.t.fakes.random->fallback = r;
         h.load(QStringLiteral("Metaal\\Lasnaden\\"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 4, kComingMs);
         QCOMPARE(h.field().spriteSize(), size);
         QCOMPARE(h.field().sprite(0).size(), QSize(size, size));
         for (const SpriteRules::Sprite& sp : h.field().sprites()) {
@@ -198,10 +314,10 @@ private slots:
         QCOMPARE(h.field().backgroundFile(), file);
         const QColor expected = present ? QColor(10 * (file.mid(6, 1).toInt()), 20, 200) : QColor(Qt::black);
         QCOMPARE(h.field().background().size(), QSize(469, 429));
-        QCOMPARE(h.field().background().pixelColor(234, 214), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().background().pixelColor(234, 214), expected, kComingMs);
         QCOMPARE(h.s().OnderdelenMap, QStringLiteral("Engels\\Standaard\\"));
         QCOMPARE(Vb::tag(h.w->Image_Formule_Wissel), QStringLiteral("0"));
-        QCOMPARE(h.field().LastSprite(), chapterPresent ? 2 : -1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), chapterPresent ? 2 : -1, kComingMs);
         QCOMPARE(h.t.fakes.boxes->texts().count(kNotFound), chapterPresent ? 0 : 2);
         QVERIFY(!h.w->PictureDD->isVisible());
     }
@@ -220,6 +336,8 @@ private slots:
         pic.save(h.t.path("Afbeeldingen/DirectX/Engels/Standaard/Rood.bmp"), "BMP");
         h.t.fakes.random->values = {0.0f};
         h.field().Set_DirectX(); // 74 x 74 sprite
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().background().pixelColor(0, 0), QColor(0, 0, 255), kComingMs);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 0, kComingMs);
 
         h.field().sprites()[0] = SpriteRules::Sprite{100, 100, 5, 0};
         h.field().Game_Update(1);
@@ -243,6 +361,8 @@ private slots:
         h.chapter("Engels/Standaard", 4, QSize(8, 8), Qt::yellow);
         h.t.fakes.random->values = {0.0f};
         h.field().Set_DirectX();
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().background().pixelColor(0, 0), QColor(0, 120, 0), kComingMs);
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 3, kComingMs);
         h.w->PictureDD->setVisible(true);
         for (int k = 1; k <= 3; ++k)
             h.field().Game_Update(k);
@@ -271,6 +391,7 @@ private slots:
         h.s().GeluidAan = true;
         h.chapter("Engels/Standaard", 2);
         h.load(QStringLiteral("Engels\\Standaard\\"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
         h.w->Check_Collision->setValue(1);
         if (value == 0) h.w->Check_Collision->setValue(0);
         QCOMPARE(h.w->Label_Botsen->Caption(), caption);
@@ -312,6 +433,7 @@ private slots:
         } else {
             h.w->HScroll_Snelheid->setValue(value);
             QCOMPARE(h.w->Frame_Snelheid->title(), QStringLiteral("Snelheid = %1").arg(value));
+            QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 2, kComingMs);
             for (const SpriteRules::Sprite& sp : h.field().sprites())
                 QVERIFY(sp.dx >= -value && sp.dx <= -1);
         }

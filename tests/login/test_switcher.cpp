@@ -1,15 +1,19 @@
 // The home screen's word switcher: the kind of step per subject and chapter, the plain,
 // counterpart and formula steps, and the sounds of a press on the picture or the word.
+#include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
 
+#include "frame/catalogue/ContentTree.h"
 #include "frame/state/Settings.h"
+#include "frame/toolkit/Pictures.h"
 #include "login/Form_Login.h"
 #include "login/SwitcherRules.h"
 #include "login/WordSwitcher.h"
 
 #include <QTest>
 
+using PictureChecks::kComingMs;
 using SwitcherRules::StepKind;
 Q_DECLARE_METATYPE(SwitcherRules::StepKind)
 
@@ -137,7 +141,7 @@ private slots:
             QCOMPARE(h.word(), QStringLiteral("Woord %1").arg(h.position()));
             QVERIFY(h.w->Label_Grootheid->isVisibleTo(h.w));
             QVERIFY(!h.w->Image_Cartoon_Wissel->hasPicture());
-            if (h.position() == 1) QCOMPARE(h.left(), QColor(Qt::red));
+            if (h.position() == 1) QTRY_COMPARE_WITH_TIMEOUT(h.left(), QColor(Qt::red), kComingMs);
         }
         QList<int> expected;
         for (int k = 0; k < n + 2; ++k)
@@ -193,8 +197,8 @@ private slots:
             h.step();
             const int e = k % 3;
             QCOMPARE(h.word(), words[e]);
-            QCOMPARE(h.left(), colours[2 * e]);
-            QCOMPARE(h.right(), colours[2 * e + 1]);
+            QTRY_COMPARE_WITH_TIMEOUT(h.left(), colours[2 * e], kComingMs);
+            QTRY_COMPARE_WITH_TIMEOUT(h.right(), colours[2 * e + 1], kComingMs);
             positions << h.position();
         }
         QCOMPARE(positions, (QList<int>{1, 2, 0, 1}));
@@ -250,12 +254,11 @@ private slots:
         h.picture(counterparts + "WOORD 1.BMP", Qt::yellow); // another case on disk
         h.picture(counterparts + "Woord 3.bmp", Qt::cyan);
         Vb::setTag(h.w->Image_Formule_Wissel, "0");
-        QList<QColor> right;
+        const QList<QColor> right = {QColor(Qt::yellow), QColor(), QColor(Qt::cyan)};
         for (int k = 0; k < 3; ++k) {
             h.step();
-            right << h.right();
+            QTRY_COMPARE_WITH_TIMEOUT(h.right(), right[k], kComingMs);
         }
-        QCOMPARE(right, (QList<QColor>{QColor(Qt::yellow), QColor(), QColor(Qt::cyan)}));
     }
 
     // A file of the item's name in a counterpart folder shows only for a chapter of that
@@ -266,10 +269,49 @@ private slots:
         h.names("Elektro\\Schakelmateriaal\\", 1);
         h.picture("Elektro/Symbolen Installatie/Woord 1.bmp", Qt::yellow);
         h.step();
-        QCOMPARE(h.right(), QColor(Qt::yellow));
+        QTRY_COMPARE_WITH_TIMEOUT(h.right(), QColor(Qt::yellow), kComingMs);
         h.texts("Engels", "Music");
         h.step();
         QVERIFY(!h.w->Image_Cartoon_Wissel->hasPicture());
+    }
+
+    // A picture still to come shows when it comes, unless the switcher has gone on to
+    // the next step meanwhile: an older picture never replaces a newer one.
+    void aPictureThatComesLaterShowsUnlessANewerCame_data() {
+        QTest::addColumn<bool>("stepAgain");
+        QTest::addColumn<QColor>("shown");
+        QTest::addRow("alone") << false << QColor(Qt::red);
+        QTest::addRow("the next step meanwhile") << true << QColor(Qt::green);
+    }
+    void aPictureThatComesLaterShowsUnlessANewerCame() {
+        QFETCH(bool, stepAgain);
+        QFETCH(QColor, shown);
+        Home h;
+        h.texts("Engels", "Music");
+        h.names("Engels\\Digischool\\Music\\", 2);
+        h.picture("Engels/Digischool/Music/Woord 1.bmp", Qt::red);
+        h.picture("Engels/Digischool/Music/Woord 2.bmp", Qt::green);
+        // The second picture shown once: it is at hand from then on.
+        Vb::setTag(h.w->Image_Formule_Wissel, "1");
+        h.step();
+        QTRY_COMPARE_WITH_TIMEOUT(h.left(), QColor(Qt::green), kComingMs);
+
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        h.step();
+        QCOMPARE(h.position(), 1);
+        QCOMPARE(h.word(), QStringLiteral("Woord 1"));
+        QVERIFY(!h.w->Image_Formule_Wissel->hasPicture());
+        if (stepAgain) {
+            h.step();
+            QCOMPARE(h.left(), QColor(Qt::green));
+        }
+        held.release();
+        // The first picture has come once it is at hand.
+        const QString first = ContentTree::chapterFile(h.s().OnderdelenMap, QStringLiteral("Woord 1.bmp"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Pictures::boxed(first, h.w->Image_Formule_Wissel->size()).isNull(),
+                                 kComingMs);
+        QCOMPARE(h.left(), shown);
     }
 
     // A subject text the switcher does not know changes nothing.

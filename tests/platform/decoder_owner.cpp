@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
@@ -17,8 +18,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2) return 2;
     DecoderProcess decoder;
-    const QImage picture = decoder.picture(QString::fromLocal8Bit(argv[1]), QSize(), Qt::white);
-    // The decoder is this program's one child.
+    QImage picture;
+    QEventLoop loop;
+    const std::optional<DecoderProcess::Picture> now =
+        decoder.picture({QString::fromLocal8Bit(argv[1]), QSize(), Qt::transparent, false}, &loop,
+                        [&](const DecoderProcess::Picture& p) {
+                            picture = p.image;
+                            loop.quit();
+                        });
+    if (now)
+        picture = now->image;
+    else
+        loop.exec();
+    // The picture decoder is this program's one child.
     QByteArray children;
     for (const QString& task :
          QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -1,12 +1,16 @@
 // A decoder process for the tests of the program's side of it (DecoderProcess). It starts
-// as ovanta-decode starts (--socket FD --parent PID, its own bounds), speaks its protocol
-// and decodes every file as it does, except a file that begins with "STANDIN:<what>\n":
-// to that one it misbehaves as <what> says (see misbehave below).
+// as ovanta-decode starts (--socket FD --arena FD --parent PID, its own bounds), speaks its
+// protocol and decodes every file as it does, except a file that begins with
+// "STANDIN:<what>\n": to that one it misbehaves as <what> says (see misbehave below).
 //
 // Environment, read as it starts:
-//   OVANTA_STANDIN_LOG    a file to which it adds the line "start <pid>" as it starts
+//   OVANTA_STANDIN_LOG    a file to which it adds the line "start <pid>" as it starts,
+//                         with "fd <n>" for each descriptor it was given and "null <n>"
+//                         for one that is the null device, "taken <pid>" when it takes a
+//                         request and "child <pid>" for a process it started
 //   OVANTA_STANDIN_START  exit: ends at once; silent: never says it is ready; version:
-//                         says it is ready in a version the program does not speak
+//                         says it is ready in a version the program does not speak; deaf:
+//                         says it is ready, then never reads a request
 #include "platform/DecodeProtocol.h"
 #include "platform/decode/DecodeServer.h"
 #include "platform/decode/DecoderBounds.h"
@@ -22,21 +26,42 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
+using DecodeProtocol::Place;
 
 namespace {
 
 int g_socket = -1;
+int g_arena = -1;
 // Memory already handed over that is to shrink when the next request comes.
 int g_shrinkLater = -1;
+
+void logWord(const char* word, long long number);
+
+// Adds a line to the log the test reads: what happened, and to which process.
+void log(const QByteArray& what) {
+    logWord(what.constData(), ::getpid());
+}
+
+// Adds a line of a word and a number.
+void logWord(const char* word, long long number) {
+    const char* path = std::getenv("OVANTA_STANDIN_LOG");
+    if (!path) return;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const QByteArray line = QByteArray(word) + ' ' + QByteArray::number(number) + '\n';
+    if (fd < 0 || ::write(fd, line.constData(), std::size_t(line.size())) != line.size()) std::abort();
+    ::close(fd);
+}
 
 // Sends the bytes with the descriptors (at most two), which are closed.
 bool sendBytes(const void* bytes, std::size_t size, const std::vector<int>& fds = {}) {
@@ -65,6 +90,13 @@ bool sendBytes(const void* bytes, std::size_t size, const std::vector<int>& fds 
 
 bool send(const Message& m, const std::vector<int>& fds = {}) {
     return sendBytes(&m, sizeof m, fds);
+}
+
+Message taken(const Message& request) {
+    Message m;
+    m.kind = Kind::Taken;
+    m.id = request.id;
+    return m;
 }
 
 // Memory of `size` bytes that begins with `content`, with the seals given.
@@ -100,6 +132,7 @@ Message honestAnswer(const Message& request) {
     a.id = request.id;
     a.code = quint32(DecodeProtocol::Status::Decoded);
     a.bytes = 16;
+    a.place = quint32(Place::Memory);
     if (request.kind != Kind::Wave) {
         a.width = 2;
         a.height = 2;
@@ -111,18 +144,26 @@ Message honestAnswer(const Message& request) {
     return a;
 }
 
+// The honest answer's bytes in the arena.
+Message inArena(const Message& request) {
+    Message a = honestAnswer(request);
+    a.place = quint32(Place::Arena);
+    struct stat st {};
+    if (g_arena < 0 || ::fstat(g_arena, &st) != 0) std::abort();
+    const QByteArray bytes = honestBytes();
+    if (::pwrite(g_arena, bytes.constData(), std::size_t(bytes.size()), 0) != bytes.size()) std::abort();
+    return a;
+}
+
 [[noreturn]] void spin() {
     volatile quint64 n = 0;
     for (;;)
         n = n + 1;
 }
 
-Message promise(const Message& request, quint64 units) {
-    Message m;
-    m.kind = Kind::Promise;
-    m.id = request.id;
-    m.bytes = units;
-    return m;
+[[noreturn]] void sleepForEver() {
+    for (;;)
+        ::pause();
 }
 
 // Works `ms` on the processor clock.
@@ -134,43 +175,70 @@ void work(int ms) {
     } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000 < ms);
 }
 
-// Does what `what` says to the request.
+// Does what `what` says to the request. Every misbehaviour but those named "untaken-..."
+// takes the request first.
 void misbehave(const QByteArray& what, const Message& request, int file) {
     const bool wave = request.kind == Kind::Wave;
     Message a = honestAnswer(request);
     const auto sealed = [] { return memory(honestBytes(), 16, kSealed); };
+    if (what == "untaken-sleep") sleepForEver();
+    if (what == "untaken-answer") {
+        // An answer to a request it never took.
+        send(a, {sealed()});
+        return;
+    }
+    if (what == "ahead") {
+        // Takes and answers the requests that will come, and then reads no more: a
+        // program that waited on its sends would wait for good.
+        for (quint64 k = 0; k < 100000; ++k) {
+            Message next = inArena(request);
+            next.id = request.id + k;
+            Message word = taken(request);
+            word.id = next.id;
+            if (!send(word) || !send(next)) break;
+        }
+        sleepForEver();
+    }
+    send(taken(request));
+    log("taken");
     if (what == "crash") std::abort();
     if (what == "spin") spin();
-    if (what == "sleep")
-        for (;;)
-            ::pause();
+    if (what == "sleep") sleepForEver();
     if (what == "eat") {
-        // Until the memory bound stops it: a failed allocation ends the process.
+        // Until the memory bound stops it: a failed allocation ends the process. (Ended
+        // here: the sanitizers' report of a failed allocation needs memory of its own,
+        // and hangs without it.)
         std::vector<char*> eaten;
         for (;;) {
-            char* chunk = new char[1 << 20];
+            char* chunk = new (std::nothrow) char[1 << 20];
+            if (!chunk) std::abort();
             std::memset(chunk, 1, 1 << 20);
             eaten.push_back(chunk);
         }
     }
     if (what == "exit") ::_exit(0);
-    if (what == "promise-exit") {
-        send(promise(request, 1));
-        ::_exit(0);
+    if (what == "taken-flood") {
+        // The same word again and again, as fast as it can.
+        for (;;)
+            if (!send(taken(request))) ::_exit(0);
     }
-    if (what == "promise-spin") {
-        // A promise as large as any: it buys the most time a file may take, no more.
-        send(promise(request, ~quint64(0) / 2));
-        spin();
+    if (what == "fork") {
+        // A process of its own that would outlive it; then it waits.
+        const pid_t child = ::fork();
+        if (child == 0) sleepForEver();
+        log("child " + QByteArray::number(qint64(child)));
+        sleepForEver();
     }
     if (what.startsWith("work-")) {
-        // An honest decoder of a file whose header promises the time it takes.
-        const int ms = what.mid(5).toInt();
-        send(promise(request,
-                     quint64(ms) * (wave ? DecodeProtocol::kWaveBytesPerMs : DecodeProtocol::kPixelsPerMs)));
-        work(ms);
+        // An honest decoder of a file that takes this long.
+        work(what.mid(5).toInt());
         send(a, {sealed()});
         return;
+    }
+    if (what == "die-after") {
+        // An honest answer, and then it dies, before the next request comes or as it comes.
+        send(a, {sealed()});
+        ::_exit(0);
     }
     if (what == "short") {
         sendBytes(&a, sizeof a / 2, {sealed()});
@@ -181,8 +249,8 @@ void misbehave(const QByteArray& what, const Message& request, int file) {
         sendBytes(two, sizeof two, {sealed()});
         return;
     }
-    if (what == "promise-fd") {
-        send(promise(request, 1), {sealed()});
+    if (what == "taken-fd") {
+        send(taken(request), {sealed()});
         return;
     }
     if (what == "two-fds") {
@@ -191,6 +259,27 @@ void misbehave(const QByteArray& what, const Message& request, int file) {
     }
     if (what == "no-memory") {
         send(a);
+        return;
+    }
+    if (what == "arena") {
+        send(inArena(request));
+        return;
+    }
+    if (what == "arena-and-memory") {
+        send(inArena(request), {sealed()});
+        return;
+    }
+    if (what == "arena-beyond") {
+        Message beyond = inArena(request);
+        beyond.bytes = DecodeProtocol::kArenaBytes + 4096;
+        beyond.height = int(beyond.bytes / 8);
+        send(beyond);
+        return;
+    }
+    if (what == "place") {
+        Message elsewhere = inArena(request);
+        elsewhere.place = 7;
+        send(elsewhere);
         return;
     }
     int fd = -1;
@@ -245,6 +334,7 @@ int main(int argc, char** argv) {
     long parent = -1;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--socket") == 0) g_socket = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--arena") == 0) g_arena = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--parent") == 0) parent = std::atol(argv[i + 1]);
     }
     if (g_socket < 0 || parent <= 0) return 2;
@@ -253,26 +343,33 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 
-    if (const char* log = std::getenv("OVANTA_STANDIN_LOG")) {
-        const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        const QByteArray line = "start " + QByteArray::number(qint64(::getpid())) + '\n';
-        if (fd < 0 || ::write(fd, line.constData(), std::size_t(line.size())) != line.size()) return 3;
-        ::close(fd);
+    log("start");
+    // What it was given, before anything of its own is opened.
+    struct stat null {};
+    ::stat("/dev/null", &null);
+    for (int fd = 0; fd < 1024; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) continue;
+        logWord("fd", fd);
+        if (st.st_dev == null.st_dev && st.st_ino == null.st_ino) logWord("null", fd);
     }
     const QByteArray start = qgetenv("OVANTA_STANDIN_START");
     if (start == "exit") return 1;
-    if (start == "silent")
-        for (;;)
-            ::pause();
+    if (start == "silent") sleepForEver();
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     DecoderBounds::set();
-    DecodeServer server(g_socket);
+    DecodeServer server(g_socket, g_arena);
     Message ready;
     ready.kind = Kind::Ready;
     ready.code = start == "version" ? DecodeProtocol::kVersion + 1 : DecodeProtocol::kVersion;
+    // Said to be confined as the real one is, so that the program logs nothing about it.
+    ready.confined = quint32(DecodeProtocol::Confined::NoNewPrivileges) |
+                     quint32(DecodeProtocol::Confined::Filter) |
+                     quint32(DecodeProtocol::Confined::FileSystem);
     if (!send(ready)) return 0;
+    if (start == "deaf") sleepForEver();
     while (std::optional<DecodeServer::Received> r = DecodeServer::receive(g_socket)) {
         if (g_shrinkLater >= 0) {
             // What was handed over before is pulled away under the program.
@@ -286,6 +383,7 @@ int main(int argc, char** argv) {
         if (bytes.startsWith(QByteArrayView("STANDIN:")) && end > 0) {
             misbehave(bytes.sliced(8, end - 8).toByteArray(), r->message, r->fd);
         } else {
+            send(taken(r->message));
             int result = -1;
             const Message a = server.answer(r->message, r->fd, &result);
             send(a, result >= 0 ? std::vector<int>{result} : std::vector<int>{});

@@ -10,10 +10,13 @@
 #include "platform/real/SdlAudio.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QtEndian>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
@@ -77,6 +80,9 @@ constexpr qint64 kQuietStretchFrames = 44100 * 3 / 10;
 
 // A music call into the library returns at once, or it is held by the mixing thread.
 constexpr int kCallMs = 10000;
+// A sound of the tests is decoded and played within this, on a slow machine under full
+// load and with the sanitizers.
+constexpr int kSoundMs = 120000;
 
 qint64 nowMs() {
     static QElapsedTimer clock = [] {
@@ -190,15 +196,71 @@ QByteArray mixerSamples(const QByteArray& wav) {
     return samples;
 }
 
-// The system maps memory by the page.
-long long inPages(long long bytes) {
-    const long long page = ::sysconf(_SC_PAGESIZE);
-    return (bytes + page - 1) / page * page;
-}
-
 // The decoded sounds the program keeps for playing again hold at most this together; the
 // one playing may come on top.
 constexpr long long kKeptBytes = 32ll * 1024 * 1024;
+// What the program's memory may grow by beyond the samples it holds: its events, its
+// log, the allocator's own.
+constexpr long kSlackKb = 4 * 1024;
+
+// A PCM wave with silence for its sound (8-bit samples are unsigned, wider ones signed),
+// every byte else as it was.
+QByteArray silenced(QByteArray wav) {
+    int bits = 0;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const qsizetype length = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        if (id == "fmt " && at + 24 <= wav.size())
+            bits = qFromLittleEndian<quint16>(wav.constData() + at + 22);
+        if (id == "data") {
+            const qsizetype bytes = std::min(length, wav.size() - at - 8);
+            wav.replace(at + 8, bytes, QByteArray(bytes, bits == 8 ? '\x80' : '\0'));
+            break;
+        }
+        at += 8 + length + length % 2;
+    }
+    return wav;
+}
+
+// Puts silence in the place of the wave's sound, leaving its size and time of change as
+// they were: a sound the program kept decoded still sounds as it did, one it decodes anew
+// is silent.
+bool silenceUnchanged(const QString& path) {
+    const QDateTime changed = QFileInfo(path).lastModified();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const QByteArray silent = silenced(f.readAll());
+    return f.seek(0) && f.write(silent) == silent.size() &&
+           f.setFileTime(changed, QFileDevice::FileModificationTime);
+}
+
+// How loud the wave sounds, played as a game plays it: the left channel's sum over what
+// was mixed of it, a fifth of a second at most (all of it when it is shorter); -1 when it
+// does not play.
+qint64 loudness(SdlSound& sound, const QString& path) {
+    resetMeasure();
+    if (!sound.play(path, Sound::Async)) return -1;
+    if (!QTest::qWaitFor([&sound] { return !decoding(sound); }, kSoundMs)) return -1;
+    const qint64 started = g_frames;
+    const bool heard = QTest::qWaitFor(
+        [&] { return !sound.isPlaying() || g_left > 0 || g_frames - started >= 8820; }, kSoundMs);
+    sound.stop();
+    return heard ? qint64(g_left) : -1;
+}
+
+// The peak of what the process holds since the watch began, above what it held then,
+// in kilobytes.
+class PeakWatch {
+public:
+    PeakWatch() {
+        resetPeak();
+        m_before = statusKb("VmHWM");
+    }
+    long grownKb() const { return statusKb("VmHWM") - m_before; }
+
+private:
+    long m_before = 0;
+};
 
 QByteArray describe(const OnRepeat& seen) {
     return QStringLiteral("stopped %1, heard %2, again %3")
@@ -232,7 +294,7 @@ void TestSdlAudio::waveIsMixedOnBothChannels() {
     SdlSound sound;
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QVERIFY(g_left > 1000000);
     QVERIFY(g_right > 1000000);
     // Nothing sounds after the end.
@@ -250,14 +312,14 @@ void TestSdlAudio::leftOnlyLevel() {
         // Also for the next sound: the level is the program's, not one sound's.
         resetMeasure();
         QVERIFY(sound.play(m_wav, Sound::Async));
-        QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
         QVERIFY(g_left > 1000000);
         QCOMPARE(qint64(g_right), 0);
     }
     sound.setWaveLevel(0, 0);
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QCOMPARE(qint64(g_left), 0);
     QCOMPARE(qint64(g_right), 0);
     sound.setWaveLevel(65535, 65535);
@@ -347,8 +409,12 @@ void TestSdlAudio::samplesAsTheMixerDecodesThem() {
     const QString path = writeWave(QStringLiteral("Vorm.wav"), wav);
     const QByteArray mixer = mixerSamples(wav);
     QVERIFY(!mixer.isEmpty());
-    const std::shared_ptr<const DecoderProcess::Samples> decoded =
-        Platform::decoder().wave(path, deviceFormat());
+    const quint64 request = Platform::decoder().wave(path, deviceFormat(), nullptr, {});
+    QVERIFY(request != 0);
+    const std::optional<std::shared_ptr<const DecoderProcess::Samples>> waited =
+        Platform::decoder().waitForWave(request, kSoundMs);
+    QVERIFY(waited);
+    const std::shared_ptr<const DecoderProcess::Samples> decoded = *waited;
     QVERIFY(decoded);
     const QByteArray program(reinterpret_cast<const char*>(decoded->data()), qsizetype(decoded->size()));
     QCOMPARE(program.size(), mixer.size());
@@ -357,7 +423,7 @@ void TestSdlAudio::samplesAsTheMixerDecodesThem() {
     SdlSound sound;
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 0 || !sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 0 || !sound.isPlaying(), kSoundMs);
     QVERIFY(g_left > 0);
 }
 
@@ -374,16 +440,21 @@ void TestSdlAudio::largeWavesPlay_data() {
 
 void TestSdlAudio::largeWavesPlay() {
     // Longer than a word, each is decoded beside the window thread and sounds once it is
-    // ready; the program holds its samples for the device, no more.
+    // ready. The program's memory grows by its samples for the device, no more: what the
+    // converter works through stays in the decoder. (A result that comes through the
+    // arena is read there once and copied: twice its samples at most.)
     QFETCH(QByteArray, wav);
     const QString path = writeWave(QStringLiteral("Groot.wav"), wav);
     const long long samples = mixerSamples(wav).size();
     QVERIFY(samples > 0);
     SdlSound sound;
+    const PeakWatch peak;
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
-    QCOMPARE(decodedBytes(), inPages(samples));
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, kSoundMs);
+    const long most = long(2 * samples / 1024) + kSlackKb;
+    QVERIFY2(peak.grownKb() <= most,
+             qPrintable(QStringLiteral("%1 kB more, samples %2 kB").arg(peak.grownKb()).arg(samples / 1024)));
     sound.stop();
     QVERIFY(!sound.isPlaying());
 }
@@ -409,12 +480,14 @@ void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent() {
     QFETCH(QByteArray, wav);
     const QString path = writeWave(QStringLiteral("Zwaar.wav"), wav);
     SdlSound sound;
+    const PeakWatch peak;
     QVERIFY(!sound.play(path, Sound::Async));
     QVERIFY(!sound.isPlaying());
-    QCOMPARE(decodedBytes(), 0);
+    // Nothing of it comes into the program.
+    QVERIFY2(peak.grownKb() < kSlackKb, qPrintable(QStringLiteral("%1 kB more").arg(peak.grownKb())));
     // The voice is free for the next sound.
     QVERIFY(sound.play(m_wav, Sound::Async | Sound::NoStop));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
 }
 
 void TestSdlAudio::wavesCrossingABoundLaterAreSilent_data() {
@@ -433,20 +506,17 @@ void TestSdlAudio::wavesCrossingABoundLaterAreSilent() {
     const QString path = writeWave(QStringLiteral("Zwaar.wav"), wav);
     wav.clear();
     SdlSound sound;
-    resetPeak();
-    const long peakBefore = statusKb("VmHWM");
+    const PeakWatch peak;
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Async));
     QVERIFY(decoding(sound));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QCOMPARE(qint64(g_left), 0);
-    QCOMPARE(decodedBytes(), 0);
-    QVERIFY2(statusKb("VmHWM") - peakBefore < 32 * 1024,
-             qPrintable(QStringLiteral("%1 kB more").arg(statusKb("VmHWM") - peakBefore)));
+    QVERIFY2(peak.grownKb() < 32 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(peak.grownKb())));
     // The voice is free for the next sound.
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async | Sound::NoStop));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QVERIFY(g_left > 1000000);
 }
 
@@ -459,7 +529,7 @@ void TestSdlAudio::longWavesAreDecodedBesideTheWindowThread() {
         resetMeasure();
         QVERIFY(sound.play(path, Sound::Async));
         QVERIFY(decoding(sound));
-        QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, kSoundMs);
         QVERIFY(sound.isPlaying());
         sound.stop();
     }
@@ -492,49 +562,58 @@ void TestSdlAudio::keptSoundsStayWithinTheirBound_data() {
 
 void TestSdlAudio::keptSoundsStayWithinTheirBound() {
     // Many names, each its own sound: the program keeps the last ones decoded for playing
-    // again, at most their bound together, and the one playing besides. Each holds its
-    // samples for the device, no more.
+    // again, at most their bound together, and the one playing besides; the first ones
+    // go. Each holds its samples for the device, no more.
     QFETCH(QByteArray, wav);
     QFETCH(int, names);
     const QString first = writeWave(QStringLiteral("Naam 0.wav"), wav);
-    const long long each = inPages(mixerSamples(wav).size());
+    const long each = long(mixerSamples(wav).size() / 1024);
     QVERIFY(each > 0);
+    wav.clear();
     SdlSound sound;
+    malloc_trim(0);
+    const long before = heapKb();
+    QStringList paths;
     for (int n = 0; n < names; ++n) {
-        const QString path = m_program->path(QStringLiteral("Geluiden/Naam %1.wav").arg(n));
+        paths << m_program->path(QStringLiteral("Geluiden/Naam %1.wav").arg(n));
         if (n > 0) {
-            QFile::remove(path);
-            QCOMPARE(::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()), 0);
+            QFile::remove(paths.last());
+            QCOMPARE(
+                ::link(QFile::encodeName(first).constData(), QFile::encodeName(paths.last()).constData()), 0);
         }
-        QVERIFY(sound.play(path, Sound::Async));
-        QTRY_VERIFY_WITH_TIMEOUT(!decoding(sound), 20000);
-        for (long long mapped : decodedMappings())
-            QCOMPARE(mapped, each);
-        QVERIFY2(decodedBytes() <= kKeptBytes + each,
-                 qPrintable(QStringLiteral("%1 bytes after %2 names").arg(decodedBytes()).arg(n + 1)));
+        QVERIFY(sound.play(paths.last(), Sound::Async));
+        QTRY_VERIFY_WITH_TIMEOUT(!decoding(sound), kSoundMs);
+        const long held = heapKb() - before;
+        const long most = (n == 0 ? each : long(kKeptBytes / 1024) + each) + kSlackKb;
+        QVERIFY2(held <= most, qPrintable(QStringLiteral("%1 kB held after %2 names").arg(held).arg(n + 1)));
     }
-    // Several stay kept for playing again.
-    QVERIFY(decodedMappings().size() >= 2);
     sound.stop();
+    // The names are one file: silent now, its size and time of change as they were. The
+    // last two names still sound as they were kept; the first is decoded anew.
+    QVERIFY(silenceUnchanged(first));
+    QVERIFY(loudness(sound, paths.at(names - 1)) > 0);
+    QVERIFY(loudness(sound, paths.at(names - 2)) > 0);
+    QCOMPARE(loudness(sound, paths.at(0)), 0);
 }
 
 void TestSdlAudio::aSoundLargerThanAllKeptIsNotKept() {
-    // 36 MB for the device: it plays, and goes once it has played.
+    // 36 MB for the device: it plays, and goes once it has played: the program's memory
+    // is as it was, and played again it is decoded anew.
     const QByteArray wav = HostileSounds::wave(8000, 8, 1, 1600 * 1024);
     const QString path = writeWave(QStringLiteral("Verhaal.wav"), wav);
-    const long long samples = inPages(mixerSamples(wav).size());
+    const long long samples = mixerSamples(wav).size();
     QVERIFY(samples > kKeptBytes);
     SdlSound sound;
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
-    QCOMPARE(decodedBytes(), samples);
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, kSoundMs);
+    QVERIFY(statusKb("VmRSS") - before >= long(samples / 1024) - kSlackKb);
     sound.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(decodedBytes(), 0, 20000);
-    // Played again, it is decoded again.
-    QVERIFY(sound.play(path, Sound::Async));
-    QVERIFY(decoding(sound));
-    sound.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(statusKb("VmRSS") - before < kSlackKb, kSoundMs);
+    QVERIFY(silenceUnchanged(path));
+    QCOMPARE(loudness(sound, path), 0);
 }
 
 void TestSdlAudio::synchronousSoundHoldsAFewSecondsAtMost() {
@@ -553,11 +632,11 @@ void TestSdlAudio::deviceSleepsWhileNothingSounds() {
     // asking for sound while none plays, and mixes again for the next one.
     SdlSound sound;
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QTRY_VERIFY_WITH_TIMEOUT(notMixingFor(500), 20000);
     resetMeasure();
     QVERIFY(sound.play(m_wav, Sound::Async));
-    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, kSoundMs);
     QTRY_VERIFY_WITH_TIMEOUT(notMixingFor(500), 20000);
 
     if (SdlMusic::soundFont().isEmpty()) return;

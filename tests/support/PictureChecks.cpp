@@ -2,12 +2,82 @@
 
 #include "Processes.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "frame/toolkit/Pictures.h"
+#include "platform/Platform.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A picture of the tests' own that the decoder takes in a moment, asked after the
+// others to see that they came.
+QString lastPicture() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("last.bmp"));
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        return img.save(p, "BMP") ? p : QString();
+    }();
+    return path;
+}
+
+} // namespace
 
 namespace PictureChecks {
+
+bool picturesCame(int deadlineMs) {
+    const QDeadlineTimer deadline(deadlineMs);
+    QObject context;
+    // One picture of our own, then another once it came: a file tried again after it
+    // crossed a bound was put behind those waiting before the first was taken.
+    for (int k = 0; k < 2; ++k) {
+        const auto came = std::make_shared<bool>(false);
+        if (Platform::decoder().picture(
+                DecoderProcess::PictureAsk{lastPicture(), QSize(), Qt::transparent, false}, &context,
+                [came](const DecoderProcess::Picture&) { *came = true; }))
+            *came = true;
+        if (!QTest::qWaitFor([&came] { return *came; }, int(deadline.remainingTime()))) return false;
+    }
+    // What came before was handed on from the window thread's events, queued before this.
+    const auto seen = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        &context, [seen] { *seen = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&seen] { return *seen; }, int(deadline.remainingTime()));
+}
+
+QImage loaded(const QString& relative, const QSize& size, const QColor& background) {
+    QObject context;
+    const auto later = std::make_shared<std::optional<QImage>>();
+    const QImage now =
+        Pictures::image(relative, size, background, &context, [later](const QImage& img) { *later = img; });
+    if (!now.isNull()) return now;
+    // Nothing now: none at all, or one still to come.
+    if (!picturesCame()) qWarning("the pictures asked did not come");
+    return later->value_or(QImage());
+}
+
+DecoderProcess::Frame decodedFrame(const QString& path, int index) {
+    QObject context;
+    const auto later = std::make_shared<std::optional<DecoderProcess::Frame>>();
+    if (const std::optional<DecoderProcess::Frame> now = Platform::decoder().frame(
+            path, index, &context, [later](const DecoderProcess::Frame& f) { *later = f; }))
+        return *now;
+    // A frame asked of the decoder comes to its `done`, whatever it gives.
+    if (!QTest::qWaitFor([&later] { return later->has_value(); }, kComingMs))
+        qWarning("frame %d did not come", index);
+    return later->value_or(DecoderProcess::Frame());
+}
 
 struct QtAloneFrames::Reader {
     QBuffer buffer;
@@ -59,8 +129,47 @@ QString firstDifference(const QImage& got, const QImage& expected) {
 }
 
 pid_t decoderPid() {
-    const QList<pid_t> running = Processes::children(QStringLiteral("ovanta-decode"));
+    QList<pid_t> running = Processes::children(QStringLiteral("ovanta-decode"));
+    running.removeIf([](pid_t pid) { return !Processes::commandLine(pid).contains("--for pictures"); });
     return running.size() == 1 ? running.first() : 0;
+}
+
+LoaderAsk::LoaderAsk(const QString& path, const QSize& size, const QColor& background, bool box) {
+    const Pictures::Arrived arrived = [got = m_got](const QImage& picture) { *got = picture; };
+    const QImage now = box ? Pictures::boxedAt(path, size, background, &m_context, arrived)
+                           : Pictures::imageAt(path, size, background, &m_context, arrived);
+    if (!now.isNull()) *m_got = now;
+}
+
+bool LoaderAsk::came(int deadlineMs) {
+    return QTest::qWaitFor([this] { return m_got->has_value(); }, deadlineMs);
+}
+
+namespace {
+bool stopped(pid_t pid) {
+    const QList<Processes::Child> children = Processes::children();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [pid](const Processes::Child& c) { return c.pid == pid && c.state == 'T'; });
+}
+} // namespace
+
+HeldDecoder::HeldDecoder() {
+    Platform::decoder().start();
+    // Under its own name once it runs its own program: stopped before, it would be the
+    // test's copy that stands still.
+    if (!QTest::qWaitFor([this] { return (m_pid = decoderPid()) > 0; }, kComingMs)) return;
+    // The signal takes effect on the decoder's own time: held only once it stands.
+    if (::kill(m_pid, SIGSTOP) != 0 || !QTest::qWaitFor([this] { return stopped(m_pid); }, kComingMs))
+        release();
+}
+
+HeldDecoder::~HeldDecoder() {
+    release();
+}
+
+void HeldDecoder::release() {
+    if (m_pid > 0) ::kill(m_pid, SIGCONT);
+    m_pid = 0;
 }
 
 } // namespace PictureChecks

@@ -1,17 +1,43 @@
 #pragma once
 
+#include "platform/real/DecoderProcess.h"
+
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTest>
 
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 // What the picture tests hold the program's pictures against: what Qt's own readers give
 // for the same bytes here in the test, and the decoder process as it shows from outside
-// (the one child of the test's process that bears its name).
+// (the one child of the test's process that bears its name); and how a test waits for the
+// pictures that come later, as a screen shows them once they came.
 namespace PictureChecks {
+
+// The longest a test waits for a picture that comes later: far beyond what any picture of
+// the tests takes (a file that crosses the decoder's bounds, and a decoder's restart,
+// included), on a slow machine under full load and with the sanitizers.
+constexpr int kComingMs = 240'000;
+
+// Waits until every picture asked of the decoder so far has come to whoever asked for it
+// (a control shows it, an arrival ran), or until `deadlineMs` passed: whether they came.
+// The decoder takes the pictures in turn and tries a file that crossed a bound once more
+// behind those waiting then: once two pictures asked one after the other since have come,
+// and the window thread has seen to what was queued meanwhile, so have they.
+bool picturesCame(int deadlineMs = kComingMs);
+
+// The picture the loader gives (as Pictures::image does) once it came: at once or later.
+QImage loaded(const QString& relative, const QSize& size = {}, const QColor& background = Qt::transparent);
+// Frame `index` of an animation as the decoder gives it to a player, once it came (its
+// image null when there is none, or it did not come within the deadline).
+DecoderProcess::Frame decodedFrame(const QString& path, int index);
 
 // The picture Qt's reader gives for `bytes`, at their own size or at `size`: what a
 // viewer built on Qt shows of the file.
@@ -31,7 +57,62 @@ private:
 // Where two pictures first differ, formats aside (a see-through pixel is see-through
 // whatever colour it keeps); empty when they show the same.
 QString firstDifference(const QImage& got, const QImage& expected);
-// The decoder process that runs now; 0 while none does.
+// The picture decoder process that runs now; 0 while none does.
 pid_t decoderPid();
+
+// The picture a control (VbImage, VbPicture) shows once it shows one, the window
+// thread's events going on while the test waits: a picture may come later than the
+// screen asked for it. Null when none came by the deadline.
+template <typename Control> QImage shownPicture(const Control* control, int deadlineMs = kComingMs) {
+    if (!QTest::qWaitFor([control] { return !control->picture().isNull(); }, deadlineMs)) return {};
+    return control->picture().toImage();
+}
+
+// The colour of the control's picture at `at`; 0 while it shows none. For waiting on a
+// picture that replaces another.
+template <typename Control> QRgb shownColour(const Control* control, QPoint at) {
+    const QImage img = control->picture().toImage();
+    return img.valid(at) ? img.pixel(at) : 0;
+}
+
+// The test's own ask of the picture loader (Pictures::imageAt, or Pictures::boxedAt with
+// `box`) for a picture a screen asked for the same way. One still to come comes to both
+// together: once the test has it, the screen has had it too. Asked while the decoder is
+// held (HeldDecoder), a picture that is not yet kept is sure to be still to come.
+class LoaderAsk {
+public:
+    LoaderAsk(const QString& path, const QSize& size, const QColor& background, bool box);
+    // Waits for it, the window thread's events going on; whether it came by the deadline.
+    bool came(int deadlineMs = kComingMs);
+
+private:
+    QObject m_context;
+    std::shared_ptr<std::optional<QImage>> m_got = std::make_shared<std::optional<QImage>>();
+};
+
+// While it lives, the picture decoder is held still (stopped; started first when none
+// runs): whatever is asked of it meanwhile is not ready within the window thread's short
+// wait and comes later, once the decoder goes on. Hold it for a screen's step or two, not
+// for seconds: a decoder that does no work for the program's stall bound is ended.
+//
+//     PictureChecks::HeldDecoder held;
+//     QVERIFY(held);
+//     screen.step();            // its picture is still to come
+//     held.release();
+//     QTRY_VERIFY_WITH_TIMEOUT(control->hasPicture(), PictureChecks::kComingMs);
+class HeldDecoder {
+public:
+    HeldDecoder();
+    ~HeldDecoder();
+    HeldDecoder(const HeldDecoder&) = delete;
+    HeldDecoder& operator=(const HeldDecoder&) = delete;
+    // Whether it holds the decoder (no decoder could be had, or it would not stop).
+    explicit operator bool() const { return m_pid > 0; }
+    // Lets the decoder go on: what was asked meanwhile comes.
+    void release();
+
+private:
+    pid_t m_pid = 0;
+};
 
 } // namespace PictureChecks

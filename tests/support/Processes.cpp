@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 namespace {
-QByteArray commandLine(pid_t pid) {
+QByteArray rawCommandLine(pid_t pid) {
     QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -25,6 +25,10 @@ QList<pid_t> childrenOf(pid_t pid) {
 }
 } // namespace
 
+QByteArray Processes::commandLine(pid_t pid) {
+    return rawCommandLine(pid).replace('\0', ' ').trimmed();
+}
+
 QList<pid_t> Processes::withCommandLine(const QString& part) {
     QList<pid_t> found;
     const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -32,7 +36,7 @@ QList<pid_t> Processes::withCommandLine(const QString& part) {
         bool number = false;
         const pid_t pid = pid_t(name.toInt(&number));
         if (!number || pid == getpid()) continue;
-        if (QString::fromUtf8(commandLine(pid).replace('\0', ' ')).contains(part)) found << pid;
+        if (QString::fromUtf8(commandLine(pid)).contains(part)) found << pid;
     }
     return found;
 }
@@ -60,7 +64,7 @@ void Processes::endKeyboard(pid_t started) {
     QList<pid_t> all{started};
     for (const pid_t child : childrenOf(started)) {
         all << child;
-        if (QFileInfo(QString::fromLocal8Bit(commandLine(child).split('\0').value(0))).fileName() !=
+        if (QFileInfo(QString::fromLocal8Bit(rawCommandLine(child).split('\0').value(0))).fileName() !=
             QLatin1String("dbus-daemon"))
             ::kill(child, SIGTERM);
     }

@@ -8,6 +8,8 @@
 // The processes of this machine as the tests of programs that outlive their starter (the
 // on-screen keyboard, its bus) see them.
 namespace Processes {
+// A process's command line, its words joined by blanks; empty once it is gone.
+QByteArray commandLine(pid_t pid);
 // The processes whose command line, its words joined by blanks, holds `part`.
 QList<pid_t> withCommandLine(const QString& part);
 // The running children of this process called `name` (as the system keeps a process's

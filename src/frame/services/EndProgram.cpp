@@ -33,7 +33,8 @@ void onSignal(int sig) {
 
 void EndProgram::installSignalHandlers() {
     if (g_signalPipe[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+    // Closed on exec: a program the program starts must not be able to end it.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
     // The handler only wakes the window thread, which talks to the display safely.
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {

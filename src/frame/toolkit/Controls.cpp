@@ -212,6 +212,7 @@ VbButton::VbButton(QWidget* parent, const char* name, const QRect& geometry, con
 }
 
 void VbButton::setPicture(const QPixmap& picture) {
+    ++m_pictureAsk;
     setIcon(QIcon(picture));
     setIconSize(picture.size().boundedTo(size() - QSize(6, 6)));
 }
@@ -300,6 +301,7 @@ VbPicture::VbPicture(QWidget* parent, const char* name, const QRect& geometry) :
 }
 
 void VbPicture::setPicture(const QPixmap& p) {
+    ++m_pictureAsk;
     m_picture = p;
     update();
 }
@@ -358,6 +360,7 @@ VbImage::VbImage(QWidget* parent, const char* name, const QRect& geometry, bool 
 }
 
 void VbImage::setPicture(const QPixmap& p) {
+    ++m_pictureAsk;
     m_picture = p;
     if (!m_stretch && !p.isNull()) resize(p.size());
     update();

@@ -96,6 +96,11 @@ class VbButton : public QPushButton {
 public:
     VbButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {});
     void setPicture(const QPixmap& picture);
+    // Counts the pictures given: a picture that comes later is shown only if none came since.
+    quint64 pictureAsk() const { return m_pictureAsk; }
+
+private:
+    quint64 m_pictureAsk = 0;
 };
 
 // A check box; `graphical` draws it as a button that stays pressed while ticked.
@@ -166,6 +171,7 @@ public:
     VbPicture(QWidget* parent, const char* name, const QRect& geometry);
     void setPicture(const QPixmap& p);
     const QPixmap& picture() const { return m_picture; }
+    quint64 pictureAsk() const { return m_pictureAsk; }
     void setBorder(bool on) {
         m_border = on;
         update();
@@ -189,6 +195,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    quint64 m_pictureAsk = 0;
     QPixmap m_canvas;
     bool m_border = false;
 };
@@ -201,6 +208,7 @@ public:
     void setPicture(const QPixmap& p);
     bool hasPicture() const { return !m_picture.isNull(); }
     const QPixmap& picture() const { return m_picture; }
+    quint64 pictureAsk() const { return m_pictureAsk; }
     void setBorder(bool on);
     bool border() const { return m_border; }
     bool stretches() const { return m_stretch; }
@@ -219,6 +227,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    quint64 m_pictureAsk = 0;
     bool m_stretch;
     bool m_border = false;
 };

@@ -1,17 +1,34 @@
 #include "frame/toolkit/Pictures.h"
 
+#include "frame/toolkit/Controls.h"
 #include "platform/Platform.h"
 
 #include <QCache>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
+// Those waiting for a picture still to come.
+struct Waiter {
+    QPointer<QObject> context;
+    bool hasContext = false;
+    Pictures::Arrived arrived;
+};
+
 struct Cache {
-    // Cost in kilobytes; enough for every picture of a few chapters at full size.
+    // Cost in kilobytes; enough for every picture of a few chapters.
     QCache<QString, QImage> images{96 * 1024};
+    QHash<QString, QList<Waiter>> coming;
     int decodes = 0;
+    // What the decoder's later answers are taken on: lives as long as the program.
+    QObject events;
 };
 
 Cache& cache() {
@@ -19,39 +36,124 @@ Cache& cache() {
     return c;
 }
 
-} // namespace
+void keep(const QString& key, const DecoderProcess::Picture& picture) {
+    // A file that gives no picture is kept too: it is not read again for every rebuild.
+    // Nothing for want of a decoder is not: the next rebuild asks again.
+    if (!picture.lasting) return;
+    const qsizetype kb = picture.image.sizeInBytes() / 1024 + 1;
+    cache().images.insert(key, new QImage(picture.image), kb);
+}
 
-namespace Pictures {
+void came(const QString& key, const DecoderProcess::Picture& picture) {
+    keep(key, picture);
+    const QList<Waiter> waiters = cache().coming.take(key);
+    for (const Waiter& w : waiters)
+        if (w.arrived && (!w.hasContext || w.context)) w.arrived(picture.image);
+}
 
-QImage imageAt(const QString& path, const QSize& size, const QColor& background) {
+Pictures::Now lookup(const QString& path, const QSize& size, const QColor& background, bool box,
+                     QObject* context, Pictures::Arrived arrived) {
     if (path.isEmpty()) return {};
     const QFileInfo info(path);
     if (!info.isFile()) return {};
-    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6")
+    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7")
                             .arg(info.absoluteFilePath())
                             .arg(info.lastModified().toMSecsSinceEpoch())
                             .arg(info.size())
                             .arg(size.width())
                             .arg(size.height())
-                            .arg(background.rgba(), 8, 16, QLatin1Char('0'));
-    if (const QImage* kept = cache().images.object(key)) return *kept;
-
-    // Decoded in the decoder process, bounded there; its pixels are used where it left
-    // them, in memory shared with it.
-    const QImage img = Platform::decoder().picture(path, size, background);
+                            .arg(background.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(box ? 1 : 0);
+    if (const QImage* kept = cache().images.object(key)) return {*kept, false};
+    Waiter waiter{context, context != nullptr, std::move(arrived)};
+    // Asked again while it is still to come: it comes to both.
+    if (const auto it = cache().coming.find(key); it != cache().coming.end()) {
+        it->append(std::move(waiter));
+        return {QImage(), true};
+    }
     ++cache().decodes;
-    // A file that gives no picture is kept too: it is not read again for every rebuild.
-    const qsizetype kb = img.sizeInBytes() / 1024 + 1;
-    cache().images.insert(key, new QImage(img), kb);
-    return img;
+    const std::optional<DecoderProcess::Picture> now =
+        Platform::decoder().picture(DecoderProcess::PictureAsk{path, size, background, box}, &cache().events,
+                                    [key](const DecoderProcess::Picture& picture) { came(key, picture); });
+    if (now) {
+        keep(key, *now);
+        return {now->image, false};
+    }
+    cache().coming.insert(key, {std::move(waiter)});
+    return {QImage(), true};
 }
 
-QImage image(const QString& relative, const QSize& size, const QColor& background) {
-    return imageAt(Platform::content().resolve(relative), size, background);
+// The control shows the picture now or once it came, unless it was given another since.
+template <typename Control>
+void showIn(Control* control, const QString& relative, const QSize& size, const QColor& background,
+            bool box) {
+    if (relative.isEmpty()) {
+        control->setPicture(QPixmap());
+        return;
+    }
+    const auto asked = std::make_shared<quint64>(0);
+    const QImage now =
+        lookup(Platform::content().resolve(relative), box ? control->size() : size, background, box, control,
+               [control, asked](const QImage& img) {
+                   if (control->pictureAsk() == *asked) control->setPicture(QPixmap::fromImage(img));
+               })
+            .image;
+    control->setPicture(QPixmap::fromImage(now));
+    *asked = control->pictureAsk();
 }
 
-QPixmap pixmap(const QString& relative, const QSize& size, const QColor& background) {
-    return QPixmap::fromImage(image(relative, size, background));
+} // namespace
+
+namespace Pictures {
+
+QImage imageAt(const QString& path, const QSize& size, const QColor& background, QObject* context,
+               Arrived arrived) {
+    return lookup(path, size, background, false, context, std::move(arrived)).image;
+}
+
+QImage image(const QString& relative, const QSize& size, const QColor& background, QObject* context,
+             Arrived arrived) {
+    return imageAt(Platform::content().resolve(relative), size, background, context, std::move(arrived));
+}
+
+Now imageNow(const QString& relative, const QSize& size, const QColor& background, QObject* context,
+             Arrived arrived) {
+    return lookup(Platform::content().resolve(relative), size, background, false, context,
+                  std::move(arrived));
+}
+
+QPixmap pixmap(const QString& relative, const QSize& size, const QColor& background, QObject* context,
+               std::function<void(const QPixmap&)> arrived) {
+    Arrived later;
+    if (arrived)
+        later = [arrived = std::move(arrived)](const QImage& img) { arrived(QPixmap::fromImage(img)); };
+    return QPixmap::fromImage(image(relative, size, background, context, std::move(later)));
+}
+
+QImage boxedAt(const QString& path, const QSize& size, const QColor& background, QObject* context,
+               Arrived arrived) {
+    return lookup(path, size, background, true, context, std::move(arrived)).image;
+}
+
+QImage boxed(const QString& relative, const QSize& size, const QColor& background, QObject* context,
+             Arrived arrived) {
+    return boxedAt(Platform::content().resolve(relative), size, background, context, std::move(arrived));
+}
+
+void show(VbImage* control, const QString& relative, const QSize& size, const QColor& background) {
+    showIn(control, relative, size, background, false);
+}
+
+void show(VbPicture* control, const QString& relative, const QSize& size, const QColor& background) {
+    showIn(control, relative, size, background, false);
+}
+
+void show(VbButton* control, const QString& relative, const QSize& size, const QColor& background) {
+    showIn(control, relative, size, background, false);
+}
+
+void showBoxed(VbImage* control, const QString& relative, const QColor& background) {
+    showIn(control, relative, QSize(), background, control->stretches());
 }
 
 void clearCache() {

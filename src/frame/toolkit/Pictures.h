@@ -6,6 +6,13 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+class VbButton;
+class VbImage;
+class VbPicture;
+
 // The one picture loader of the program: every screen loads the content tree's
 // pictures here (BMP, JPG, GIF, ICO, PNG and WMF).
 //
@@ -13,27 +20,65 @@
 //    without regard to case (Platform::content()), as the content was written for.
 //  - Each file is decoded in the decoder process (Platform::decoder()), which tells the
 //    kind of picture from the file's bytes, not from its name: a JPG saved as ".bmp"
-//    still shows. Whatever a file holds, it cannot crash the program, hold it longer than
-//    about a second, or take more of its memory than the finished picture (at most 48 MB;
-//    a camera's photo is decoded at a half, a quarter or an eighth of its size).
+//    still shows. Whatever a file holds, it cannot crash the program, hold its screens
+//    or take more of its memory than the finished picture (at most 48 MB; a camera's
+//    photo larger than the screens is decoded at a half, a quarter or an eighth).
+//  - The window thread waits only what a small picture needs. A picture that is not
+//    ready by then comes later: the ask gives a null image now, and `arrived` runs with
+//    the picture when it comes (unless `context` is gone by then). The show() calls do
+//    that for a control: it shows the picture as soon as it is there.
 //  - A missing, unreadable, truncated or unknown file gives an empty picture (isNull),
 //    never a half-drawn picture: that control stays empty, the screen goes on.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on
 //    `background`; Qt::transparent leaves the ground see-through. Other kinds ignore
-//    both: a control that shows a picture stretched scales it itself.
+//    both, unless the picture is asked for a box (boxed(), showBoxed()): it then comes
+//    stretched to the box's size, decoded no larger than the box needs (a phone's photo
+//    for a word picture costs what the box shows).
 //  - Decoded pictures are kept (up to a memory budget), keyed by the file, its time of
-//    change, and the WMF size and ground, so rebuilding a board or a sprite field does
-//    not read or decode the files again; a file that changes on disk is read anew.
+//    change, and the size, ground and box asked, so rebuilding a board or a sprite field
+//    does not read or decode the files again; a file that changes on disk is read anew.
+//    A picture asked again while it is still to come is decoded once.
 //
-//     Image_Afbeeldingen[i]->setPicture(Pictures::pixmap(ContentTree::chapterFile(map, name),
-//                                                        QSize(160, 160), Qt::white));
+//     Pictures::showBoxed(Image_Afbeeldingen[i], ContentTree::chapterFile(map, name), Qt::white);
 namespace Pictures {
 
-QImage image(const QString& relative, const QSize& size = {}, const QColor& background = Qt::transparent);
-QPixmap pixmap(const QString& relative, const QSize& size = {}, const QColor& background = Qt::transparent);
+// Runs on the window thread with a picture that came later (a null image: none).
+using Arrived = std::function<void(const QImage&)>;
 
+QImage image(const QString& relative, const QSize& size = {}, const QColor& background = Qt::transparent,
+             QObject* context = nullptr, Arrived arrived = {});
+QPixmap pixmap(const QString& relative, const QSize& size = {}, const QColor& background = Qt::transparent,
+               QObject* context = nullptr, std::function<void(const QPixmap&)> arrived = {});
 // The same for a path that is already a real path on disk (no case matching).
-QImage imageAt(const QString& path, const QSize& size = {}, const QColor& background = Qt::transparent);
+QImage imageAt(const QString& path, const QSize& size = {}, const QColor& background = Qt::transparent,
+               QObject* context = nullptr, Arrived arrived = {});
+
+// The same ask, told whether the picture is still to come: a null image is then no
+// sign that the file gives none.
+struct Now {
+    QImage image;
+    bool coming = false;
+};
+Now imageNow(const QString& relative, const QSize& size, const QColor& background, QObject* context,
+             Arrived arrived);
+
+// The picture as it is shown stretched over a box of `size`: it comes at that size.
+QImage boxed(const QString& relative, const QSize& size, const QColor& background = Qt::transparent,
+             QObject* context = nullptr, Arrived arrived = {});
+QImage boxedAt(const QString& path, const QSize& size, const QColor& background = Qt::transparent,
+               QObject* context = nullptr, Arrived arrived = {});
+
+// Shows the picture in the control now, or as soon as it comes; an empty name clears
+// it. A picture the control is given after this, by any means, wins over one still to
+// come.
+void show(VbImage* control, const QString& relative, const QSize& size = {},
+          const QColor& background = Qt::transparent);
+void show(VbPicture* control, const QString& relative, const QSize& size = {},
+          const QColor& background = Qt::transparent);
+void show(VbButton* control, const QString& relative, const QSize& size = {},
+          const QColor& background = Qt::transparent);
+// The same for an image box that stretches its picture: asked for its box.
+void showBoxed(VbImage* control, const QString& relative, const QColor& background = Qt::transparent);
 
 // Forgets every kept picture.
 void clearCache();

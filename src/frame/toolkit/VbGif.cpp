@@ -2,13 +2,33 @@
 
 #include "platform/Platform.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 // A frame that asks less than this is shown kShortestMs (as browsers show it): a file
 // cannot make the animation race through its frames.
 constexpr int kQuickestMs = 20;
 constexpr int kShortestMs = 100;
-// The frames of an animation are kept while they take no more than this together.
-constexpr qint64 kKeptBytes = 16 * 1024 * 1024;
+
+struct KeptFrame {
+    QPixmap pixmap;
+    int delayMs = 0;
+    int loopCount = 0;
+    bool last = false;
+};
+
+// The frames decoded, of every animation, by file and frame; costs in kilobytes.
+QCache<QString, KeptFrame>& keptFrames() {
+    static QCache<QString, KeptFrame> kept(int(VbGif::kKeptBytes / 1024));
+    return kept;
+}
+
+QString frameKey(const QString& file, int index) {
+    return file + QLatin1Char('#') + QString::number(index);
+}
+
 } // namespace
 
 VbGif::VbGif(QWidget* parent, const char* name, const QRect& geometry) : QLabel(parent) {
@@ -19,87 +39,169 @@ VbGif::VbGif(QWidget* parent, const char* name, const QRect& geometry) : QLabel(
     connect(&m_timer, &QTimer::timeout, this, &VbGif::advance);
 }
 
+VbGif::~VbGif() {
+    Platform::decoder().cancel(m_request);
+}
+
 void VbGif::setFile(const QString& path) {
     m_timer.stop();
+    Platform::decoder().cancel(m_request);
+    m_request = 0;
+    m_asking = -1;
+    m_due = -1;
+    m_aheadIndex = -1;
+    m_ahead = Shown();
+    m_wrapping = false;
+    ++m_files;
     m_file = path;
+    m_key.clear();
     m_size = QSize();
     m_current = -1;
     m_ended = false;
     m_loopsLeft.reset();
-    m_kept.clear();
-    m_keptBytes = 0;
-    m_keeping = true;
     m_shown = Shown();
-    if (path.isEmpty() || !show(0)) {
+    clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
         m_ended = true;
-        clear();
+        emit started(false);
         return;
     }
-    m_size = m_shown.pixmap.size();
-    scheduleNext();
+    m_key = QStringLiteral("%1|%2|%3")
+                .arg(info.absoluteFilePath())
+                .arg(info.lastModified().toMSecsSinceEpoch())
+                .arg(info.size());
+    m_due = 0;
+    want(0, true);
 }
 
-bool VbGif::show(int index) {
-    if (index < m_kept.size()) {
-        m_shown = m_kept.at(index);
-    } else {
-        const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(m_file, index);
-        if (!f) return false;
-        m_shown = Shown{QPixmap::fromImage(f->image), f->delayMs, f->loopCount, f->last};
-        if (m_keeping && index == m_kept.size()) {
-            m_keptBytes += f->image.sizeInBytes();
-            m_keeping = m_keptBytes <= kKeptBytes;
-            if (m_keeping)
-                m_kept.append(m_shown);
-            else
-                m_kept.clear();
-        }
+void VbGif::want(int index, bool wait) {
+    if (m_aheadIndex == index) {
+        if (m_due == index) show(index, m_ahead);
+        return;
     }
+    if (const KeptFrame* k = keptFrames().object(frameKey(m_key, index))) {
+        if (m_due == index) show(index, Shown{k->pixmap, k->delayMs, k->loopCount, k->last});
+        return;
+    }
+    if (m_asking == index) return;
+    Platform::decoder().cancel(m_request);
+    m_asking = index;
+    const quint64 file = m_files;
+    quint64 request = 0;
+    const std::optional<DecoderProcess::Frame> f = Platform::decoder().frame(
+        m_file, index, this,
+        [this, file, index](const DecoderProcess::Frame& f) {
+            arrived(file, index, f.image, f.delayMs, f.loopCount, f.last);
+        },
+        wait, &request);
+    m_request = request;
+    if (f) arrived(file, index, f->image, f->delayMs, f->loopCount, f->last);
+}
+
+void VbGif::arrived(quint64 file, int index, const QImage& image, int delayMs, int loopCount, bool last) {
+    if (file != m_files) return;
+    if (m_asking == index) {
+        m_asking = -1;
+        m_request = 0;
+    }
+    if (image.isNull()) {
+        // No such frame: the animation ends where it broke (or shows nothing at all).
+        if (m_due == index) endHere();
+        return;
+    }
+    const Shown shown{QPixmap::fromImage(image), delayMs, loopCount, last};
+    keptFrames().insert(frameKey(m_key, index), new KeptFrame{shown.pixmap, delayMs, loopCount, last},
+                        int(image.sizeInBytes() / 1024) + 1);
+    if (m_due == index) {
+        show(index, shown);
+    } else {
+        m_aheadIndex = index;
+        m_ahead = shown;
+    }
+}
+
+void VbGif::show(int index, Shown shown) {
+    m_due = -1;
+    if (m_aheadIndex == index) {
+        m_aheadIndex = -1;
+        m_ahead = Shown();
+    }
+    const bool first = m_current < 0;
+    const bool wrapped = std::exchange(m_wrapping, false);
     m_current = index;
+    m_shown = std::move(shown);
     setPixmap(m_shown.pixmap);
-    return true;
+    if (first) m_size = m_shown.pixmap.size();
+    scheduleNext();
+    ahead();
+    // Last: the screen may give the control another file when it hears this.
+    if (first)
+        emit started(true);
+    else if (wrapped)
+        emit playedThrough();
+}
+
+void VbGif::ahead() {
+    if (m_ended) return;
+    want(m_shown.last ? 0 : m_current + 1);
+}
+
+void VbGif::endHere() {
+    m_due = -1;
+    m_wrapping = false;
+    m_timer.stop();
+    m_ended = true;
+    if (m_current >= 0) {
+        emit playedThrough();
+    } else {
+        clear();
+        emit started(false);
+    }
 }
 
 void VbGif::scheduleNext() {
-    if (m_held || m_ended) return;
+    if (m_held || m_ended || m_current < 0) return;
     m_timer.start(m_shown.delayMs < kQuickestMs ? kShortestMs : m_shown.delayMs);
 }
 
+int VbGif::nextIndex() {
+    if (!m_shown.last) return m_current + 1;
+    // The loops the file asks for are counted from the end of the first pass.
+    if (!m_loopsLeft) m_loopsLeft = m_shown.loopCount;
+    if (*m_loopsLeft == 0) return -1;
+    if (*m_loopsLeft > 0) --*m_loopsLeft;
+    return 0;
+}
+
 void VbGif::advance() {
-    int next = m_current + 1;
-    if (m_shown.last) {
-        // The loops the file asks for are counted from the end of the first pass.
-        if (!m_loopsLeft) m_loopsLeft = m_shown.loopCount;
-        if (*m_loopsLeft == 0) {
-            m_ended = true;
-            emit playedThrough();
-            return;
-        }
-        if (*m_loopsLeft > 0) --*m_loopsLeft;
-        next = 0;
-    }
-    if (!show(next)) {
-        // A frame that cannot be decoded ends the animation where it is.
+    const int next = nextIndex();
+    if (next < 0) {
         m_ended = true;
         emit playedThrough();
         return;
     }
-    if (next == 0) emit playedThrough();
-    scheduleNext();
+    m_due = next;
+    m_wrapping = next == 0;
+    want(next);
 }
 
 void VbGif::setHeld(bool held) {
     m_held = held;
-    if (held)
+    if (held) {
         m_timer.stop();
-    else if (m_current >= 0 && !m_timer.isActive()) {
-        // An animation that had played to its end starts again from its first frame.
-        if (m_ended && show(0)) {
-            m_ended = false;
-            m_loopsLeft.reset();
-        }
-        scheduleNext();
+        return;
     }
+    if (m_current < 0 || m_timer.isActive() || m_due >= 0) return;
+    if (m_ended) {
+        // An animation that had played to its end starts again from its first frame.
+        m_ended = false;
+        m_loopsLeft.reset();
+        m_due = 0;
+        want(0);
+        return;
+    }
+    scheduleNext();
 }
 
 bool VbGif::isPlaying() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QList>
 #include <QPixmap>
 #include <QTimer>
 
@@ -10,17 +9,20 @@
 // An animated GIF on a screen. It plays the file it is given and signals each time the
 // animation has played through once, so the screen can move on to another one.
 //
-// The frames are decoded one at a time in the decoder process, each composed on the
-// animation's whole screen, and shown for as long as the file says (a frame that asks
-// less than 20 ms is shown 100 ms, as browsers do, so a file cannot make the screen
-// race). The frames of a small animation are kept once decoded, so that it loops
-// without decoding again; a large one is decoded again on each pass. A file that gives
-// no first frame leaves the control empty; one that breaks off later ends where it
-// broke, as a pass that played through.
+// The frames are decoded in the decoder process, each composed on the animation's whole
+// screen, one frame ahead of its turn, and shown for as long as the file says (a frame
+// that asks less than 20 ms is shown 100 ms, as browsers do, so a file cannot make the
+// screen race). The window thread never waits for a frame: one that is not ready when
+// its turn comes is shown as soon as it is, and the animation goes on from there. The
+// frames decoded are kept for every animation of the program together (up to a memory
+// budget), so an animation that loops or comes back costs no decoding again. A file
+// that gives no first frame leaves the control empty; one that breaks off later ends
+// where it broke, as a pass that played through.
 class VbGif : public QLabel {
     Q_OBJECT
 public:
     VbGif(QWidget* parent, const char* name, const QRect& geometry);
+    ~VbGif() override;
 
     // The GIF to show; an unreadable or refused file leaves the control empty.
     void setFile(const QString& path);
@@ -29,13 +31,18 @@ public:
     void setHeld(bool held);
     bool isHeld() const { return m_held; }
     bool isPlaying() const;
-    // The size of the animation's pictures; empty when it shows nothing.
+    // The size of the animation's pictures; empty while it shows nothing.
     QSize pictureSize() const;
-    // The frame shown now, counted from 0.
+    // The frame shown now, counted from 0; -1 before the first.
     int currentFrame() const { return m_current; }
+
+    // The frames kept for all animations together, at most.
+    static constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 
 signals:
     void playedThrough();
+    // The first frame of the file is shown (its size is known), or the file gives none.
+    void started(bool shows);
 
 private:
     struct Shown {
@@ -44,11 +51,23 @@ private:
         int loopCount = 0;
         bool last = false;
     };
-    bool show(int index);
+    // Shows the frame when it is due and kept; asks for it otherwise (once): it is
+    // handled as it comes (arrived). With `wait`, the window thread waits what a small
+    // frame needs.
+    void want(int index, bool wait = false);
+    void arrived(quint64 file, int index, const QImage& image, int delayMs, int loopCount, bool last);
+    // By value: the frame shown may be the one decoded ahead, which this clears.
+    void show(int index, Shown shown);
+    void ahead();
     void advance();
     void scheduleNext();
+    // The frame after the one shown, and whether the animation goes on to it.
+    int nextIndex();
+    void endHere();
 
     QString m_file;
+    QString m_key;       // the file as it is now (path, size, time of change)
+    quint64 m_files = 0; // counts the files given, so an old file's frame is not shown
     QSize m_size;
     bool m_held = false;
     bool m_ended = false;
@@ -56,9 +75,14 @@ private:
     Shown m_shown;
     // Loops still to play after this pass; known at the end of the first.
     std::optional<int> m_loopsLeft;
-    // Frames kept from the first, as long as they are few enough.
-    QList<Shown> m_kept;
-    qint64 m_keptBytes = 0;
-    bool m_keeping = true;
+    // The frame asked for and not come yet, and the one whose turn came before it did.
+    int m_asking = -1;
+    quint64 m_request = 0;
+    int m_due = -1;
+    // The frame decoded ahead of its turn (also when it is too large to be kept).
+    int m_aheadIndex = -1;
+    Shown m_ahead;
+    // The frame due is the first of a new pass.
+    bool m_wrapping = false;
     QTimer m_timer;
 };

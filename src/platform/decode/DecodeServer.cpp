@@ -10,30 +10,98 @@
 #include <cstring>
 #include <optional>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
+using DecodeProtocol::Place;
 
 namespace {
 
-// The picture's pixels in shared memory, as they lie in `img`.
-int sharePixels(const QImage& img, std::optional<SharedResult>& shared, Message& out) {
-    const std::size_t bytes = std::size_t(img.bytesPerLine()) * std::size_t(img.height());
-    if (!shared || !shared->holds(img) || img.constBits() != shared->data()) {
-        shared = SharedResult::make(bytes);
-        if (!shared) return -1;
-        std::memcpy(shared->data(), img.constBits(), bytes);
+// Where one request's result goes: the arena when it fits, else memory of its own that
+// is sealed before it is handed over.
+class Result {
+public:
+    Result(unsigned char* arena, std::size_t arenaBytes) : m_arena(arena), m_arenaBytes(arenaBytes) {}
+
+    // Room for `bytes`, or null.
+    unsigned char* room(std::size_t bytes) {
+        if (bytes == 0) return nullptr;
+        if (m_arena && bytes <= m_arenaBytes) {
+            m_own.reset();
+            return m_arena;
+        }
+        m_own = SharedResult::make(bytes);
+        return m_own ? m_own->data() : nullptr;
     }
-    out.width = img.width();
-    out.height = img.height();
-    out.bytesPerLine = int(img.bytesPerLine());
-    out.imageFormat = quint32(img.format());
-    out.bytes = bytes;
-    return 0;
-}
+
+    // An image over room of the size and format, for a decoder to paint into; null when
+    // there is none.
+    QImage canvas(const QSize& size, QImage::Format format) {
+        const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+        if (size.isEmpty() || depth % 8 != 0) return {};
+        const std::size_t stride = (std::size_t(size.width()) * std::size_t(depth) / 8 + 3) & ~std::size_t(3);
+        unsigned char* at = room(stride * std::size_t(size.height()));
+        return at ? QImage(at, size.width(), size.height(), qsizetype(stride), format) : QImage();
+    }
+
+    // The picture's pixels in the room, where a decoder of its own made them elsewhere.
+    bool holdPixels(const QImage& img, Message& out) {
+        const std::size_t bytes = std::size_t(img.bytesPerLine()) * std::size_t(img.height());
+        if (!lies(img.constBits(), bytes)) {
+            unsigned char* at = room(bytes);
+            if (!at) return false;
+            std::memcpy(at, img.constBits(), bytes);
+        }
+        out.width = img.width();
+        out.height = img.height();
+        out.bytesPerLine = int(img.bytesPerLine());
+        out.imageFormat = quint32(img.format());
+        out.bytes = bytes;
+        return true;
+    }
+
+    // Says where the answer's `bytes` lie; the descriptor of memory of its own (the
+    // caller sends and closes it), or -1 in the arena. False when it cannot be handed.
+    bool hand(Message& out, int* fd) {
+        if (!m_own) {
+            out.place = quint32(Place::Arena);
+            return m_arena != nullptr;
+        }
+        out.place = quint32(Place::Memory);
+        *fd = m_own->seal(std::size_t(out.bytes));
+        return *fd >= 0;
+    }
+
+private:
+    bool lies(const unsigned char* bits, std::size_t bytes) const {
+        if (!bits) return false;
+        if (m_own) return bits == m_own->data() && bytes <= m_own->size();
+        return m_arena && bits == m_arena && bytes <= m_arenaBytes;
+    }
+
+    unsigned char* m_arena;
+    std::size_t m_arenaBytes;
+    std::optional<SharedResult> m_own;
+};
 
 } // namespace
+
+DecodeServer::DecodeServer(int socket, int arena, std::uint32_t confined)
+    : m_socket(socket), m_confined(confined) {
+    struct stat st {};
+    if (arena < 0 || ::fstat(arena, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
+    void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, arena, 0);
+    if (p == MAP_FAILED) return;
+    m_arena = static_cast<unsigned char*>(p);
+    m_arenaBytes = std::size_t(st.st_size);
+}
+
+DecodeServer::~DecodeServer() {
+    if (m_arena) ::munmap(m_arena, m_arenaBytes);
+}
 
 std::optional<DecodeServer::Received> DecodeServer::receive(int socket) {
     // Pictures come in runs (a board asks for its fifteen at once): the next request is
@@ -59,14 +127,19 @@ void DecodeServer::run() {
     Message ready;
     ready.kind = Kind::Ready;
     ready.code = DecodeProtocol::kVersion;
+    ready.confined = m_confined;
     if (!send(ready)) return;
     for (;;) {
         std::optional<Received> r = receive(m_socket);
         if (!r) return;
+        Message taken;
+        taken.kind = Kind::Taken;
+        taken.id = r->message.id;
         int result = -1;
-        Message a = answer(r->message, r->fd, &result);
+        Message a;
+        if (send(taken)) a = answer(r->message, r->fd, &result);
         if (r->fd >= 0) ::close(r->fd);
-        const bool sent = send(a, result);
+        const bool sent = a.kind == Kind::Answer && send(a, result);
         if (result >= 0) ::close(result);
         if (!sent) return;
     }
@@ -76,15 +149,6 @@ bool DecodeServer::send(const Message& message, int fd) {
     return DecodeSocket::send(m_socket, message, fd);
 }
 
-void DecodeServer::promise(const Message& request, quint64 units) {
-    if (DecodeProtocol::allowanceMs(request.kind, units) <= DecodeProtocol::kBaseMs) return;
-    Message m;
-    m.kind = Kind::Promise;
-    m.id = request.id;
-    m.bytes = units;
-    send(m);
-}
-
 Message DecodeServer::answer(const Message& request, int file, int* result) {
     Message a;
     a.kind = Kind::Answer;
@@ -92,28 +156,23 @@ Message DecodeServer::answer(const Message& request, int file, int* result) {
     a.code = quint32(DecodeProtocol::Status::Unreadable);
     MappedFile mapped(file);
     if (!mapped.isValid()) return a;
-    const auto promised = [this, &request](quint64 units) { promise(request, units); };
-    std::optional<SharedResult> shared;
+    Result room(m_arena, m_arenaBytes);
     switch (request.kind) {
     case Kind::Picture: {
-        const auto canvas = [&shared](const QSize& size, QImage::Format format) {
-            const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-            const std::size_t stride =
-                (std::size_t(size.width()) * std::size_t(depth) / 8 + 3) & ~std::size_t(3);
-            shared = SharedResult::make(stride * std::size_t(size.height()));
-            return shared ? shared->image(size, format) : QImage();
-        };
+        const PictureDecoding::Ask ask{QSize(request.width, request.height),
+                                       QColor::fromRgba(request.background), request.box != 0};
         const QImage img = PictureDecoding::inTransportFormat(
-            PictureDecoding::decode(mapped.bytes(), QSize(request.width, request.height),
-                                    QColor::fromRgba(request.background), canvas, promised));
-        if (img.isNull() || sharePixels(img, shared, a) != 0) return a;
+            PictureDecoding::decode(mapped.bytes(), ask, [&room](const QSize& size, QImage::Format format) {
+                return room.canvas(size, format);
+            }));
+        if (img.isNull() || !room.holdPixels(img, a)) return a;
         break;
     }
     case Kind::Frame: {
-        std::optional<FrameDecoding::Frame> f = m_frames.frame(std::move(mapped), request.frame, promised);
+        std::optional<FrameDecoding::Frame> f = m_frames.frame(std::move(mapped), request.frame);
         if (!f) return a;
         const QImage img = PictureDecoding::inTransportFormat(f->image);
-        if (img.isNull() || sharePixels(img, shared, a) != 0) return a;
+        if (img.isNull() || !room.holdPixels(img, a)) return a;
         a.frame = request.frame;
         a.delayMs = f->delayMs;
         a.loopCount = f->loopCount;
@@ -122,19 +181,15 @@ Message DecodeServer::answer(const Message& request, int file, int* result) {
     }
     case Kind::Wave: {
         const WaveDecoding::Device device{request.frequency, request.channels, quint16(request.sampleFormat)};
-        const auto output = [&shared](std::size_t bytes) -> unsigned char* {
-            shared = SharedResult::make(bytes);
-            return shared ? shared->data() : nullptr;
-        };
-        const std::size_t bytes = WaveDecoding::decode(mapped.bytes(), device, output, promised);
-        if (bytes == 0 || !shared) return a;
+        const std::size_t bytes =
+            WaveDecoding::decode(mapped.bytes(), device, [&room](std::size_t n) { return room.room(n); });
+        if (bytes == 0) return a;
         a.bytes = bytes;
         break;
     }
     default:
         return a;
     }
-    *result = shared->seal(std::size_t(a.bytes));
-    if (*result >= 0) a.code = quint32(DecodeProtocol::Status::Decoded);
+    if (room.hand(a, result)) a.code = quint32(DecodeProtocol::Status::Decoded);
     return a;
 }

@@ -3,17 +3,27 @@
 #include "platform/DecodeProtocol.h"
 #include "platform/decode/FrameDecoding.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 // The decoder process's side of its socket: it answers the program's requests one after
 // another until the program closes its end (or ends).
 class DecodeServer {
 public:
-    explicit DecodeServer(int socket) : m_socket(socket) {}
+    // `arena`: the program's arena (a descriptor of memory it made), mapped here once; -1
+    // or memory that cannot be mapped leaves every result in memory of its own.
+    // `confined`: what confines the decoder (DecodeProtocol::Confined), told when ready.
+    DecodeServer(int socket, int arena, std::uint32_t confined = 0);
+    ~DecodeServer();
+    DecodeServer(const DecodeServer&) = delete;
+    DecodeServer& operator=(const DecodeServer&) = delete;
+
     // Tells the program the decoder is ready, then answers until the socket closes.
     void run();
-    // The answer to one request about `file` (which stays the caller's); the sealed memory
-    // that holds the result goes to `result` (the caller sends and closes it).
+    // The answer to one request about `file` (which stays the caller's). A result in the
+    // arena is told by the answer; one in sealed memory of its own goes to `result` (the
+    // caller sends and closes it).
     DecodeProtocol::Message answer(const DecodeProtocol::Message& request, int file, int* result);
 
     // One request and the descriptor that came with it; the descriptor is -1 when there
@@ -27,9 +37,10 @@ public:
 
 private:
     bool send(const DecodeProtocol::Message& message, int fd = -1);
-    // Sends what the header promises when it asks for more than every request may take.
-    void promise(const DecodeProtocol::Message& request, quint64 units);
 
     int m_socket;
+    std::uint32_t m_confined;
+    unsigned char* m_arena = nullptr;
+    std::size_t m_arenaBytes = 0;
     FrameDecoding m_frames;
 };

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -13,6 +14,25 @@ namespace {
 // started: the largest picture (48 MB) with its file, the decoder's own buffers (a
 // progressive photo keeps every coefficient) and a conversion of the largest sound.
 constexpr rlim_t kDecodingBytes = 256ull * 1024 * 1024;
+
+// The heap keeps this much free memory at its top rather than hand it back: the largest
+// picture (48 MB) with a decoder's buffers as large again and more.
+constexpr int kKeptBytes = 128 * 1024 * 1024;
+
+// The decoder keeps the memory it decoded one file in for the next. Memory handed back
+// to the system and taken again costs a page fault for every page touched (some 12,000
+// for the largest picture) on every file. The C library maps each block from a size up
+// to 32 MB (past which it cannot be told to go) on its own and unmaps it when it is
+// freed: here no block is mapped on its own, every one comes from the heap, whose top is
+// handed back only when more than kKeptBytes lie free there (after a file that took far
+// more than any valid one). RLIMIT_DATA bounds the heap as it bounds mappings. The heap
+// still grows by what it needs and little more (M_TOP_PAD stays as it is): what it
+// takes beyond that would count against the memory bound. (Under the sanitizers their
+// own allocator keeps memory as it sees fit.)
+void keepMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+}
 
 // The decoder's data as the system counts it for its limit, in bytes; 0 when unknown.
 rlim_t dataInUse() {
@@ -29,6 +49,7 @@ rlim_t dataInUse() {
 namespace DecoderBounds {
 
 void set() {
+    keepMemory();
     // The memory bound is set once the decoder has started, on what it holds then: a
     // bound set before the start would also have to fit what the start itself maps.
     // Under AddressSanitizer what it holds then counts the sanitizer's shadow, some 14 TB

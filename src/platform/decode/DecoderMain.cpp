@@ -3,17 +3,16 @@
 // hold its screens or fill its memory. The program starts it once, passes it each
 // content file it opened, and takes back the finished pixels or samples in shared
 // memory. It watches the time this process spends on each file and ends it when a file
-// takes too long; the memory bound is its own (DecoderBounds).
+// takes too long; the memory bound is its own (DecoderBounds). Before it reads a file it
+// shuts itself in (Confinement): a file that took it over would reach nothing beyond it.
 //
-// Usage (by the program only): ovanta-decode --socket FD --parent PID
+// Usage (by the program only): ovanta-decode --socket FD --arena FD --parent PID
+//                                            --for pictures|sounds
 
+#include "platform/decode/Confinement.h"
 #include "platform/decode/DecodeServer.h"
-#include "platform/decode/DecoderBounds.h"
 
-#include <QBuffer>
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImageReader>
 
 #include <csignal>
 #include <cstdlib>
@@ -21,25 +20,15 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-namespace {
-
-// The readers and the fonts are loaded now, before the first file's time is counted.
-void warmUp() {
-    for (const char* format : {"bmp", "jpeg", "gif", "png", "ico"}) {
-        QBuffer empty;
-        empty.open(QIODevice::ReadOnly);
-        QImageReader(&empty, format).canRead();
-    }
-    QFontDatabase::families();
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     int socket = -1;
+    int arena = -1;
     long parent = -1;
+    bool pictures = true;
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--for") == 0) pictures = std::strcmp(argv[i + 1], "sounds") != 0;
         if (std::strcmp(argv[i], "--socket") == 0) socket = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--arena") == 0) arena = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--parent") == 0) parent = std::atol(argv[i + 1]);
     }
     if (socket < 0 || parent <= 0) return 2;
@@ -52,8 +41,10 @@ int main(int argc, char** argv) {
     // Pictures are painted off screen: no display is opened, whatever the program has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    warmUp();
-    DecoderBounds::set();
-    DecodeServer(socket).run();
+    // Its readers and fonts are loaded before the first file's time is counted.
+    DecodeServer server(socket, arena, Confinement::confine(pictures));
+    // The arena stays mapped; its descriptor is of no more use.
+    if (arena >= 0) ::close(arena);
+    server.run();
     return 0;
 }

@@ -13,7 +13,7 @@ FrameDecoding::Open::Open(MappedFile f)
     reader.setDecideFormatFromContent(false);
 }
 
-std::optional<FrameDecoding::Frame> FrameDecoding::frame(MappedFile file, int index, const Promise& promise) {
+std::optional<FrameDecoding::Frame> FrameDecoding::frame(MappedFile file, int index) {
     if (!file.isValid() || index < 0) return std::nullopt;
     // The same animation, not changed since, and not past the frame: go on from there.
     if (!m_open || !(m_open->file.identity() == file.identity()) || m_open->next > index)
@@ -24,8 +24,6 @@ std::optional<FrameDecoding::Frame> FrameDecoding::frame(MappedFile file, int in
         m_open.reset();
         return std::nullopt;
     }
-    const quint64 screenPixels = quint64(qMax(1, screen.width())) * quint64(qMax(1, screen.height()));
-    promise(screenPixels * quint64(index - open.next + 1));
     Frame f;
     while (open.next <= index) {
         if (!open.reader.canRead()) {

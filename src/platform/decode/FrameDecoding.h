@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,12 +22,9 @@ public:
         int loopCount = 0;
         bool last = false;
     };
-    // Told what reaching the frame costs (pixels of every frame decoded for it).
-    using Promise = std::function<void(quint64 pixels)>;
-
     // Frame `index` of the animation in `file`; nothing when it has no such frame, or the
     // frames before it cannot be decoded.
-    std::optional<Frame> frame(MappedFile file, int index, const Promise& promise);
+    std::optional<Frame> frame(MappedFile file, int index);
 
 private:
     struct Open {

@@ -218,17 +218,13 @@ QImage readPicture(QImageReader& reader, const QSize& size, const PictureDecodin
     return reader.read(&img) ? img : QImage();
 }
 
-QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas,
-                 const PictureDecoding::Promise& promise) {
+QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
     if (!pngComplete(d)) return {};
     Decoder png(d, "png");
     const QSize own = png.reader.size();
-    const QImage::Format format = png.reader.imageFormat();
-    if (!fits(own, format == QImage::Format_Invalid
-                       ? 4
-                       : qMax(4, QImage::toPixelFormat(format).bitsPerPixel() / 8)))
-        return {};
-    promise(pixelsOf(own));
+    // Weighed as it travels and is shown, at four bytes a pixel: one of 16 bits a channel
+    // is brought down to 8 first, as no screen shows more.
+    if (!fits(own, 4)) return {};
     return readPicture(png.reader, own, canvas);
 }
 
@@ -269,8 +265,7 @@ QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
 // decoder goes by them, so a directory that lies does not decide. Only that one is
 // decoded; one that lies outside the file or fails to decode gives way to the next
 // largest, and one the directory names again is not decoded again.
-QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas,
-                  const PictureDecoding::Promise& promise) {
+QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
     struct Candidate {
         quint64 area;
         int index;
@@ -287,17 +282,14 @@ QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas,
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
     std::vector<std::pair<qsizetype, quint64>> tried; // where, and how large
-    quint64 triedPixels = 0;
     for (const Candidate& c : candidates) {
         const std::pair<qsizetype, quint64> picture(c.entry.at, c.area);
         if (std::find(tried.begin(), tried.end(), picture) != tried.end()) continue;
         tried.push_back(picture);
-        triedPixels += c.area;
-        promise(triedPixels);
         // The icon decoder hands a PNG picture to the PNG decoder: so is it here.
         QImage img;
         if (isPng(d, c.entry.at)) {
-            img = decodePng(d.sliced(c.entry.at, c.entry.length), canvas, [](quint64) {});
+            img = decodePng(d.sliced(c.entry.at, c.entry.length), canvas);
         } else {
             Decoder icon(d, "ico");
             if (icon.reader.jumpToImage(c.index)) img = icon.reader.read();
@@ -307,8 +299,7 @@ QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas,
     return {};
 }
 
-QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas,
-                 const PictureDecoding::Promise& promise) {
+QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
     if (!bmpComplete(d)) return {};
     Decoder bmp(d, "bmp");
     QImageReader& reader = bmp.reader;
@@ -316,7 +307,6 @@ QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas,
     const QSize read = reader.size();
     const QSize own(read.width(), qAbs(read.height()));
     if (!fits(own, 4)) return {};
-    promise(pixelsOf(own));
     if (bmpInRuns(d)) {
         // The decoder paints only the pixels the runs reach and leaves the rest as the
         // memory it was given held; given a picture of its own size and kind (its first
@@ -329,38 +319,55 @@ QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas,
     return readPicture(reader, own, canvas);
 }
 
-QImage decodeJpeg(QByteArrayView d, const PictureDecoding::Canvas& canvas,
-                  const PictureDecoding::Promise& promise) {
+// The size a JPEG is read at when it is decoded at a half, a quarter or an eighth
+// (`divisor`) of `own`. Rounded down: the reader picks its decoder's fraction from the
+// ratio of the sizes, and a size rounded up would have it decode a larger fraction.
+QSize reduced(const QSize& own, int divisor) {
+    return divisor == 1 ? own
+                        : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
+}
+
+// A photo larger than the screens show is decoded at a half, a quarter or an eighth of
+// its size, the largest of those the screens show; 0 when even an eighth is more.
+int shownDivisor(const QSize& own) {
+    for (int scale : {1, 2, 4, 8}) {
+        const quint64 pixels =
+            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
+        if (pixels <= DecodeProtocol::kMostShownPixels) return scale;
+    }
+    return 0;
+}
+
+// A photo shown stretched over a box is decoded at the smallest of those sizes that still
+// covers the box each way: the stretch then only shrinks it, as it would the whole.
+int boxDivisor(const QSize& own, const QSize& box) {
+    for (int scale : {8, 4, 2}) {
+        const QSize size = reduced(own, scale);
+        if (size.width() >= box.width() && size.height() >= box.height()) return scale;
+    }
+    return 1;
+}
+
+// Its decoder gives a half, a quarter or an eighth of the size for a fraction of the work
+// and memory: a photo is decoded no larger than it is shown.
+QImage decodeJpeg(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!jpegComplete(d)) return {};
     Decoder jpeg(d, "jpeg");
     QImageReader& reader = jpeg.reader;
     const QSize own = reader.size();
     if (own.isEmpty()) return {};
-    // A photo larger than the screens show is decoded at a half, a quarter or an eighth
-    // of its size: its decoder does that for a fraction of the work and memory.
-    int divisor = 0;
-    for (int scale : {1, 2, 4, 8}) {
-        const quint64 pixels =
-            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
-        if (pixels <= DecodeProtocol::kMostShownPixels) {
-            divisor = scale;
-            break;
-        }
-    }
+    const int divisor = box.isEmpty() ? shownDivisor(own) : boxDivisor(own, box);
     if (divisor == 0) return {};
     // Every block of the whole picture is read, whatever size it is decoded at.
-    promise(pixelsOf(own));
-    const QSize size =
-        divisor == 1 ? own : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
+    const QSize size = reduced(own, divisor);
+    if (!fits(size, 4)) return {};
     if (divisor > 1) reader.setScaledSize(size);
     return readPicture(reader, size, canvas);
 }
 
-QImage decodeGif(QByteArrayView d, const PictureDecoding::Promise& promise) {
+QImage decodeGif(QByteArrayView d) {
     if (!gifFirstFrameComplete(d)) return {};
     Decoder gif(d, "gif");
-    const QSize own = gif.reader.size();
-    promise(pixelsOf(own));
     // The decoder paints the frame into a picture of its screen's size, larger where the
     // frame reaches beyond it: that is only known once it is decoded.
     QImage img = gif.reader.read();
@@ -368,15 +375,45 @@ QImage decodeGif(QByteArrayView d, const PictureDecoding::Promise& promise) {
 }
 
 QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
-                      const PictureDecoding::Canvas& canvas, const PictureDecoding::Promise& promise) {
+                      const PictureDecoding::Canvas& canvas) {
     const QByteArray data = QByteArray::fromRawData(d.data(), d.size());
     if (!Metafile::isComplete(data)) return {};
     QSize out = size.isEmpty() ? Metafile::naturalSize(data) : size;
     if (out.isEmpty()) out = QSize(100, 100);
     if (!fits(out, 4)) return {};
-    promise(pixelsOf(out));
     return Metafile::render(data, size, background,
                             canvas ? canvas(out, QImage::Format_ARGB32_Premultiplied) : QImage());
+}
+
+// The picture a file holds, at its own size (a JPEG smaller where it may be: see
+// decodeJpeg); null for a metafile or what is no picture.
+QImage decodeOwn(Kind kind, QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+    switch (kind) {
+    case Kind::Unknown:
+    case Kind::Wmf:
+        return {};
+    case Kind::Png:
+        return decodePng(d, canvas);
+    case Kind::Ico:
+        return decodeIcon(d, canvas);
+    case Kind::Bmp:
+        return decodeBmp(d, canvas);
+    case Kind::Jpeg:
+        return decodeJpeg(d, box, canvas);
+    case Kind::Gif:
+        return decodeGif(d);
+    }
+    return {};
+}
+
+// A picture stretched over a box, as the screens stretched it themselves before the
+// decoder did: smoothly, with no regard to its proportions, the colours weighed by how
+// much they cover so that see-through pixels lend none to their neighbours.
+QImage stretched(const QImage& img, const QSize& box) {
+    if (img.isNull()) return {};
+    return img
+        .convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -405,25 +442,14 @@ qsizetype gifLength(QByteArrayView file) {
     return file.size();
 }
 
-QImage decode(QByteArrayView file, const QSize& size, const QColor& background, const Canvas& canvas,
-              const Promise& promise) {
-    switch (kindOf(file)) {
-    case Kind::Unknown:
-        return {};
-    case Kind::Wmf:
-        return decodeMetafile(file, size, background, canvas, promise);
-    case Kind::Png:
-        return decodePng(file, canvas, promise);
-    case Kind::Ico:
-        return decodeIcon(file, canvas, promise);
-    case Kind::Bmp:
-        return decodeBmp(file, canvas, promise);
-    case Kind::Jpeg:
-        return decodeJpeg(file, canvas, promise);
-    case Kind::Gif:
-        return decodeGif(file, promise);
-    }
-    return {};
+QImage decode(QByteArrayView file, const Ask& ask, const Canvas& canvas) {
+    const Kind kind = kindOf(file);
+    // A metafile is drawn at the size asked, whether it is shown over a box or not.
+    if (kind == Kind::Wmf) return decodeMetafile(file, ask.size, ask.background, canvas);
+    const bool boxed = ask.box && !ask.size.isEmpty();
+    if (!boxed) return decodeOwn(kind, file, {}, canvas);
+    if (!fits(ask.size, 4)) return {};
+    return stretched(decodeOwn(kind, file, ask.size, canvas), ask.size);
 }
 
 } // namespace PictureDecoding

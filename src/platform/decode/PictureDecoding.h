@@ -16,13 +16,17 @@
 //    own structure whether all of it is there. Data after the picture's end (a phone's
 //    motion photo, a maker's trailer) is no harm.
 //  - No picture takes more than 48 MB decoded, told from its header before a pixel is
-//    decoded; a JPEG larger than the screens show is decoded at a half, a quarter or an
-//    eighth of its size instead, the largest of those that fits.
+//    decoded, weighed at the four bytes a pixel it is shown at (a PNG of 16 bits a
+//    channel travels at 8: inTransportFormat); a JPEG larger than the screens show is
+//    decoded at a half, a quarter or an eighth of its size instead, the largest of those
+//    that fits.
+//  - A picture shown stretched over a box comes at the box's size, scaled smoothly as the
+//    screens would scale it; a JPEG is decoded no larger than the box needs.
 //  - An icon gives its largest picture, by the sizes its pictures give themselves; one
 //    that fails to decode gives way to the next largest.
 //  - A bitmap coded in runs shows its first colour wherever no run reaches.
-//  - A WMF is drawn at `size` (its own size when empty) on `background`; other kinds
-//    ignore both.
+//  - A WMF is drawn at `size` (its own size when empty) on `background`, over a box or
+//    not; other kinds ignore the ground, and the size but for a box.
 //
 // What it costs in time and memory is not judged here: the process it runs in is bounded
 // by the operating system.
@@ -30,13 +34,20 @@ namespace PictureDecoding {
 
 // Where the decoder may paint a picture of a size and format: an image over memory that
 // the program will map (the decoder process), or a null image to let the decoder make
-// its own.
+// its own. A picture to be stretched over a box is painted there too: the stretched one
+// takes its place once it is made.
 using Canvas = std::function<QImage(const QSize&, QImage::Format)>;
-// Told what the file's header promises (pixels to decode), before the work that costs.
-using Promise = std::function<void(quint64 pixels)>;
+// What is asked of a picture: a metafile is drawn at `size` (its own size when empty) on
+// `background`; with `box` (and a `size`), the picture is shown stretched over a box of
+// `size` and comes at that size, decoded no larger than that needs where its format
+// allows. A stretched picture that has see-through pixels comes premultiplied.
+struct Ask {
+    QSize size;
+    QColor background = Qt::transparent;
+    bool box = false;
+};
 
-QImage decode(QByteArrayView file, const QSize& size, const QColor& background, const Canvas& canvas,
-              const Promise& promise);
+QImage decode(QByteArrayView file, const Ask& ask, const Canvas& canvas);
 
 // How much of a GIF its decoder reads: up to its trailer or the first byte where no block
 // starts; all of it when it ends before either. What follows is no part of the picture or

@@ -10,7 +10,7 @@
 
 namespace WaveDecoding {
 
-std::size_t decode(QByteArrayView file, const Device& device, const Output& output, const Promise& promise) {
+std::size_t decode(QByteArrayView file, const Device& device, const Output& output) {
     // The library reads from memory of an int's length.
     if (file.isEmpty() || file.size() > INT_MAX) return 0;
     SDL_AudioSpec source{};
@@ -47,7 +47,6 @@ std::size_t decode(QByteArrayView file, const Device& device, const Output& outp
     // What it comes to is known before it is converted: a sound larger than any may be is
     // not converted at all.
     if (double(whole) * cvt.len_ratio > double(DecodeProtocol::kMostWaveBytes)) return 0;
-    promise(work);
     const std::unique_ptr<Uint8, decltype(&SDL_free)> buffer(static_cast<Uint8*>(SDL_calloc(1, work)),
                                                              SDL_free);
     if (!buffer) return 0;

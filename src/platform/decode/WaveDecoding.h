@@ -20,11 +20,9 @@ struct Device {
 
 // Memory for `bytes` of samples (the decoder process's shared memory), or null.
 using Output = std::function<unsigned char*(std::size_t bytes)>;
-// Told what converting the samples costs (bytes the converter works through).
-using Promise = std::function<void(std::uint64_t bytes)>;
 
 // The bytes of samples written to the output; 0 when the file is no wave the library
 // reads, holds no samples, or is larger converted than any sound may be.
-std::size_t decode(QByteArrayView file, const Device& device, const Output& output, const Promise& promise);
+std::size_t decode(QByteArrayView file, const Device& device, const Output& output);
 
 } // namespace WaveDecoding

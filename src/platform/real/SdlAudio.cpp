@@ -233,7 +233,8 @@ void SdlSound::keep(Decoded d) {
     qint64 bytes = 0;
     for (const Decoded& k : std::as_const(m_decoded))
         bytes += qint64(k.samples->size());
-    for (qsizetype j = m_decoded.size() - 1; j >= 1 && (m_decoded.size() > kKeptSounds || bytes > kKeptBytes); --j) {
+    for (qsizetype j = m_decoded.size() - 1; j >= 1 && (m_decoded.size() > kKeptSounds || bytes > kKeptBytes);
+         --j) {
         const Decoded k = m_decoded.takeAt(j);
         bytes -= qint64(k.samples->size());
         forget(k);
@@ -293,30 +294,38 @@ bool SdlSound::play(const QString& path, int flags) {
     m_request = 0;
     if (cached(path, size, modified)) {
         start(m_decoded.first());
-    } else if (size <= kDecodedAtOnce || (flags & Async) == 0) {
-        // A word or an effect, or a sound the program waits for anyway: decoded now, so
-        // that a file that gives no sound is told at once.
-        const std::optional<Decoded> d =
-            decoded(path, size, modified, Platform::decoder().wave(path, device.waveFormat()));
+    } else {
+        const quint64 token = ++m_tokens;
+        const std::weak_ptr<bool> alive = m_alive;
+        const quint64 request = Platform::decoder().wave(
+            path, device.waveFormat(), nullptr, [this, alive, token, path, size, modified](auto samples) {
+                if (alive.lock()) onDecoded(token, path, size, modified, std::move(samples));
+            });
+        if (request == 0) return false;
+        // A word or an effect is decoded in a few milliseconds: the sound waits what a
+        // small one needs and starts at once, so that a file that gives no sound is told
+        // at once. A sound the program waits for anyway is waited for within its bound.
+        // Anything else starts when it is ready, beside the window thread.
+        const qint64 wait = (flags & Async) == 0     ? until - nowMs()
+                            : size <= kDecodedAtOnce ? DecoderProcess::kAskWaitMs
+                                                     : 0;
+        const std::optional<std::shared_ptr<const DecoderProcess::Samples>> now =
+            wait > 0 ? Platform::decoder().waitForWave(request, int(wait)) : std::nullopt;
+        if (!now) {
+            // What played is cut off now; this one starts when it is ready.
+            Mix_HaltChannel(kChannel);
+            m_wanted = token;
+            m_request = request;
+            return true;
+        }
+        const std::optional<Decoded> d = decoded(path, size, modified, *now);
         if (!d) return false;
         keep(*d);
         start(*d);
-    } else {
-        // A long sound is decoded beside the window thread and starts when it is ready;
-        // what played is cut off now.
-        Mix_HaltChannel(kChannel);
-        const quint64 token = ++m_tokens;
-        m_wanted = token;
-        const std::weak_ptr<bool> alive = m_alive;
-        m_request = Platform::decoder().waveLater(
-            path, device.waveFormat(), [this, alive, token, path, size, modified](auto samples) {
-                if (alive.lock()) onDecoded(token, path, size, modified, std::move(samples));
-            });
-        if (m_request == 0) m_wanted = 0;
-        return m_request != 0;
     }
     if ((flags & Async) == 0 && Mix_Playing(kChannel)) {
-        const qint64 bytesPerMs = qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
+        const qint64 bytesPerMs =
+            qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
         const qint64 length = bytesPerMs ? qint64(m_playing.chunk->alen) / bytesPerMs : 0;
         const qint64 end = std::min(until, nowMs() + length + kSyncMargin);
         while (Mix_Playing(kChannel) && nowMs() < end)

@@ -4,11 +4,15 @@
 #include "frame/state/Settings.h"
 #include "gotit/Form_Game.h"
 #include "gotit/Form_Settings_GotIt.h"
+#include "gotit/PlayField.h"
 #include "gotit/RegisterGotIt.h"
 #include "platform/Text1252.h"
 
+#include "PictureChecks.h"
+
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 const QColor GotItFixture::kBackground(20, 40, 120);
 const QColor GotItFixture::kBomb(60, 60, 60);
@@ -119,6 +123,17 @@ void GotItFixture::choose(int subject, const QString& chapter) {
     else
         p->Option_Grootheden[std::size_t(subject)]->select();
     if (!chapter.isEmpty()) p->Combo_Hoofdstuk->setText(chapter);
+}
+
+bool GotItFixture::fieldPicturesCame() {
+    const PlayField& field = game()->playField();
+    return QTest::qWaitFor(
+        [&field] {
+            for (int k = 0; k <= field.LaatsteSprite(); ++k)
+                if (field.surface(k).isNull()) return false;
+            return QColor(field.background().pixel(0, 0)) == kBackground;
+        },
+        PictureChecks::kComingMs);
 }
 
 QStringList GotItFixture::played() const {

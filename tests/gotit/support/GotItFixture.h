@@ -41,6 +41,10 @@ struct GotItFixture {
     // Chooses a subject and (for 2..11) a chapter on the panel, as the pupil does.
     void choose(int subject, const QString& chapter = {});
 
+    // Waits until the play field has its ground and every sprite's picture (they may come
+    // later than the load asked for them); whether they came by a generous deadline.
+    [[nodiscard]] bool fieldPicturesCame();
+
     QStringList boxes() const { return t.fakes.boxes->texts(); }
     QStringList played() const; // sounds started, relative to the program folder
 };
