@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 using DragItLayout::Design;
 using DragItLayout::kCaptionFore;
 using DragItLayout::kRest;
@@ -284,14 +282,14 @@ void Form_DragIt::showPictureAt(VbImage* box, const QString& path) {
     // Asked for the box: the decoder stretches it once, smoothly, and the loader keeps it
     // at that size. A board of camera photos costs what its boxes show, and the frames of
     // an animation and a pressed picture's release cost no new stretch.
-    const auto asked = std::make_shared<quint64>(0);
-    const QImage now =
-        Pictures::boxedAt(path, box->size(), Qt::white, box, [box, asked](const QImage& later) {
-            // The next board, a press or an animation's next frame may have filled the box since.
-            if (box->pictureAsk() == *asked) box->setPicture(QPixmap::fromImage(later));
-        });
-    box->setPicture(QPixmap::fromImage(now));
-    *asked = box->pictureAsk();
+    // One that comes later does not replace what the next board, a press or an
+    // animation's next frame put in the box since.
+    Pictures::showWhenCurrent<VbImage>(
+        box,
+        [&](Pictures::Arrived later) {
+            return Pictures::boxedAt(path, box->size(), Qt::white, box, std::move(later));
+        },
+        [box](const QImage& picture) { box->setPicture(QPixmap::fromImage(picture)); });
 }
 
 bool Form_DragIt::showFirst(VbImage* box, const QStringList& files) {

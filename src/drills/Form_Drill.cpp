@@ -25,8 +25,6 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 
-#include <memory>
-
 using DrillDesign::Mode;
 
 namespace {
@@ -464,12 +462,13 @@ void Form_Drill::RandomGrootheidLetter() {
     st.VorigeLetter = k;
     // A letter that comes later is shown when it comes, unless the next question's
     // came first.
-    const auto asked = std::make_shared<quint64>(0);
-    showLetter(Pictures::pixmap(m_design.letterIcon(k), QSize(), Qt::transparent, Pic_Vraag,
-                                [this, asked](const QPixmap& icon) {
-                                    if (Pic_Vraag->pictureAsk() == *asked) showLetter(icon);
-                                }));
-    *asked = Pic_Vraag->pictureAsk();
+    Pictures::showWhenCurrent<VbPicture>(
+        Pic_Vraag,
+        [&](Pictures::Arrived later) {
+            return Pictures::image(m_design.letterIcon(k), QSize(), Qt::transparent, Pic_Vraag,
+                                   std::move(later));
+        },
+        [this](const QImage& icon) { showLetter(QPixmap::fromImage(icon)); });
     m_linkItem = m_design.naam(k);
     const Mode m = mode();
     if (m != Mode::ZonderHulp) {

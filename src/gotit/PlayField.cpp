@@ -33,7 +33,7 @@ Pictures::Now PlayField::spritePicture(const QString& relative) {
         Pictures::imageNow(relative, {}, Qt::transparent, this,
                            [this, relative](const QImage& picture) { spritePictureCame(relative, picture); });
     if (now.coming) m_coming.insert(relative);
-    return {now.image, now.coming};
+    return now;
 }
 
 void PlayField::forgetOtherSize() {
@@ -82,12 +82,7 @@ void PlayField::spritePictureCame(const QString& relative, const QImage& picture
 }
 
 void PlayField::setBackground(const QImage& picture) {
-    if (picture.isNull()) {
-        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
-        m_background.fill(Qt::black);
-    } else {
-        m_background = picture.convertToFormat(QImage::Format_RGB32);
-    }
+    m_background = SpriteRules::fieldGround(picture, m_fieldWidth, m_fieldHeight);
 }
 
 void PlayField::backgroundCame(const QImage& picture) {

@@ -6,7 +6,6 @@
 #include "gotit/SpriteTable.h"
 
 #include <QHash>
-
 #include <QImage>
 #include <QObject>
 #include <QRegion>

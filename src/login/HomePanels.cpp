@@ -11,7 +11,6 @@
 #include "platform/Platform.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 // The program's version as the about box shows it.
@@ -105,12 +104,13 @@ void HomePanels::Stemmen_Click() {
     s.StemIndex = index;
     // Without the portrait file the box is left empty. A portrait that comes later is
     // shown when it comes, unless another voice was chosen meanwhile.
-    const auto asked = std::make_shared<quint64>(0);
-    showPortrait(Pictures::pixmap(ContentTree::voicePortrait(s.StemNamen[index]), QSize(), Qt::transparent,
-                                  m_home.Image_Docent, [this, asked](const QPixmap& picture) {
-                                      if (m_home.Image_Docent->pictureAsk() == *asked) showPortrait(picture);
-                                  }));
-    *asked = m_home.Image_Docent->pictureAsk();
+    const QString portrait = ContentTree::voicePortrait(s.StemNamen[index]);
+    Pictures::showWhenCurrent<VbImage>(
+        m_home.Image_Docent,
+        [&](Pictures::Arrived later) {
+            return Pictures::image(portrait, QSize(), Qt::transparent, m_home.Image_Docent, std::move(later));
+        },
+        [this](const QImage& picture) { showPortrait(QPixmap::fromImage(picture)); });
     if (s.GeluidAan) Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
 }
 

@@ -143,13 +143,7 @@ void SpriteField::backgroundCame(const QImage& picture) {
 }
 
 void SpriteField::setBackground(const QImage& picture) {
-    if (picture.isNull()) {
-        m_background = QImage(m_fieldWidth, m_fieldHeight, QImage::Format_RGB32);
-        m_background.fill(Qt::black);
-        return;
-    }
-    m_background = picture.convertToFormat(QImage::Format_RGB32)
-                       .scaled(m_fieldWidth, m_fieldHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_background = SpriteRules::fieldGround(picture, m_fieldWidth, m_fieldHeight);
 }
 
 int SpriteField::Random(int lNum) {

@@ -63,4 +63,14 @@ QImage keyedSprite(const QImage& picture, int w, int h) {
     return img;
 }
 
+QImage fieldGround(const QImage& picture, int w, int h) {
+    if (picture.isNull()) {
+        QImage black(w, h, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace SpriteRules

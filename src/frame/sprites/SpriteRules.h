@@ -114,4 +114,7 @@ bool isKeyColour(QRgb pixel);
 // gives a null image.
 QImage keyedSprite(const QImage& picture, int w, int h);
 
+// A field's ground: the picture stretched smoothly over w x h, or black without one.
+QImage fieldGround(const QImage& picture, int w, int h);
+
 } // namespace SpriteRules

@@ -11,8 +11,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
-
 namespace {
 
 // Those waiting for a picture still to come.
@@ -91,15 +89,14 @@ void showIn(Control* control, const QString& relative, const QSize& size, const 
         control->setPicture(QPixmap());
         return;
     }
-    const auto asked = std::make_shared<quint64>(0);
-    const QImage now =
-        lookup(Platform::content().resolve(relative), box ? control->size() : size, background, box, control,
-               [control, asked](const QImage& img) {
-                   if (control->pictureAsk() == *asked) control->setPicture(QPixmap::fromImage(img));
-               })
-            .image;
-    control->setPicture(QPixmap::fromImage(now));
-    *asked = control->pictureAsk();
+    Pictures::showWhenCurrent<Control>(
+        control,
+        [&](Pictures::Arrived later) {
+            return lookup(Platform::content().resolve(relative), box ? control->size() : size, background,
+                          box, control, std::move(later))
+                .image;
+        },
+        [control](const QImage& img) { control->setPicture(QPixmap::fromImage(img)); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 class VbButton;
@@ -67,6 +68,20 @@ QImage boxed(const QString& relative, const QSize& size, const QColor& backgroun
              QObject* context = nullptr, Arrived arrived = {});
 QImage boxedAt(const QString& path, const QSize& size, const QColor& background = Qt::transparent,
                QObject* context = nullptr, Arrived arrived = {});
+
+// Hands `control`'s picture to `shown` now, and again once it comes if it is still to
+// come, unless the control was given another picture since (by any means): `ask` makes
+// the ask with what is to run when it comes, and gives what it gave now. `shown` gives
+// the picture to the control (setPicture), which counts it (pictureAsk).
+template <typename Control>
+void showWhenCurrent(Control* control, const std::function<QImage(Arrived)>& ask,
+                     const std::function<void(const QImage&)>& shown) {
+    const auto asked = std::make_shared<quint64>(0);
+    shown(ask([control, asked, shown](const QImage& later) {
+        if (control->pictureAsk() == *asked) shown(later);
+    }));
+    *asked = control->pictureAsk();
+}
 
 // Shows the picture in the control now, or as soon as it comes; an empty name clears
 // it. A picture the control is given after this, by any means, wins over one still to

@@ -12,16 +12,9 @@ namespace {
 constexpr int kQuickestMs = 20;
 constexpr int kShortestMs = 100;
 
-struct KeptFrame {
-    QPixmap pixmap;
-    int delayMs = 0;
-    int loopCount = 0;
-    bool last = false;
-};
-
 // The frames decoded, of every animation, by file and frame; costs in kilobytes.
-QCache<QString, KeptFrame>& keptFrames() {
-    static QCache<QString, KeptFrame> kept(int(VbGif::kKeptBytes / 1024));
+QCache<QString, VbGif::Frame>& keptFrames() {
+    static QCache<QString, VbGif::Frame> kept(int(VbGif::kKeptBytes / 1024));
     return kept;
 }
 
@@ -50,7 +43,7 @@ void VbGif::setFile(const QString& path) {
     m_asking = -1;
     m_due = -1;
     m_aheadIndex = -1;
-    m_ahead = Shown();
+    m_ahead = Frame();
     m_wrapping = false;
     ++m_files;
     m_file = path;
@@ -59,7 +52,7 @@ void VbGif::setFile(const QString& path) {
     m_current = -1;
     m_ended = false;
     m_loopsLeft.reset();
-    m_shown = Shown();
+    m_shown = Frame();
     clear();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
@@ -80,8 +73,8 @@ void VbGif::want(int index, bool wait) {
         if (m_due == index) show(index, m_ahead);
         return;
     }
-    if (const KeptFrame* k = keptFrames().object(frameKey(m_key, index))) {
-        if (m_due == index) show(index, Shown{k->pixmap, k->delayMs, k->loopCount, k->last});
+    if (const Frame* k = keptFrames().object(frameKey(m_key, index))) {
+        if (m_due == index) show(index, *k);
         return;
     }
     if (m_asking == index) return;
@@ -110,9 +103,8 @@ void VbGif::arrived(quint64 file, int index, const QImage& image, int delayMs, i
         if (m_due == index) endHere();
         return;
     }
-    const Shown shown{QPixmap::fromImage(image), delayMs, loopCount, last};
-    keptFrames().insert(frameKey(m_key, index), new KeptFrame{shown.pixmap, delayMs, loopCount, last},
-                        int(image.sizeInBytes() / 1024) + 1);
+    const Frame shown{QPixmap::fromImage(image), delayMs, loopCount, last};
+    keptFrames().insert(frameKey(m_key, index), new Frame(shown), int(image.sizeInBytes() / 1024) + 1);
     if (m_due == index) {
         show(index, shown);
     } else {
@@ -121,11 +113,11 @@ void VbGif::arrived(quint64 file, int index, const QImage& image, int delayMs, i
     }
 }
 
-void VbGif::show(int index, Shown shown) {
+void VbGif::show(int index, Frame shown) {
     m_due = -1;
     if (m_aheadIndex == index) {
         m_aheadIndex = -1;
-        m_ahead = Shown();
+        m_ahead = Frame();
     }
     const bool first = m_current < 0;
     const bool wrapped = std::exchange(m_wrapping, false);

@@ -39,25 +39,27 @@ public:
     // The frames kept for all animations together, at most.
     static constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 
+    // A frame as it is shown, with what the file says of it.
+    struct Frame {
+        QPixmap pixmap;
+        int delayMs = 0;
+        int loopCount = 0;
+        bool last = false;
+    };
+
 signals:
     void playedThrough();
     // The first frame of the file is shown (its size is known), or the file gives none.
     void started(bool shows);
 
 private:
-    struct Shown {
-        QPixmap pixmap;
-        int delayMs = 0;
-        int loopCount = 0;
-        bool last = false;
-    };
     // Shows the frame when it is due and kept; asks for it otherwise (once): it is
     // handled as it comes (arrived). With `wait`, the window thread waits what a small
     // frame needs.
     void want(int index, bool wait = false);
     void arrived(quint64 file, int index, const QImage& image, int delayMs, int loopCount, bool last);
     // By value: the frame shown may be the one decoded ahead, which this clears.
-    void show(int index, Shown shown);
+    void show(int index, Frame shown);
     void ahead();
     void advance();
     void scheduleNext();
@@ -72,7 +74,7 @@ private:
     bool m_held = false;
     bool m_ended = false;
     int m_current = -1;
-    Shown m_shown;
+    Frame m_shown;
     // Loops still to play after this pass; known at the end of the first.
     std::optional<int> m_loopsLeft;
     // The frame asked for and not come yet, and the one whose turn came before it did.
@@ -81,7 +83,7 @@ private:
     int m_due = -1;
     // The frame decoded ahead of its turn (also when it is too large to be kept).
     int m_aheadIndex = -1;
-    Shown m_ahead;
+    Frame m_ahead;
     // The frame due is the first of a new pass.
     bool m_wrapping = false;
     QTimer m_timer;

@@ -3,6 +3,7 @@
 #include "platform/DecodeSocket.h"
 #include "platform/ProgramLog.h"
 #include "platform/RegularFile.h"
+#include "platform/real/SteadyClock.h"
 
 #include <QFile>
 #include <QObject>
@@ -32,14 +33,6 @@ using DecodeSocket::Got;
 
 namespace {
 
-#ifdef OVANTA_SLOW_DECODER
-// A decoder built with the sanitizers runs its own code several times slower.
-constexpr qint64 kSlowness = 3;
-#else
-constexpr qint64 kSlowness = 1;
-#endif
-// How long a decoder may take to start (its readers and fonts loaded), on the wall clock.
-constexpr qint64 kStartMs = 5000 * kSlowness;
 // A decoder that cannot start is tried again after a second, then ever further apart.
 constexpr int kFirstBackOffMs = 1000;
 constexpr int kLongestBackOffMs = 60'000;
@@ -52,11 +45,6 @@ constexpr std::chrono::microseconds kAwake{80};
 constexpr int kMostMessagesAtOnce = 16;
 // How long a decoder that closed its end is given to end, before it is ended.
 constexpr qint64 kEndingMs = 50;
-
-qint64 nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The environment the decoder starts with: the program's, without what reaches the
 // desktop (the display, its key, the session's bus), its pictures painted off screen.
@@ -121,11 +109,10 @@ DecoderChannel::~DecoderChannel() {
         }
     if (m_arenaMap.data) ::munmap(const_cast<unsigned char*>(m_arenaMap.data), m_arenaMap.bytes);
     if (m_arena >= 0) ::close(m_arena);
-    delete m_events;
 }
 
 void DecoderChannel::start() {
-    if (!running() && nowMs() >= m_retryAtMs) spawn();
+    if (!running() && steadyNowMs() >= m_retryAtMs) spawn();
 }
 
 bool DecoderChannel::makeArena() {
@@ -213,19 +200,19 @@ bool DecoderChannel::spawn() {
     // The program never waits on its end: a decoder that stops reading makes a send fail.
     ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
     m_ready = false;
-    m_startedAtMs = nowMs();
+    m_startedAtMs = steadyNowMs();
     m_pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (::clock_getcpuclockid(pid, &m_cpuClock) != 0) {
         end();
         backOff();
         return false;
     }
-    if (!m_events) m_events = new QObject();
     m_socketNotifier = new QSocketNotifier(m_socket, QSocketNotifier::Read);
-    QObject::connect(m_socketNotifier, &QSocketNotifier::activated, m_events, [this] { readAvailable(); });
+    QObject::connect(m_socketNotifier, &QSocketNotifier::activated, m_events.get(),
+                     [this] { readAvailable(); });
     if (m_pidfd >= 0) {
         m_endNotifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read);
-        QObject::connect(m_endNotifier, &QSocketNotifier::activated, m_events, [this] { onEnded(); });
+        QObject::connect(m_endNotifier, &QSocketNotifier::activated, m_events.get(), [this] { onEnded(); });
     }
     updateTimer();
     return true;
@@ -270,7 +257,7 @@ void DecoderChannel::reapEnded() {
 
 void DecoderChannel::backOff() {
     m_backOffMs = m_backOffMs == 0 ? kFirstBackOffMs : std::min(2 * m_backOffMs, kLongestBackOffMs);
-    m_retryAtMs = nowMs() + m_backOffMs;
+    m_retryAtMs = steadyNowMs() + m_backOffMs;
 }
 
 qint64 DecoderChannel::cpuNs() const {
@@ -281,19 +268,25 @@ qint64 DecoderChannel::cpuNs() const {
 
 quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject* context, Done done,
                             std::size_t frameBytes) {
-    if (!RegularFile::is(path)) return 0;
+    // A link to a regular file counts, as it does where the file is opened.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     Request r;
     r.message = request;
     r.path = path;
-    r.key = FileKey{
-        path,          qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-        request.kind,  request.width,      request.height,
-        request.frame, request.box,        request.background};
+    r.key = FileKey{path,
+                    0,
+                    0,
+                    request.kind,
+                    request.width,
+                    request.height,
+                    request.frame,
+                    request.box,
+                    request.background};
+    r.key.take(st);
     if (m_remembered.contains(r.key)) return 0;
     // No decoder to be had for a while: nothing is asked of one.
-    if (!running() && nowMs() < m_retryAtMs) return 0;
+    if (!running() && steadyNowMs() < m_retryAtMs) return 0;
     r.id = ++m_ids;
     r.context = context;
     r.hasContext = context != nullptr;
@@ -313,7 +306,7 @@ void DecoderChannel::pump() {
             continue;
         }
         if (!running()) {
-            if (nowMs() < m_retryAtMs || !spawn()) {
+            if (steadyNowMs() < m_retryAtMs || !spawn()) {
                 failWaiting();
                 break;
             }
@@ -329,8 +322,7 @@ void DecoderChannel::pump() {
             continue;
         }
         // The file as it is now: the one sent is the one remembered if it is to blame.
-        r.key.size = qint64(st.st_size);
-        r.key.changedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        r.key.take(st);
         if (m_remembered.contains(r.key)) {
             ::close(file);
             complete(r, Result());
@@ -342,7 +334,7 @@ void DecoderChannel::pump() {
         ::close(file);
         Current c;
         c.request = std::move(r);
-        c.sentAtMs = c.movedAtMs = nowMs();
+        c.sentAtMs = c.movedAtMs = steadyNowMs();
         c.cpuNs = cpuNs();
         m_current = std::move(c);
         // Not sent: the decoder is gone, or does not read what it is sent.
@@ -410,7 +402,7 @@ void DecoderChannel::onMessage(const Message& m, int fd) {
     if (m.kind == Kind::Taken && fd < 0 && !c.taken) {
         c.taken = true;
         c.cpuAtTakeNs = cpuNs();
-        c.movedAtMs = nowMs();
+        c.movedAtMs = steadyNowMs();
         return;
     }
     if (m.kind != Kind::Answer || !c.taken) {
@@ -485,11 +477,11 @@ void DecoderChannel::onEnded() {
     // How it ended, when it has: a decoder that only closed its end is ended here.
     int status = 0;
     pid_t got = 0;
-    const qint64 until = nowMs() + kEndingMs;
+    const qint64 until = steadyNowMs() + kEndingMs;
     for (;;) {
         got = ::waitpid(m_pid, &status, WNOHANG);
         if (got < 0 && errno == EINTR) continue;
-        if (got != 0 || nowMs() >= until) break;
+        if (got != 0 || steadyNowMs() >= until) break;
         ::usleep(1000);
     }
     m_reaped = got == m_pid;
@@ -511,9 +503,9 @@ void DecoderChannel::onEnded() {
 
 void DecoderChannel::checkBounds() {
     if (!running()) return;
-    const qint64 now = nowMs();
+    const qint64 now = steadyNowMs();
     if (!m_ready) {
-        if (now - m_startedAtMs > kStartMs) {
+        if (now - m_startedAtMs > m_bounds.startMs) {
             end();
             backOff();
             failWaiting();
@@ -608,7 +600,7 @@ DecoderChannel::Result DecoderChannel::noDecoder() {
 }
 
 bool DecoderChannel::available() const {
-    return running() || nowMs() >= m_retryAtMs;
+    return running() || steadyNowMs() >= m_retryAtMs;
 }
 
 void DecoderChannel::failWaiting() {
@@ -619,7 +611,7 @@ void DecoderChannel::failWaiting() {
 }
 
 void DecoderChannel::failWaitingIfBackedOff() {
-    if (!running() && nowMs() < m_retryAtMs)
+    if (!running() && steadyNowMs() < m_retryAtMs)
         failWaiting();
     else
         pump();
@@ -634,9 +626,8 @@ void DecoderChannel::complete(Request& r, const Result& result) {
     if (!r.done) return;
     const quint64 id = r.id;
     m_finished.insert(id, {std::move(r), result});
-    if (!m_events) m_events = new QObject();
     // Never from inside the channel's own work: the one told may ask again at once.
-    QTimer::singleShot(0, m_events, [this, id] {
+    QTimer::singleShot(0, m_events.get(), [this, id] {
         auto it = m_finished.find(id);
         if (it == m_finished.end()) return;
         auto [request, got] = std::move(*it);
@@ -660,7 +651,7 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
         checkBounds();
         pump();
         if (m_waitedResult || !pending(id)) break;
-        const qint64 left = untilMs - nowMs();
+        const qint64 left = untilMs - steadyNowMs();
         if (left <= 0) break;
         if (std::chrono::steady_clock::now() < awakeUntil) continue;
         pollfd p[2] = {{m_socket, POLLIN, 0}, {m_pidfd, POLLIN, 0}};
@@ -690,7 +681,7 @@ void DecoderChannel::cancel(quint64 id) {
         }
     if (m_current && m_current->request.id == id && !m_current->request.cancelled) {
         m_current->request.cancelled = true;
-        m_current->cancelledAtMs = nowMs();
+        m_current->cancelledAtMs = steadyNowMs();
     }
     updateTimer();
 }
@@ -702,11 +693,10 @@ void DecoderChannel::updateTimer() {
         if (m_timer) m_timer->stop();
         return;
     }
-    if (!m_events) m_events = new QObject();
     if (!m_timer) {
         m_timer = new QTimer();
         m_timer->setInterval(kLookMs);
-        QObject::connect(m_timer, &QTimer::timeout, m_events, [this] {
+        QObject::connect(m_timer, &QTimer::timeout, m_events.get(), [this] {
             reapEnded();
             readAvailable();
             checkBounds();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -59,6 +60,8 @@ public:
         // How long a request nobody waits for any more may hold the next before its
         // decoder is ended instead.
         qint64 cancelledMs = 0;
+        // How long a decoder may take to start (its readers and fonts loaded).
+        qint64 startMs = 0;
     };
     // `name`: what the log calls it ("pictures", "sounds").
     DecoderChannel(QString executable, QByteArray name, Bounds bounds);
@@ -117,6 +120,11 @@ private:
         qint32 width = 0, height = 0, frame = 0;
         quint32 box = 0, background = 0;
         bool operator==(const FileKey&) const = default;
+        // The file's size and time of change as `st` tells them.
+        void take(const struct stat& st) {
+            size = qint64(st.st_size);
+            changedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        }
     };
     friend size_t qHash(const FileKey& k, size_t seed) {
         return qHashMulti(seed, k.path, k.size, k.changedNs, quint32(k.kind), k.width, k.height, k.frame,
@@ -217,7 +225,8 @@ private:
     std::optional<Result> m_waitedResult;
 
     QSet<FileKey> m_remembered;
-    QObject* m_events = nullptr; // what the decoder's events are taken on
+    const std::unique_ptr<QObject> m_events =
+        std::make_unique<QObject>(); // what the decoder's events are taken on
     QSocketNotifier* m_socketNotifier = nullptr;
     QSocketNotifier* m_endNotifier = nullptr;
     QTimer* m_timer = nullptr;

@@ -1,12 +1,13 @@
 #include "platform/real/DecoderProcess.h"
 
+#include "platform/real/SteadyClock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
@@ -28,13 +29,10 @@ constexpr qint64 kSlowness = 1;
 // something that is not the file's. A picture nobody waits for any more is let finish a
 // while (it is seldom long, and a new decoder costs its start); a long wave nobody waits
 // for is not (it may take seconds more).
-const DecoderChannel::Bounds kPictureBounds{8000 * kSlowness, 5000, 60'000 * kSlowness, 500};
-const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20};
-
-qint64 nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+const DecoderChannel::Bounds kPictureBounds{8000 * kSlowness, 5000, 60'000 * kSlowness, 500,
+                                            5000 * kSlowness};
+const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20,
+                                          5000 * kSlowness};
 
 // The asks of both decoders are numbered apart: the lowest bit tells whose.
 quint64 pictureAsk(quint64 id) {
@@ -87,10 +85,10 @@ qint64 DecoderProcess::turnLeftMs() {
 }
 
 std::optional<DecoderChannel::Result> DecoderProcess::waitBriefly(quint64 id) {
-    const qint64 start = nowMs();
+    const qint64 start = steadyNowMs();
     const qint64 allowed = std::min<qint64>(kAskWaitMs, turnLeftMs());
     std::optional<DecoderChannel::Result> got = m_pictures.wait(id, start + allowed);
-    m_turnSpentMs += nowMs() - start;
+    m_turnSpentMs += steadyNowMs() - start;
     if (!got) m_turnLate = true;
     return got;
 }
@@ -157,7 +155,7 @@ quint64 DecoderProcess::wave(const QString& path, const WaveFormat& format, QObj
 std::optional<std::shared_ptr<const DecoderProcess::Samples>> DecoderProcess::waitForWave(quint64 request,
                                                                                           int ms) {
     if (request == 0 || (request & 1) == 0) return std::nullopt;
-    std::optional<DecoderChannel::Result> got = m_sounds.wait(request >> 1, nowMs() + ms);
+    std::optional<DecoderChannel::Result> got = m_sounds.wait(request >> 1, steadyNowMs() + ms);
     if (!got) return std::nullopt;
     return got->samples;
 }

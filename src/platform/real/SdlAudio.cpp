@@ -3,6 +3,7 @@
 #include "platform/MidiCheck.h"
 #include "platform/Platform.h"
 #include "platform/RegularFile.h"
+#include "platform/real/SteadyClock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
@@ -32,11 +32,6 @@ constexpr qint64 kKeptBytes = 32 * 1024 * 1024;
 // beside the window thread.
 constexpr qint64 kDecodedAtOnce = 512 * 1024;
 
-qint64 nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // What the library's mixing thread tells: the piece that was started last (its epoch,
 // set before it starts) has ended, and when. A halt of our own sets the epoch to 0
 // first, so that the end it reports is no piece's.
@@ -48,7 +43,7 @@ std::atomic<quint64> g_epochs{0};
 // Called by the library with its audio lock held, on its own thread or inside a halt:
 // nothing here may call back into it.
 void musicFinished() {
-    g_endedAt = nowMs();
+    g_endedAt = steadyNowMs();
     g_endedEpoch = g_startedEpoch.load();
     SdlAudioDevice::instance().post();
 }
@@ -287,7 +282,7 @@ bool SdlSound::play(const QString& path, int flags) {
     if (!RegularFile::is(path)) return false;
     const qint64 size = info.size();
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    const qint64 until = nowMs() + kSyncMostMs;
+    const qint64 until = steadyNowMs() + kSyncMostMs;
     // A new sound replaces the one still being decoded.
     if (m_request) Platform::decoder().cancel(m_request);
     m_wanted = 0;
@@ -306,7 +301,7 @@ bool SdlSound::play(const QString& path, int flags) {
         // small one needs and starts at once, so that a file that gives no sound is told
         // at once. A sound the program waits for anyway is waited for within its bound.
         // Anything else starts when it is ready, beside the window thread.
-        const qint64 wait = (flags & Async) == 0     ? until - nowMs()
+        const qint64 wait = (flags & Async) == 0     ? until - steadyNowMs()
                             : size <= kDecodedAtOnce ? DecoderProcess::kAskWaitMs
                                                      : 0;
         const std::optional<std::shared_ptr<const DecoderProcess::Samples>> now =
@@ -327,8 +322,8 @@ bool SdlSound::play(const QString& path, int flags) {
         const qint64 bytesPerMs =
             qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
         const qint64 length = bytesPerMs ? qint64(m_playing.chunk->alen) / bytesPerMs : 0;
-        const qint64 end = std::min(until, nowMs() + length + kSyncMargin);
-        while (Mix_Playing(kChannel) && nowMs() < end)
+        const qint64 end = std::min(until, steadyNowMs() + length + kSyncMargin);
+        while (Mix_Playing(kChannel) && steadyNowMs() < end)
             SDL_Delay(5);
     }
     return true;
@@ -417,7 +412,7 @@ void SdlMusic::unload(int handle) {
 void SdlMusic::start(Mix_Music* m) {
     SdlAudioDevice::instance().wake();
     m_epoch = ++g_epochs;
-    m_startedAt = nowMs();
+    m_startedAt = steadyNowMs();
     // The epoch changes under the library's lock, so that the end of the piece before
     // is never taken for the end of this one.
     SdlAudioDevice::instance().lock();
