@@ -11,10 +11,8 @@
 #include <QFile>
 #include <QTest>
 
-#include <memory>
-#include <vector>
-
 using Aim::Side;
+using PictureChecks::heldAsksCame;
 using PictureChecks::HeldDecoder;
 using PictureChecks::kComingMs;
 using PictureChecks::LoaderAsk;
@@ -155,16 +153,13 @@ void TestAimItScreen::lateBoxPicturesShowWhereAimed() {
     };
     for (int box = 1; box <= 15; ++box)
         f.t.writePicture(picture(box), QSize(8, 8), colour(box));
-    LoaderAsk running(f.t.path("Afbeeldingen/Algemeen/Bril_Links.bmp"), {}, Qt::transparent, false);
-    QVERIFY(running.came());
-    Form_AimIt* g = nullptr;
+    Form_AimIt* g = f.open();
+    f.pressSubject(4);
     const Form_AimIt::SideControls* left = nullptr;
     const Form_AimIt::SideControls* right = nullptr;
     {
         HeldDecoder held;
         QVERIFY(held);
-        g = f.open();
-        f.pressSubject(4);
         QVERIFY(f.pickChapter(QStringLiteral("Zomaar Wat")));
         left = &g->side(Side::Links);
         right = &g->side(Side::Rechts);
@@ -370,18 +365,13 @@ void TestAimItScreen::metafilesFromAnotherProgramShow() {
     {
         // The pictures are looked at once the decoder has answered for them: the test asks
         // for them too while they are still to come, and waits for its answers.
-        LoaderAsk running(f.t.path("Afbeeldingen/Algemeen/Bril_Links.bmp"), {}, Qt::transparent, false);
-        QVERIFY(running.came());
         HeldDecoder held;
         QVERIFY(held);
         QVERIFY(f.pickChapter("Symbolen Installatie"));
-        std::vector<std::unique_ptr<LoaderAsk>> answers;
+        QStringList drawings;
         for (const char* name : {"Diode.wmf", "Kapot.wmf", "Lamp.WMF", "Weerstand.wmf"})
-            answers.push_back(std::make_unique<LoaderAsk>(
-                Platform::content().resolve(folder + QLatin1String(name)), QSize(140, 140), Qt::white, true));
-        held.release();
-        for (const auto& answer : answers)
-            QVERIFY(answer->came());
+            drawings << Platform::content().resolve(folder + QLatin1String(name));
+        QVERIFY(heldAsksCame(held, drawings, QSize(140, 140), Qt::white));
     }
     QCOMPARE(g->AantalNamen(), 4);
     const Form_AimIt::SideControls& sc = g->side(Side::Links);

@@ -15,9 +15,6 @@
 
 #include <QTest>
 
-#include <memory>
-#include <vector>
-
 class TestDragItFrame : public QObject {
     Q_OBJECT
 private slots:
@@ -254,14 +251,10 @@ void TestDragItFrame::damagedPicturesLeaveTheirSlotEmpty() {
         QVERIFY(held);
         s.choose(4, QStringLiteral("Wild Animals I"));
         QCOMPARE(w->AantalAfbeeldingen, 3);
-        std::vector<std::unique_ptr<PictureChecks::LoaderAsk>> answers;
+        QStringList damaged;
         for (const char* name : {"lion.bmp", "tiger.bmp"})
-            answers.push_back(std::make_unique<PictureChecks::LoaderAsk>(
-                Platform::content().resolve(ContentTree::chapterFile(map, QLatin1String(name))),
-                w->Image_Afbeeldingen(1)->size(), Qt::white, true));
-        held.release();
-        for (const auto& answer : answers)
-            QVERIFY(answer->came());
+            damaged << Platform::content().resolve(ContentTree::chapterFile(map, QLatin1String(name)));
+        QVERIFY(PictureChecks::heldAsksCame(held, damaged, w->Image_Afbeeldingen(1)->size(), Qt::white));
     }
     QVERIFY(!w->Image_Afbeeldingen(s.pictureOf("lion"))->hasPicture());
     QVERIFY(!w->Image_Afbeeldingen(s.pictureOf("tiger"))->hasPicture());

@@ -474,9 +474,6 @@ void TestPlayField::picturesThatComeLaterAppearInTheRunningField() {
     QFETCH(bool, groundLate);
     GotItFixture f;
     f.chapter(kPneumatiek, {"Cilinder", "Klep", "Zuiger"});
-    PictureChecks::LoaderAsk running(f.t.path(QStringLiteral("Afbeeldingen/DirectX/Bom.bmp")), {},
-                                     Qt::transparent, false);
-    QVERIFY(running.came());
     Form_Game* g = groundLate ? nullptr : f.game();
     if (g) QVERIFY(f.fieldPicturesCame());
     const QPoint ground(600, 500);

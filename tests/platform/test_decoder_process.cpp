@@ -15,7 +15,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -123,10 +122,7 @@ Coming askLater(DecoderProcess& decoder, Ask what, const QString& path,
 Result ask(DecoderProcess& decoder, Ask what, const QString& path,
            const DecoderProcess::WaveFormat& format = deviceFormat()) {
     const Coming c = askLater(decoder, what, path, format);
-    QElapsedTimer clock;
-    clock.start();
-    while (!c.came() && clock.elapsed() < kDeadlineMs)
-        QTest::qWait(5);
+    if (!QTest::qWaitFor([&c] { return c.came(); }, kDeadlineMs)) qWarning("the ask did not come");
     return *c.result;
 }
 
@@ -438,7 +434,6 @@ private slots:
         QVERIFY(!held.came());
         QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, asked).size(), 1, kDeadlineMs);
         const pid_t holding = running(kStandInName, asked).first();
-        const QList<qint64> children = logged(*m_files, "child");
         QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
         QVERIFY(held.result->empty());
         // The program's log says which file the decoder did not get on with.
@@ -450,7 +445,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(holding), kDeadlineMs);
         for (const qint64 child : logged(*m_files, "child"))
             QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid_t(child)), kDeadlineMs);
-        Q_UNUSED(children);
         const int started = starts(*m_files);
         QVERIFY(nothingAtOnce(decoder, asked, ordinary));
         QCOMPARE(starts(*m_files), started);
@@ -565,6 +559,8 @@ private slots:
     // A long wave and a picture are decoded side by side: the picture does not wait.
     void pictureBesideALongWave() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        // The picture decoder runs already: the next picture costs it a moment.
+        QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).empty());
         const Coming wave = askLater(decoder, Ask::Wave, m_files->misbehaving("work-3000"));
         QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 1, kDeadlineMs);
         const Result picture = ask(decoder, Ask::Picture, m_files->bmp);

@@ -135,10 +135,21 @@ pid_t decoderPid() {
 }
 
 LoaderAsk::LoaderAsk(const QString& path, const QSize& size, const QColor& background, bool box) {
-    const Pictures::Arrived arrived = [got = m_got](const QImage& picture) { *got = picture; };
+    Pictures::Arrived arrived = [got = m_got](const QImage& picture) { *got = picture; };
     const QImage now = box ? Pictures::boxedAt(path, size, background, &m_context, arrived)
                            : Pictures::imageAt(path, size, background, &m_context, arrived);
-    if (!now.isNull()) *m_got = now;
+    // The loader keeps `arrived` only while the picture is still to come: one it gave
+    // now, or knew to give nothing, is there already.
+    arrived = nullptr;
+    if (!now.isNull() || m_got.use_count() == 1) *m_got = now;
+}
+
+bool heldAsksCame(HeldDecoder& held, const QStringList& paths, const QSize& size, const QColor& background) {
+    std::vector<std::unique_ptr<LoaderAsk>> asks;
+    for (const QString& path : paths)
+        asks.push_back(std::make_unique<LoaderAsk>(path, size, background, true));
+    held.release();
+    return std::all_of(asks.begin(), asks.end(), [](const auto& ask) { return ask->came(); });
 }
 
 bool LoaderAsk::came(int deadlineMs) {
@@ -154,10 +165,12 @@ bool stopped(pid_t pid) {
 } // namespace
 
 HeldDecoder::HeldDecoder() {
-    Platform::decoder().start();
-    // Under its own name once it runs its own program: stopped before, it would be the
-    // test's copy that stands still.
-    if (!QTest::qWaitFor([this] { return (m_pid = decoderPid()) > 0; }, kComingMs)) return;
+    // Held once it is ready and has answered all that was asked before: a decoder held
+    // while it starts would be one that cannot start, and what was asked before would
+    // come later too.
+    if (!picturesCame()) return;
+    m_pid = decoderPid();
+    if (m_pid <= 0) return;
     // The signal takes effect on the decoder's own time: held only once it stands.
     if (::kill(m_pid, SIGSTOP) != 0 || !QTest::qWaitFor([this] { return stopped(m_pid); }, kComingMs))
         release();

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -114,5 +115,10 @@ public:
 private:
     pid_t m_pid = 0;
 };
+
+// The test's own asks for the pictures at `paths` as a screen asked for them while `held`
+// holds the decoder (boxed at `size` on `background`), then the decoder let go: whether
+// they all came (and so came to the screen).
+bool heldAsksCame(HeldDecoder& held, const QStringList& paths, const QSize& size, const QColor& background);
 
 } // namespace PictureChecks
