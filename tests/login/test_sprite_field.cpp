@@ -139,8 +139,7 @@ private slots:
         h.load(QStringLiteral("Biologie\\Orgaanstelsel\\"));
         QCOMPARE(names(h.s(), 1, 3), (QStringList{"Hart.bmp", "Item 01.bmp", "Item 02.bmp"}));
         // The decoder answers in turn: with the two after it, "Hart.bmp" came too.
-        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
-        QVERIFY(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")));
+        QTRY_VERIFY_WITH_TIMEOUT(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")), kComingMs);
         QCOMPARE(h.field().LastSprite(), 1);
         QVERIFY(h.t.fakes.boxes->shown.isEmpty());
     }
@@ -164,8 +163,7 @@ private slots:
             QCOMPARE(h.field().LastSprite(), -1);
         }
         // Answered in turn: with the last picture, the unreadable one listed first came too.
-        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 1, kComingMs);
-        QVERIFY(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")));
+        QTRY_VERIFY_WITH_TIMEOUT(h.came(h.s().OnderdelenMap, QStringLiteral("Item 02.bmp")), kComingMs);
         QCOMPARE(h.field().LastSprite(), 1);
         for (const SpriteRules::Sprite& sp : h.field().sprites()) {
             QVERIFY(sp.x >= 0 && sp.x + 74 <= 469);
