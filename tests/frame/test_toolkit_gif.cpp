@@ -226,12 +226,13 @@ void TestToolkitGif::passes() {
     QCOMPARE(watch.seen.join(' '), played(3, passes, true));
     QCOMPARE(gif.currentFrame(), 2);
     QVERIFY(!gif.pixmap().isNull());
-    // Held and let run again, it starts over.
+    // Held and let run again, it starts over: from its first frame, the passes once more
+    // (a player that only went on from its last frame would play through at once).
     gif.setHeld(true);
     gif.setHeld(false);
     QVERIFY(gif.isPlaying());
-    QTRY_COMPARE_WITH_TIMEOUT(gif.currentFrame(), 0, kPassesMs);
     QTRY_VERIFY_WITH_TIMEOUT(watch.passes == 2 * passes && !gif.isPlaying(), kPassesMs);
+    QCOMPARE(watch.seen.join(' '), played(3, passes, true) + QLatin1Char(' ') + played(3, passes, true));
 }
 
 // Each frame stays for its delay: a look at the player at a time before the delay ends
