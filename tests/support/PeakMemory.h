@@ -5,13 +5,9 @@
 // and the samples and pixels it holds of what its decoder process decoded.
 
 #include <cstddef>
-#include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <malloc.h>
 #include <string>
-#include <sys/types.h>
-#include <unistd.h>
 #include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count (its header comes with clang, not with gcc).
@@ -68,24 +64,4 @@ inline long long decodedBytes() {
     for (long long s : decodedMappings())
         sum += s;
     return sum;
-}
-
-// The decoder process this one started, or 0 while none runs.
-inline pid_t decoderPid() {
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t found = 0;
-    while (dirent* e = readdir(proc)) {
-        const pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        std::ifstream f("/proc/" + std::string(e->d_name) + "/stat");
-        std::string stat;
-        std::getline(f, stat);
-        // "pid (name) state ppid ..."
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(ovanta-decode)") == std::string::npos) continue;
-        if (std::atoi(stat.c_str() + close + 4) == getpid()) found = pid;
-    }
-    closedir(proc);
-    return found;
 }
