@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
 
@@ -43,20 +42,11 @@ private slots:
     void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
 };
 
+using HostilePictures::encoded;
 using PictureChecks::decoderPid;
 using PictureChecks::loaded;
 
 namespace {
-QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter w(&b, format);
-    w.setProgressiveScanWrite(progressive);
-    if (!w.write(img)) qWarning() << "cannot write" << format << w.errorString();
-    return bytes;
-}
-
 QImage picture(QSize size = QSize(12, 10)) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(QColor(200, 30, 30));

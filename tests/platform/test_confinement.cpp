@@ -9,7 +9,6 @@
 #include "platform/decode/PictureDecoding.h"
 #include "platform/decode/WaveDecoding.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QLocalServer>
 #include <QProcess>
@@ -31,6 +30,7 @@
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
+using HostilePictures::encoded;
 using HostilePictures::Record;
 
 // The decoder's walls: once it has started, the decoder reaches no file, network or
@@ -67,14 +67,6 @@ quint32 expectedConfinement() {
     quint32 bits = quint32(Confined::NoNewPrivileges) | quint32(Confined::Filter);
     if (::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u) >= 1) bits |= quint32(Confined::FileSystem);
     return bits;
-}
-
-QByteArray encoded(const QImage& img, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, format);
-    return bytes;
 }
 
 // A picture of gradients and shapes, which any change of its decoding shows.

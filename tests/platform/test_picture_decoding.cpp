@@ -3,8 +3,6 @@
 #include "TestMain.h"
 #include "platform/decode/PictureDecoding.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
 
@@ -29,16 +27,8 @@ private slots:
 
 namespace {
 
+using HostilePictures::encoded;
 using PictureDecoding::Ask;
-
-QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter w(&b, format);
-    w.setProgressiveScanWrite(progressive);
-    return w.write(img) ? bytes : QByteArray();
-}
 
 // A picture whose every part shows where it went: red grows to the right, green
 // downwards, blue comes in thin stripes (grey once smoothed). With see-through pixels it

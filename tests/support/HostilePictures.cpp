@@ -1,6 +1,7 @@
 #include "HostilePictures.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
@@ -28,16 +29,6 @@ void put16be(QByteArray& out, quint16 w) {
 void put32be(QByteArray& out, quint32 w) {
     put16be(out, quint16(w >> 16));
     put16be(out, quint16(w & 0xFFFF));
-}
-
-QByteArray encoded(const QImage& img, const char* format, bool progressive = false) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter w(&b, format);
-    w.setProgressiveScanWrite(progressive);
-    w.write(img);
-    return bytes;
 }
 
 // A PNG chunk: its length, type, data and the check sum of type and data.
@@ -81,6 +72,17 @@ quint32 next(quint32& state) {
     return state >> 8;
 }
 } // namespace
+
+QByteArray encoded(const QImage& img, const char* format, bool progressive) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, format);
+    w.setProgressiveScanWrite(progressive);
+    if (w.write(img)) return bytes;
+    qWarning() << "cannot write" << format << w.errorString();
+    return {};
+}
 
 QByteArray metafile(const QList<Record>& records, const QRect& box, int perInch) {
     QByteArray body;

@@ -12,6 +12,10 @@
 // name.
 namespace HostilePictures {
 
+// `img` written as a file of `format` ("png", "jpeg", "bmp", ...), progressive where the
+// format has it; empty when it cannot be written.
+QByteArray encoded(const QImage& img, const char* format, bool progressive = false);
+
 // The metafile records the builders and their tests write.
 enum Function : quint16 {
     kSaveDc = 0x001E,
