@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -342,6 +343,31 @@ inline double waitFor(const std::vector<Ask*>& asks, int capMs = 120000) {
             return all;
         },
         capMs);
+}
+
+// Pictures asked one after another in one go, as a board asks them, and waited for
+// until every one settled (or `capMs` passed).
+struct Asked {
+    std::vector<std::unique_ptr<Ask>> asks;
+    double askingMs = 0; // all the asks together
+    double heldMs = 0;   // the longest the window thread was held while they were waited for
+    double totalMs = 0;  // from the first ask until the last settled
+};
+inline Asked askAll(const QStringList& names, const QSize& size, const QColor& background, bool box = false,
+                    int capMs = 120000) {
+    nextTurn();
+    Asked all;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<Ask*> waited;
+    for (const QString& n : names) {
+        all.asks.push_back(std::make_unique<Ask>(n, false, size, background, box));
+        waited.push_back(all.asks.back().get());
+    }
+    all.askingMs = msSince(clock);
+    all.heldMs = waitFor(waited, capMs);
+    all.totalMs = msSince(clock);
+    return all;
 }
 
 struct Picture {

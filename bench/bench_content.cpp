@@ -794,21 +794,12 @@ void HeavySixWords(benchmark::State& state) {
         // A board asks its pictures one after another in one go: the window thread is
         // held for all the asks, and then by whatever it does until they are there
         // (window_ms, the longer); call_ms is the slowest ask.
-        LoadWatch::nextTurn();
-        QElapsedTimer clock;
-        clock.start();
-        std::vector<std::unique_ptr<LoadWatch::Ask>> asks;
-        std::vector<LoadWatch::Ask*> waited;
+        const LoadWatch::Asked asked = LoadWatch::askAll(g_world->sixWords, QSize(160, 160), Qt::white);
         Measured all;
-        for (const QString& f : g_world->sixWords) {
-            asks.push_back(std::make_unique<LoadWatch::Ask>(f, false, QSize(160, 160), Qt::white));
-            waited.push_back(asks.back().get());
-            all.callMs = std::max(all.callMs, asks.back()->callMs());
-        }
-        const double askingMs = msSince(clock);
-        all.windowMs = std::max(askingMs, LoadWatch::waitFor(waited));
-        all.totalMs = msSince(clock);
-        for (const auto& a : asks) {
+        all.windowMs = std::max(asked.askingMs, asked.heldMs);
+        all.totalMs = asked.totalMs;
+        for (const auto& a : asked.asks) {
+            all.callMs = std::max(all.callMs, a->callMs());
             const QImage img = a->image();
             touch(img.constBits(), std::size_t(img.sizeInBytes()));
             all.resultBytes += double(img.sizeInBytes());

@@ -237,16 +237,9 @@ struct Chapter {
     // The pictures asked one after another, as a board asks them, and waited for until
     // every one is there: how many show.
     static int showAll(const QStringList& pictures, const QSize& size = {}, const QColor& background = {}) {
-        LoadWatch::nextTurn();
-        std::vector<std::unique_ptr<LoadWatch::Ask>> asks;
-        std::vector<LoadWatch::Ask*> waited;
-        for (const QString& n : pictures) {
-            asks.push_back(std::make_unique<LoadWatch::Ask>(n, false, size, background));
-            waited.push_back(asks.back().get());
-        }
-        LoadWatch::waitFor(waited);
+        const LoadWatch::Asked asked = LoadWatch::askAll(pictures, size, background);
         int drawn = 0;
-        for (const auto& a : asks)
+        for (const auto& a : asked.asks)
             drawn += a->image().isNull() ? 0 : 1;
         return drawn;
     }
