@@ -41,6 +41,8 @@ struct Board {
     TestProgram t;
     Form_AimIt* game = nullptr;
     Form_Settings_AimIt* panel = nullptr;
+    // Each chapter's pictures (BMP, then WMF), as the board asks them for its boxes.
+    QStringList pictures[2];
 
     Board() {
         t.createDatabase();
@@ -63,6 +65,7 @@ struct Board {
         for (int k = 0; k < kNames; ++k) {
             const QString name = QStringLiteral("Naam %1").arg(k, 2, 10, QLatin1Char('0'));
             const QString file = QStringLiteral("Afbeeldingen/DirectX/") + folder + name;
+            pictures[wmf] << file + (wmf ? QStringLiteral(".wmf") : QStringLiteral(".bmp"));
             if (wmf) {
                 t.writeFile(file + QStringLiteral(".wmf"), Drawing::metafile(kSymbols[k]));
             } else {
@@ -84,6 +87,11 @@ struct Board {
                     words.join(QStringLiteral("\r\n")).toLatin1());
     }
 
+    // Waits until every box picture of the chapter has come (or none came).
+    void waitForPictures(bool wmf) const {
+        LoadWatch::askAll(pictures[wmf], game->side(Aim::Side::Links).item->size(), Qt::white, true);
+    }
+
     // What the panel does when a chapter is picked.
     void pick(int vak, const QString& chapter) {
         panel->Option_Grootheden.at(vak)->select();
@@ -100,6 +108,7 @@ void AimIt_ChapterLoad(benchmark::State& state) {
     const int vak = wmf ? 3 : 4;
     const QString chapter = wmf ? QStringLiteral("Symbolen Installatie") : QStringLiteral("Zomaar Wat");
     g_board->pick(vak, chapter);
+    g_board->waitForPictures(wmf);
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) Pictures::clearCache();
@@ -107,6 +116,11 @@ void AimIt_ChapterLoad(benchmark::State& state) {
         LoadWatch::nextTurn();
         state.ResumeTiming();
         g_board->game->Settings_Grootheden(vak);
+        // The pictures may come after the load, from the decoder: the next load starts
+        // once they are there, so that each measures one load and not the queue behind it.
+        state.PauseTiming();
+        g_board->waitForPictures(wmf);
+        state.ResumeTiming();
     }
     state.counters["names"] = g_board->game->AantalNamen();
 }

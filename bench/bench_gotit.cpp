@@ -86,6 +86,14 @@ struct World {
         game->Label_Fout->setCaption(QStringLiteral("10"));
         game->InlezenSprites();
     }
+    // Waits until the picture of every sprite of the field has come (or none came).
+    void waitForSprites() const {
+        const PlayField& field = game->playField();
+        QStringList pictures;
+        for (int k = 0; k <= field.LaatsteSprite(); ++k)
+            pictures << field.entry(k).picture;
+        LoadWatch::askAll(pictures, QSize(), Qt::transparent);
+    }
     void practice() {
         Settings::get().GotItGameAan = false;
         game->Label_Fout->setCaption(QStringLiteral("0"));
@@ -123,6 +131,7 @@ BENCHMARK(GotIt_GameUpdate)
 void GotIt_FirstLoad(benchmark::State& state) {
     g_world->practice();
     g_world->choose(8, QStringLiteral("Groep 1"), 150);
+    g_world->waitForSprites();
     int size = 150;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,10 +139,15 @@ void GotIt_FirstLoad(benchmark::State& state) {
         // Each load in a turn of the window thread's events of its own.
         LoadWatch::nextTurn();
         state.ResumeTiming();
-        // A pixel larger or smaller: the field keys every picture anew, from the files
-        // decoded anew, as a pupil's change of the size does.
-        size = size == 150 ? 151 : 150;
+        // A pixel smaller or larger again (the bar ends at 150): the field keys every
+        // picture anew, from the files decoded anew, as a pupil's change of the size does.
+        size = size == 150 ? 149 : 150;
         g_world->panel->Hschroll_Grootte->setValue(size);
+        // The pictures may come after the load, from the decoder: the next load starts
+        // once they are there, so that each measures one load and not the queue behind it.
+        state.PauseTiming();
+        g_world->waitForSprites();
+        state.ResumeTiming();
     }
     state.counters["parts"] = g_world->game->playField().parts();
 }
