@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "DecoderTurn.h"
+
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -97,10 +99,7 @@ QImage whenCome(const std::function<QImage(QObject*, std::function<void(const QI
     const auto later = std::make_shared<std::optional<QImage>>();
     const QImage now = ask(&context, [later](const QImage& img) { *later = img; });
     if (!now.isNull()) return now;
-    // Nothing now: none at all, or one still to come. The decoder takes the pictures in
-    // turn, and tries a file that crossed a bound once more behind those waiting then:
-    // once two pictures asked one after the other since have come, and the events queued
-    // meanwhile have run, the loader's came too, if it was to come at all.
+    // Nothing now: none at all, or one still to come.
     static const QString ours = [] {
         const QString path = scratchFolder() + QStringLiteral("/ours.bmp");
         QImage img(1, 1, QImage::Format_RGB32);
@@ -108,17 +107,8 @@ QImage whenCome(const std::function<QImage(QObject*, std::function<void(const QI
         if (!QImageWriter(path, "bmp").write(img)) fail("a picture of our own", __FILE__, __LINE__);
         return path;
     }();
-    for (int turn = 0; turn < 2 && !later->has_value(); ++turn) {
-        bool came = false, seen = false;
-        if (Platform::decoder().picture(DecoderProcess::PictureAsk{ours, QSize(), Qt::transparent, false},
-                                        &context, [&came](const DecoderProcess::Picture&) { came = true; }))
-            came = true;
-        if (!waitUntil([&came] { return came; }, kDecoderMostMs))
-            fail("a picture that came", __FILE__, __LINE__);
-        QMetaObject::invokeMethod(
-            &context, [&seen] { seen = true; }, Qt::QueuedConnection);
-        if (!waitUntil([&seen] { return seen; }, kDecoderMostMs)) fail("the events", __FILE__, __LINE__);
-    }
+    if (!DecoderTurn::allCame(ours, waitUntil, kDecoderMostMs))
+        fail("the pictures asked came", __FILE__, __LINE__);
     return later->value_or(QImage());
 }
 

@@ -1,12 +1,12 @@
 #include "PictureChecks.h"
 
+#include "DecoderTurn.h"
 #include "Processes.h"
 
 #include "frame/toolkit/Pictures.h"
 #include "platform/Platform.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,23 +37,8 @@ QString lastPicture() {
 namespace PictureChecks {
 
 bool picturesCame(int deadlineMs) {
-    const QDeadlineTimer deadline(deadlineMs);
-    QObject context;
-    // One picture of our own, then another once it came: a file tried again after it
-    // crossed a bound was put behind those waiting before the first was taken.
-    for (int k = 0; k < 2; ++k) {
-        const auto came = std::make_shared<bool>(false);
-        if (Platform::decoder().picture(
-                DecoderProcess::PictureAsk{lastPicture(), QSize(), Qt::transparent, false}, &context,
-                [came](const DecoderProcess::Picture&) { *came = true; }))
-            *came = true;
-        if (!QTest::qWaitFor([&came] { return *came; }, int(deadline.remainingTime()))) return false;
-    }
-    // What came before was handed on from the window thread's events, queued before this.
-    const auto seen = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        &context, [seen] { *seen = true; }, Qt::QueuedConnection);
-    return QTest::qWaitFor([&seen] { return *seen; }, int(deadline.remainingTime()));
+    return DecoderTurn::allCame(
+        lastPicture(), [](const auto& done, int ms) { return QTest::qWaitFor(done, ms); }, deadlineMs);
 }
 
 QImage loaded(const QString& relative, const QSize& size, const QColor& background) {

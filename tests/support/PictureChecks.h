@@ -28,10 +28,8 @@ namespace PictureChecks {
 constexpr int kComingMs = 240'000;
 
 // Waits until every picture asked of the decoder so far has come to whoever asked for it
-// (a control shows it, an arrival ran), or until `deadlineMs` passed: whether they came.
-// The decoder takes the pictures in turn and tries a file that crossed a bound once more
-// behind those waiting then: once two pictures asked one after the other since have come,
-// and the window thread has seen to what was queued meanwhile, so have they.
+// (a control shows it, an arrival ran), or until `deadlineMs` passed: whether they came
+// (DecoderTurn.h tells how).
 bool picturesCame(int deadlineMs = kComingMs);
 
 // The picture the loader gives (as Pictures::image does) once it came: at once or later.
