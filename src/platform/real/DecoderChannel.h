@@ -206,7 +206,6 @@ private:
     int m_pidfd = -1;
     clockid_t m_cpuClock = 0;
     bool m_ready = false;
-    bool m_killedByUs = false;
     qint64 m_startedAtMs = 0;
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
