@@ -177,17 +177,18 @@ inline long statusKb(pid_t pid, const char* field) {
     return 0;
 }
 
-// What a load costs in processor time: the decoder's of its kind (`pictures` or
-// `sounds`) and the window thread's, from the meter's making until it is first read.
+// What a load costs in processor time: the decoders' of its kind (`pictures` or
+// `sounds`; a tree may keep several of a kind) and the window thread's, from the meter's
+// making until it is first read.
 class Cost {
 public:
     explicit Cost(const char* kind) : m_kind(kind) {
-        m_pid = decoder(kind);
-        m_decoderBefore = m_pid ? processCpuMs(m_pid) : 0;
+        for (const pid_t pid : decoders(kind))
+            m_before.emplace_back(pid, processCpuMs(pid));
         m_threadBefore = threadCpuMs();
     }
-    // The decoder's processor time; 0 when no decoder ran (the program decoded), -1 when
-    // the one that ran before was ended meanwhile (what it spent is not known).
+    // The decoders' processor time; 0 when no decoder ran (the program decoded), -1 when
+    // one that ran before was ended meanwhile (what it spent is not known).
     double decoderMs() {
         stop();
         return m_decoderMs;
@@ -205,21 +206,25 @@ private:
     void stop() {
         if (m_stopped) return;
         m_stopped = true;
-        // The window thread's first: waiting for the decoder to sleep costs it a little.
+        // The window thread's first: waiting for the decoders to sleep costs it a little.
         m_threadMs = threadCpuMs() - m_threadBefore;
-        const pid_t now = decoder(m_kind);
-        m_ran = m_pid != 0 || now != 0;
-        if (m_pid == 0)
-            m_decoderMs = now ? processCpuMs(now) : 0; // started for this load
-        else if (now != m_pid)
-            m_decoderMs = -1;
-        else
-            m_decoderMs = std::max(0.0, processCpuMs(m_pid) - m_decoderBefore);
+        const std::vector<pid_t> now = decoders(m_kind);
+        m_ran = !m_before.empty() || !now.empty();
+        m_decoderMs = 0;
+        for (const auto& [pid, before] : m_before)
+            if (std::find(now.begin(), now.end(), pid) == now.end()) m_decoderMs = -1;
+        if (m_decoderMs < 0) return;
+        for (const pid_t pid : now) {
+            // One started for this load counts from its start.
+            double before = 0;
+            for (const auto& [was, ms] : m_before)
+                if (was == pid) before = ms;
+            m_decoderMs += std::max(0.0, processCpuMs(pid) - before);
+        }
     }
 
     const char* m_kind;
-    pid_t m_pid = 0;
-    double m_decoderBefore = 0;
+    std::vector<std::pair<pid_t, double>> m_before;
     double m_threadBefore = 0;
     bool m_stopped = false;
     bool m_ran = false;

@@ -22,6 +22,15 @@
 //                           the program) gives roundtrip_ms (target: under 0.1 ms); the
 //                           same for an item bitmap of the sample content (bitmap_*);
 //                           loader_ms, the one pixel through Pictures with nothing kept
+//   Arrival/<size>          a picture whose result takes about that many megabytes (a
+//                           BMP of 24 bits, which comes as 32), asked at its own size
+//                           with nothing kept, again and again, and shown as a control
+//                           shows it once it came: window_median_ms and window_max_ms,
+//                           the longest the window thread was held from the ask until it
+//                           was shown (the ask itself included; target: under 100 ms with
+//                           two cores each kept busy three times over), thread_cpu_ms, the
+//                           window thread's processor time for one (target: nothing its
+//                           size decides)
 //   Decoder_Start           a decoder started and asked its first picture, less a round
 //                           trip: start_ms; idle_MB, the decoder's memory once started
 //   Program_FirstWindow     the program itself (bin/ovanta beside this build) started on
@@ -96,6 +105,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMovie>
+#include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSet>
@@ -107,6 +117,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -631,6 +642,63 @@ void Decoder_RoundTrip(benchmark::State& state) {
     }
     state.SkipWithError("this build decodes in the program");
 #endif
+}
+
+// The pixmap a control shows a picture as.
+QPixmap shownAs(const QImage& img) {
+    if constexpr (requires { Pictures::shown(img); })
+        return Pictures::shown(img);
+    else
+        return QPixmap::fromImage(img);
+}
+
+void Arrival(benchmark::State& state, double mbytes) {
+    const int side = int(std::sqrt(mbytes * 1024 * 1024 / 4));
+    const QString relative = QStringLiteral("Arrival/%1.bmp").arg(mbytes);
+    if (!QFileInfo::exists(g_world->t.path(relative))) {
+        QImage img(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < side; ++x)
+                row[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+        }
+        QDir(g_world->t.folder()).mkpath(QStringLiteral("Arrival"));
+        img.save(g_world->t.path(relative), "BMP");
+    }
+    const QString path = g_world->t.path(relative);
+    std::vector<double> held, cpu;
+    const int n = g_brief ? 2 : 15;
+    for (auto _ : state) {
+        for (int k = 0; k < n; ++k) {
+            LoadWatch::freshen(path);
+            Pictures::clearCache();
+            LoadWatch::nextTurn();
+            const double cpuBefore = LoadWatch::threadCpuMs();
+            LoadWatch::Ask ask(path, true, {}, Qt::transparent);
+            QPixmap shown;
+            double longest = ask.callMs();
+            if (ask.settled())
+                shown = shownAs(ask.image());
+            else
+                longest = std::max(longest, heldWhile(
+                                                [&] {
+                                                    if (!ask.settled()) return false;
+                                                    shown = shownAs(ask.image());
+                                                    return true;
+                                                },
+                                                120000));
+            cpu.push_back(LoadWatch::threadCpuMs() - cpuBefore);
+            held.push_back(longest);
+            if (shown.isNull()) {
+                state.SkipWithError("the picture did not show");
+                return;
+            }
+        }
+    }
+    state.counters["window_median_ms"] = median(held);
+    state.counters["window_max_ms"] = *std::max_element(held.begin(), held.end());
+    state.counters["thread_cpu_ms"] = median(cpu);
+    state.counters["result_MB"] = double(side) * side * 4 / (1024.0 * 1024.0);
 }
 
 void Decoder_Start(benchmark::State& state) {
@@ -1250,6 +1318,11 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(g_brief ? 1 : 3);
     registerOnce("Decoder_RoundTrip", Decoder_RoundTrip);
+    for (const double mbytes : {0.2, 0.25, 0.3, 1.0, 4.0, 6.0, 8.0, 8.5, 16.0, 32.0}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Arrival/%g MB", mbytes);
+        registerOnce(name, Arrival, mbytes);
+    }
     registerOnce("Decoder_Start", Decoder_Start);
     registerOnce("Program_FirstWindow", Program_FirstWindow);
     for (const Heavy& h : kHeavy)

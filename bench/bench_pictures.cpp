@@ -27,6 +27,14 @@
 //   Animation_BeyondNeed/<file> frames coded in more than their pixels need, as
 //                               Animation_Hostile below
 //
+// The largest file of each kind the decoder takes, each asked at its own size and over a
+// 160 x 160 box, once (a brief run leaves them out: each is made anew, hundreds of
+// megabytes of pixels):
+//
+//   Pictures_Largest/<file>/<ask>  decoder_ms: the decoder's processor time on it
+//                               (target: at most 2 s, a tenth of its 20-s bound, with every
+//                               core busy: run it beside `nproc` busy loops); shown
+//
 // The home screen itself moving on to an animation and playing it:
 //
 //   Animation_HomeScreen/<file> the slowest time from one frame to the next on the
@@ -310,6 +318,134 @@ void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["window_ms"] = window;
 }
 
+// The largest files: photos as PNG stores them (after the costliest filter, each sample a
+// small difference, here noise of 5 bits that deflate codes byte by byte, the slowest
+// data it inflates), a JPEG photo of fine noise, a bitmap of noise, and a GIF whose every
+// pixel is a code of its own. Their sizes are what the decoder takes at the most: a PNG
+// or bitmap read row by row up to 96 MB of rows and 32 megapixels, a JPEG of which an
+// eighth fits the screens (kMostShownPixels), a GIF's screen within 48 MB.
+QByteArray photoPng(const QSize& size, int colourType, int depth, const QByteArray& palette = {}) {
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int bytes = (size.width() * channels[colourType] * depth + 7) / 8;
+    return png(size, {colourType, depth, false, palette, {}, 4}, [bytes](int y) {
+        quint32 state = quint32(y) * 2654435761u + 1;
+        QByteArray row(bytes, 0);
+        for (char& c : row) {
+            state = state * 1664525u + 1013904223u;
+            c = char((state >> 24) & 0x1F);
+        }
+        return row;
+    });
+}
+QByteArray noiseBmp(const QSize& size, int bits) {
+    QList<QRgb> colours;
+    for (int k = 0; bits <= 8 && k < (1 << bits); ++k)
+        colours << qRgb(k * 37 % 256, k * 91 % 256, k * 13 % 256);
+    const int bytes = (size.width() * bits + 7) / 8;
+    return bmp(size, {bits, false, 40, 0, {}, colours}, [bytes](int y) {
+        quint32 state = quint32(y) * 2654435761u + 7;
+        QByteArray row(bytes, 0);
+        for (char& c : row) {
+            state = state * 1664525u + 1013904223u;
+            c = char(state >> 24);
+        }
+        return row;
+    });
+}
+QByteArray noiseJpeg(const QSize& size) {
+    QImage img(size, QImage::Format_RGB32);
+    quint32 state = 11;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = qRgb((x / 64 * 40 + (state >> 26)) & 0xFF, (y / 64 * 30 + (state >> 20 & 0x3F)) & 0xFF,
+                           (state >> 12) & 0x3F);
+        }
+    }
+    return encoded(img, "jpeg");
+}
+// A GIF of 128 colours of noise on its whole screen: each code a byte, each a pixel, the
+// decoder's table started afresh every so often.
+QByteArray noiseGif(const QSize& size) {
+    const auto put16 = [](QByteArray& out, int v) { out += char(v & 0xFF), out += char(v >> 8); };
+    QByteArray out("GIF89a");
+    put16(out, size.width());
+    put16(out, size.height());
+    out += char(0xF6);
+    out += QByteArray(2, 0);
+    for (int k = 0; k < 128; ++k)
+        out += char(k * 2), out += char(255 - k), out += char(k * 7 % 256);
+    out += char(0x2C);
+    out += QByteArray(4, 0);
+    put16(out, size.width());
+    put16(out, size.height());
+    out += char(0);
+    out += char(7);
+    QByteArray block;
+    const auto code = [&](int c) {
+        block += char(c);
+        if (block.size() == 255) {
+            out += char(255) + block;
+            block.clear();
+        }
+    };
+    quint32 state = 3;
+    code(128);
+    for (qint64 k = 0, n = qint64(size.width()) * size.height(); k < n; ++k) {
+        state = state * 1664525u + 1013904223u;
+        code(int(state >> 25));
+        if (k % 100 == 99) code(128);
+    }
+    code(129);
+    if (!block.isEmpty()) out += char(block.size()) + block;
+    return out + char(0) + char(0x3B);
+}
+struct Largest {
+    const char* name;
+    QByteArray (*make)();
+};
+const Largest kLargest[] = {
+    {"Foto 16 bits 4096x3072.png", [] { return photoPng(QSize(4096, 3072), 6, 16); }},
+    {"Foto 16 bits 4096x3072 zonder alfa.png", [] { return photoPng(QSize(4096, 3072), 2, 16); }},
+    {"Vlak 16 bits 3547x3547.png", [] { return plainPng(3547, QImage::Format_RGBX64); }},
+    {"Foto 8 bits 8192x4096.png", [] { return photoPng(QSize(8192, 4096), 2, 8); }},
+    {"Palet 8192x4096.png",
+     [] {
+         QByteArray palette;
+         for (int k = 0; k < 768; ++k)
+             palette += char(k * 7);
+         return photoPng(QSize(8192, 4096), 3, 8, palette);
+     }},
+    {"Scan 24 bits 8192x4096.bmp", [] { return noiseBmp(QSize(8192, 4096), 24); }},
+    {"Zwartwit 8192x4096.bmp", [] { return noiseBmp(QSize(8192, 4096), 1); }},
+    {"Foto 16384x16384.jpg", [] { return noiseJpeg(QSize(16384, 16384)); }},
+    {"Scherm 4096x3072.gif", [] { return noiseGif(QSize(4096, 3072)); }},
+};
+
+void Pictures_Largest(benchmark::State& state, const Largest* l, QSize box) {
+    const QString name = QStringLiteral("Afbeeldingen/Grootst/") + QString::fromUtf8(l->name);
+    const QString path = g_chapter->t.path(name);
+    if (!QFile::exists(path)) g_chapter->t.writeFile(name, l->make());
+    double decoderMs = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pictures::clearCache();
+        LoadWatch::nextTurn();
+        // The decoder asleep, with nothing of the file's making still on its clock.
+        LoadWatch::Cost cost("pictures");
+        state.ResumeTiming();
+        const LoadWatch::Picture p = LoadWatch::picture(path, true, box, Qt::white, box.isValid());
+        state.PauseTiming();
+        shown = !p.image.isNull();
+        decoderMs = std::max(decoderMs, cost.decoderMs());
+        state.ResumeTiming();
+    }
+    state.counters["decoder_ms"] = decoderMs;
+    state.counters["shown"] = shown ? 1 : 0;
+}
+
 // One pass through the animation's frames on the screens' GIF control, held so that the
 // frames are stepped here; the slowest frame's time.
 struct Pass {
@@ -450,6 +586,13 @@ void registerAll(bool brief) {
     registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
     registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1,
                  brief ? 1 : std::size(kHomeAnimations));
+    if (brief) return;
+    for (const Largest& l : kLargest)
+        for (const auto& [ask, box] : {std::pair{"own size", QSize()}, std::pair{"160x160", QSize(160, 160)}})
+            benchmark::RegisterBenchmark((std::string("Pictures_Largest/") + l.name + "/" + ask).c_str(),
+                                         Pictures_Largest, &l, box)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
 }
 } // namespace
 

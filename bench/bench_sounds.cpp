@@ -12,6 +12,11 @@
 //                           program holds more once it sounds, in its allocations and in
 //                           decoded results it maps (target: what the device plays, at
 //                           most 64 MB); sounds: whether it played
+//   Sounds_Largest/<source> the largest sound there may be (64 MB for the device) from
+//                           a source, decoded once: decoder_cpu_ms, the decoder's
+//                           processor time on it, against bound_ms, its bound (target: a
+//                           small share of it, under full load too); wall_ms; MB, what
+//                           the device got (0: it stayed silent); decoder_peak_MB
 //   Sounds_Names/<file>     one wave under many names, each played until it sounds:
 //                           held_MB, what the program holds more after the last, in its
 //                           allocations and in decoded results it maps (target: at most
@@ -32,6 +37,7 @@
 #include "SampleTree.h"
 #include "TestProgram.h"
 
+#include "platform/DecodeProtocol.h"
 #include "platform/Platform.h"
 #include "platform/real/SdlAudio.h"
 
@@ -70,6 +76,24 @@ const Hostile kWaves[] = {
     {"Microsoft ADPCM the library refuses", [] { return HostileSounds::msAdpcm(1000); }, Sound::Async},
     {"IMA ADPCM the library refuses", [] { return HostileSounds::imaAdpcm(2000); }, Sound::Async},
     {"a minute of goodbye", [] { return HostileSounds::longWave(60); }, Sound::Sync},
+};
+
+// The largest sounds there may be: from speech this long that the device makes 64 MB of
+// (or this share of it). The largest from 96 kHz, 24-bit stereo stays silent, and so does
+// anything over some 110 MB of it: the library's decoding of the file alone holds its
+// sound twice, as read and widened to 32 bits (1 + 4/3 times it), more than the decoder
+// may hold. Half of the largest sounds.
+struct Largest {
+    const char* name;
+    quint32 rate;
+    int bits;
+    int channels;
+    int percent;
+};
+const Largest kLargest[] = {
+    {"8 kHz, 8-bit mono", 8000, 8, 1, 100},
+    {"96 kHz, 24-bit stereo", 96000, 24, 2, 100},
+    {"96 kHz, 24-bit stereo, half", 96000, 24, 2, 50},
 };
 
 // One wave under many names.
@@ -186,6 +210,42 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["decoder_ended"] = ended ? 1 : 0;
     state.counters["held_MB"] = held;
     state.counters["sounds"] = sounds ? 1 : 0;
+}
+
+void Sounds_Largest(benchmark::State& state, const Largest* l) {
+    if (!deviceReady(state)) return;
+    const DecoderProcess::WaveFormat format = SdlAudioDevice::instance().waveFormat();
+    const qint64 deviceFrames =
+        qint64(DecodeProtocol::kMostWaveBytes) / (format.channels * format.bytesPerSample);
+    const qint64 frames = ((deviceFrames + 1) * l->rate - 1) / format.frequency * l->percent / 100;
+    const QString name = QStringLiteral("Geluiden/Grootst.wav");
+    g_world->t.writeFile(name, HostileSounds::speech(l->rate, l->bits, l->channels,
+                                                     int(frames * l->channels * (l->bits / 8))));
+    const QString path = g_world->t.path(name);
+    double cpu = 0, wall = 0, mb = 0;
+    long decoderPeakKb = 0;
+    for (auto _ : state) {
+        const pid_t decoder = readyDecoder();
+        const std::string decoderStatus = procFile(decoder, "status").toStdString();
+        std::ofstream(procFile(decoder, "clear_refs").toStdString()) << "5";
+        const long decoderBefore = statusKb("VmRSS", decoderStatus);
+        const double cpuBefore = LoadWatch::processCpuMs(decoder);
+        QElapsedTimer clock;
+        clock.start();
+        const quint64 request = Platform::decoder().wave(path, format, nullptr, {});
+        const std::optional<std::shared_ptr<const DecoderProcess::Samples>> waited =
+            Platform::decoder().waitForWave(request, 600000);
+        wall = msSince(clock);
+        const bool ended = LoadWatch::decoder("sounds") != decoder;
+        cpu = ended ? -1 : LoadWatch::processCpuMs(decoder) - cpuBefore;
+        decoderPeakKb = ended ? -1024 : statusKb("VmHWM", decoderStatus) - decoderBefore;
+        mb = waited && *waited ? double((*waited)->size()) / (1024 * 1024) : 0;
+    }
+    state.counters["decoder_cpu_ms"] = cpu;
+    state.counters["bound_ms"] = double(DecoderProcess::soundBounds().cpuMs);
+    state.counters["wall_ms"] = wall;
+    state.counters["MB"] = mb;
+    state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
 }
 
 void Sounds_Names(benchmark::State& state, const Names* n) {
@@ -312,6 +372,10 @@ void Music_Sample(benchmark::State& state) {
 const bool registered = [] {
     for (const Hostile& h : kWaves)
         benchmark::RegisterBenchmark((std::string("Sounds_Hostile/") + h.name).c_str(), Sounds_Hostile, &h)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (const Largest& l : kLargest)
+        benchmark::RegisterBenchmark((std::string("Sounds_Largest/") + l.name).c_str(), Sounds_Largest, &l)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (const Names& n : kNames)

@@ -1,7 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "DecoderTurn.h"
-
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -10,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -96,19 +93,13 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 
 QImage whenCome(const std::function<QImage(QObject*, std::function<void(const QImage&)>)>& ask) {
     QObject context;
-    const auto later = std::make_shared<std::optional<QImage>>();
+    auto later = std::make_shared<std::optional<QImage>>();
     const QImage now = ask(&context, [later](const QImage& img) { *later = img; });
     if (!now.isNull()) return now;
-    // Nothing now: none at all, or one still to come.
-    static const QString ours = [] {
-        const QString path = scratchFolder() + QStringLiteral("/ours.bmp");
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        if (!QImageWriter(path, "bmp").write(img)) fail("a picture of our own", __FILE__, __LINE__);
-        return path;
-    }();
-    if (!DecoderTurn::allCame(ours, waitUntil, kDecoderMostMs))
-        fail("the pictures asked came", __FILE__, __LINE__);
+    // Nothing now: none at all (the loader kept nothing of ours), or one still to come.
+    if (later.use_count() == 1) return now;
+    if (!waitUntil([&later] { return later->has_value(); }, kDecoderMostMs))
+        fail("the picture asked came", __FILE__, __LINE__);
     return later->value_or(QImage());
 }
 

@@ -1,7 +1,8 @@
 // The decoder process's picture decoding, run in the target's own process so that the
 // fuzzer sees what it reaches: any file at its own size and stretched over a box, each
 // painted into canvases as the decoder process gives them. What comes out travels as it
-// is, within 48 MB, and a boxed picture comes at exactly the box's size.
+// is, within 48 MB, and a boxed picture comes at exactly the box's size; the canvas is
+// asked at most once, for what comes out.
 
 #include "FuzzSupport.h"
 #include "platform/DecodeProtocol.h"
@@ -22,24 +23,33 @@ bool travels(const QImage& img) {
                             within(img.size(), img.format()));
 }
 
+// One decoding as the decoder process does it: the canvas, asked at most once, only for
+// the picture handed over, in a format that travels.
+QImage decoded(const QByteArray& input, const PictureDecoding::Ask& ask) {
+    int asked = 0;
+    QImage given;
+    const PictureDecoding::Canvas canvas = [&asked, &given](const QSize& size, QImage::Format format) {
+        FUZZ_CHECK(++asked == 1 && !size.isEmpty() && within(size, format) &&
+                   PictureDecoding::isTransportFormat(format));
+        given = QImage(size, format);
+        return given;
+    };
+    const QImage img = PictureDecoding::decode(input, ask, canvas);
+    FUZZ_CHECK(travels(img));
+    FUZZ_CHECK(img.isNull() || given.isNull() ||
+               (img.size() == given.size() && img.format() == given.format()));
+    return img;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::guiApplication();
     const QByteArray input = Fuzz::bytes(data, size);
-    // A canvas is never asked for more than the result's memory holds.
-    const PictureDecoding::Canvas canvas = [](const QSize& asked, QImage::Format format) {
-        FUZZ_CHECK(!asked.isEmpty() && within(asked, format));
-        return QImage(asked, format);
-    };
-
-    const QImage own = PictureDecoding::inTransportFormat(PictureDecoding::decode(input, {}, canvas));
-    FUZZ_CHECK(travels(own));
-
+    decoded(input, {});
     // As a board shows a picture: stretched over its box, on white.
     const QSize box(61, 47);
-    const QImage boxed = PictureDecoding::inTransportFormat(
-        PictureDecoding::decode(input, PictureDecoding::Ask{box, Qt::white, true}, canvas));
-    FUZZ_CHECK(travels(boxed) && (boxed.isNull() || boxed.size() == box));
+    const QImage boxed = decoded(input, PictureDecoding::Ask{box, Qt::white, true});
+    FUZZ_CHECK(boxed.isNull() || boxed.size() == box);
     return 0;
 }

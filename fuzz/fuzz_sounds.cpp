@@ -4,12 +4,14 @@
 // run. The same decoding runs here too, where the fuzzer sees it.
 
 #include "FuzzSupport.h"
+#include "platform/DecodeProtocol.h"
 #include "platform/Platform.h"
 #include "platform/decode/WaveDecoding.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <SDL.h>
 
 #include <vector>
 
@@ -46,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             volatile unsigned char last = taken->data()[taken->size() - 1];
             (void)last;
         }
+        // A sound card of 7.1 at 48 kHz: the converter widens 3, 5 and 6 channels from the
+        // end of a sound the mixer cut inside a frame. Whole frames of it, no more than any
+        // sound may be.
+        const std::size_t wide =
+            WaveDecoding::decode(input, {48000, 8, AUDIO_S16SYS}, [&here](std::size_t n) {
+                here.resize(n);
+                return here.data();
+            });
+        FUZZ_CHECK(wide % 16 == 0 && wide <= DecodeProtocol::kMostWaveBytes);
     }
     {
         // Played as a game plays it; a long one is decoded beside the window thread and

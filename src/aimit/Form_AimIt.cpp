@@ -130,7 +130,7 @@ void Form_AimIt::InlezenSprites() {
         Text_Lijst_Namen[i]->show();
         const QString picture = Aim::itemPicture(m_names, i, s.OnderdelenMap);
         if (picture.isEmpty()) continue;
-        m_boxPictures[i] = QPixmap::fromImage(Pictures::boxed(
+        m_boxPictures[i] = Pictures::shown(Pictures::boxed(
             picture, kPictureSize, Qt::white, this,
             [this, load = m_load, i](const QImage& later) { boxPictureCame(load, i, later); }));
     }
@@ -154,7 +154,7 @@ void Form_AimIt::showBoxPicture(Side side, int box) {
 
 void Form_AimIt::boxPictureCame(quint64 load, int box, const QImage& picture) {
     if (load != m_load) return;
-    m_boxPictures[box] = QPixmap::fromImage(picture);
+    m_boxPictures[box] = Pictures::shown(picture);
     // A side still aiming at the box shows it now; one that moved on or fired has
     // another picture, which stays.
     for (Side s : kSides) {

@@ -289,7 +289,7 @@ void Form_DragIt::showPictureAt(VbImage* box, const QString& path) {
         [&](Pictures::Arrived later) {
             return Pictures::boxedAt(path, box->size(), Qt::white, box, std::move(later));
         },
-        [box](const QImage& picture) { box->setPicture(QPixmap::fromImage(picture)); });
+        [box](const QImage& picture) { box->setPicture(Pictures::shown(picture)); });
 }
 
 bool Form_DragIt::showFirst(VbImage* box, const QStringList& files) {

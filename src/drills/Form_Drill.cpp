@@ -468,7 +468,7 @@ void Form_Drill::RandomGrootheidLetter() {
             return Pictures::image(m_design.letterIcon(k), QSize(), Qt::transparent, Pic_Vraag,
                                    std::move(later));
         },
-        [this](const QImage& icon) { showLetter(QPixmap::fromImage(icon)); });
+        [this](const QImage& icon) { showLetter(Pictures::shown(icon)); });
     m_linkItem = m_design.naam(k);
     const Mode m = mode();
     if (m != Mode::ZonderHulp) {

@@ -110,7 +110,7 @@ void HomePanels::Stemmen_Click() {
         [&](Pictures::Arrived later) {
             return Pictures::image(portrait, QSize(), Qt::transparent, m_home.Image_Docent, std::move(later));
         },
-        [this](const QImage& picture) { showPortrait(QPixmap::fromImage(picture)); });
+        [this](const QImage& picture) { showPortrait(Pictures::shown(picture)); });
     if (s.GeluidAan) Sounds::playIfExists(ContentTree::voiceSample(m_home.StemmenBox->Text()), Sound::Async);
 }
 

@@ -6,17 +6,21 @@
 
 // What the program and its decoder processes (ovanta-decode) say to each other over their
 // socket. Each message is one record of a fixed size; a request carries the content
-// file's descriptor (the program opens it), an answer the result: in the arena, memory
-// the program made and both ends mapped once at the decoder's start, or, when it is
-// larger than the arena, in sealed memory of its own. Both ends are built from this one
-// header, and the program checks every answer against its memory before it uses it
-// (DecodedAnswer).
+// file's descriptor (the program opens it). A small result comes back in the arena,
+// memory the program made and both ends mapped once at the decoder's start, and is
+// copied out; a larger one in a room: memory the program makes for that one result when
+// the decoder asks for it, which the decoder lets go of before it answers and the program
+// then seals, so that the picture or the samples are used where they lie and no decoder
+// can change them afterwards. The decoder makes no shared memory of its own. Both ends
+// are built from this one header, and the program checks every answer against its ask
+// and its memory before it uses it (DecodedAnswer).
 //
-// The decoder starts with the socket as its descriptor 3 and the arena as 4.
+// The decoder starts with the socket as its descriptor 3 and the arena as 4; its
+// standard output and error are a pipe the program reads into its log.
 namespace DecodeProtocol {
 
 constexpr std::uint32_t kMagic = 0x4F564443; // "OVDC"
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 
 constexpr int kSocketFd = 3;
 constexpr int kArenaFd = 4;
@@ -28,21 +32,30 @@ enum class Kind : std::uint32_t {
     Wave,      // program: a wave, converted to the device's format
     Taken,     // decoder: has the request and its file, and is at work on it
     Answer,    // decoder: the result, or that there is none
+    Room,      // decoder: asks memory for a result larger than the arena (`bytes`)
+    RoomGiven, // program: the memory asked for (its descriptor), or none
 };
 
 enum class Status : std::uint32_t { Decoded = 0, Unreadable = 1 };
 
 // Ready: what confines the decoder (bits).
-enum class Confined : std::uint32_t { NoNewPrivileges = 1, Filter = 2, FileSystem = 4 };
+enum class Confined : std::uint32_t { NoNewPrivileges = 1, Filter = 2, FileSystem = 4, NoCapabilities = 8 };
+
+// Taken: what the decoder found the file to be (bits).
+enum class Found : std::uint32_t {
+    // Drawn at the size asked (a metafile): its cost depends on that size, and a picture
+    // asked at a size comes at that size.
+    DrawnAtSize = 1,
+};
 
 // Where an answer's result lies.
-enum class Place : std::uint32_t { Memory = 0, Arena = 1 };
+enum class Place : std::uint32_t { Room = 0, Arena = 1 };
 
 struct Message {
     std::uint32_t magic = kMagic;
     Kind kind = Kind::Ready;
     std::uint64_t id = 0;
-    // Ready: kVersion. Answer: Status.
+    // Ready: kVersion. Taken: Found. Answer: Status.
     std::uint32_t code = 0;
     // Picture: the size a metafile is drawn at (0 x 0: its own) and its ground (ARGB);
     // with `box`, the box the picture is shown stretched over, which it comes at.
@@ -64,7 +77,8 @@ struct Message {
     // Answer to a picture or frame: the bytes of a row and QImage's format number.
     std::int32_t bytesPerLine = 0;
     std::uint32_t imageFormat = 0;
-    // Answer: the bytes that hold the result, and where they lie (Place).
+    // Answer: the bytes that hold the result, and where they lie (Place). Room: the bytes
+    // asked for. RoomGiven: the bytes given (0: none).
     std::uint64_t bytes = 0;
     std::uint32_t place = 0;
     // Ready: what confines the decoder (Confined).
@@ -72,17 +86,14 @@ struct Message {
 };
 
 // The bytes a pixel takes in each format a picture travels in; 0 for any other format
-// (the decoder converts those first, the program takes none of them).
+// (the decoder converts those first, the program takes none of them). They are the
+// formats a picture is shown in as it is, opaque or not: the window thread never
+// converts a picture that came.
 inline int transportBytesPerPixel(QImage::Format format) {
     switch (format) {
     case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
         return 4;
-    case QImage::Format_RGB888:
-        return 3;
-    case QImage::Format_Grayscale8:
-        return 1;
     default:
         return 0;
     }
@@ -97,7 +108,9 @@ constexpr std::uint64_t kMostWaveBytes = 64ull * 1024 * 1024;
 // or an eighth of its size, the largest that fits: the screens show no more.
 constexpr std::uint64_t kMostShownPixels = 1ull << 22;
 
-// The arena: results up to this size come back in it, larger ones in memory of their own.
-constexpr std::uint64_t kArenaBytes = 8ull * 1024 * 1024;
+// The arena: results up to this size come back in it and are copied out by the window
+// thread (a board's word pictures, icons); larger ones come in a room, which costs the
+// window thread nothing whatever its size.
+constexpr std::uint64_t kArenaBytes = 256ull * 1024;
 
 } // namespace DecodeProtocol

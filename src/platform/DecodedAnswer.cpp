@@ -11,51 +11,22 @@ using DecodeProtocol::Place;
 
 namespace {
 
-// The seals that make the memory safe to use where it lies.
-constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
-
-// Whether the memory carries every seal. A descriptor of anything but shared memory (a
-// file the decoder could still cut short) carries none: the system refuses the question.
-bool sealed(int memory) {
-    const int seals = ::fcntl(memory, F_GET_SEALS);
-    return seals >= 0 && (seals & kSeals) == kSeals;
-}
-
-// The first `bytes` of the memory, mapped for reading; null when the memory is not sealed
-// or holds fewer bytes. The descriptor is closed either way: the mapping keeps the memory.
-const unsigned char* mapSealed(int memory, std::uint64_t bytes, std::uint64_t most) {
-    const unsigned char* mapped = nullptr;
-    struct stat st {};
-    if (memory >= 0 && bytes > 0 && bytes <= most && sealed(memory) && ::fstat(memory, &st) == 0 &&
-        S_ISREG(st.st_mode) && st.st_size >= 0 && std::uint64_t(st.st_size) >= bytes) {
-        // Every pixel or sample is read: the pages are mapped in one go.
-        void* p = ::mmap(nullptr, std::size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE, memory, 0);
-        if (p != MAP_FAILED) mapped = static_cast<const unsigned char*>(p);
-    }
-    if (memory >= 0) ::close(memory);
-    return mapped;
-}
-
-// Where the answer's bytes lie, checked: in the arena (and no memory came with it), or in
-// sealed memory of their own, mapped. Null when neither.
 struct Located {
     const unsigned char* data = nullptr;
     bool inArena = false;
 };
-Located locate(const Message& answer, int memory, const DecodedAnswer::Arena& arena, std::uint64_t most) {
+
+// Where the answer's bytes lie, checked: in the arena, or in the room made for them,
+// sealed and mapped (the mapping is the caller's). Null when neither.
+Located locate(const Message& answer, DecodedAnswer::Room* room, const DecodedAnswer::Arena& arena,
+               std::uint64_t most) {
+    if (answer.bytes == 0 || answer.bytes > most) return {};
     if (answer.place == std::uint32_t(Place::Arena)) {
-        if (memory >= 0) {
-            ::close(memory);
-            return {};
-        }
-        if (!arena.data || answer.bytes == 0 || answer.bytes > arena.bytes || answer.bytes > most) return {};
+        if (!arena.data || answer.bytes > arena.bytes) return {};
         return {arena.data, true};
     }
-    if (answer.place != std::uint32_t(Place::Memory)) {
-        if (memory >= 0) ::close(memory);
-        return {};
-    }
-    return {mapSealed(memory, answer.bytes, most), false};
+    if (answer.place != std::uint32_t(Place::Room) || !room) return {};
+    return {room->take(answer.bytes), false};
 }
 
 struct Mapping {
@@ -74,15 +45,62 @@ bool decoded(const Message& answer) {
            answer.code == std::uint32_t(DecodeProtocol::Status::Decoded);
 }
 
+std::uint64_t wholePages(std::uint64_t bytes) {
+    const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 } // namespace
 
 namespace DecodedAnswer {
+
+std::unique_ptr<Room> Room::make(std::uint64_t bytes) {
+    if (bytes == 0 || bytes > std::max(DecodeProtocol::kMostPictureBytes, DecodeProtocol::kMostWaveBytes))
+        return nullptr;
+    const int fd = ::memfd_create("ovanta-room", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return nullptr;
+    const std::uint64_t size = wholePages(bytes);
+    // Its size is the program's: the decoder can neither take more memory through it nor
+    // pull pages away from under the program.
+    if (::ftruncate(fd, off_t(size)) != 0 || ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<Room>(new Room(fd, size));
+}
+
+Room::~Room() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+const unsigned char* Room::take(std::uint64_t used) {
+    if (m_fd < 0 || used == 0 || used > m_bytes) return nullptr;
+    // The write seal is refused while any writable view of the memory is left, the
+    // decoder's included: a decoder that kept one could change the picture under the
+    // program. Once sealed, nobody can.
+    struct stat st {};
+    if (::fcntl(m_fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SEAL) != 0 || ::fstat(m_fd, &st) != 0 ||
+        std::uint64_t(st.st_size) < used)
+        return nullptr;
+    // Mapped, not read: its pages are the decoder's, already made; they come into view as
+    // the picture is painted.
+    void* p = ::mmap(nullptr, std::size_t(used), PROT_READ, MAP_SHARED, m_fd, 0);
+    ::close(m_fd);
+    m_fd = -1;
+    return p == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(p);
+}
 
 Samples::~Samples() {
     if (m_mapped) ::munmap(const_cast<unsigned char*>(m_data), m_size);
 }
 
-QImage picture(const Message& answer, int memory, const Arena& arena) {
+std::uint64_t mostPictureBytes(const QSize& size) {
+    if (size.isEmpty()) return DecodeProtocol::kMostPictureBytes;
+    return std::min<std::uint64_t>(DecodeProtocol::kMostPictureBytes,
+                                   std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4);
+}
+
+QImage picture(const Message& answer, Room* room, const Arena& arena, const QSize& size) {
     const auto format = QImage::Format(answer.imageFormat);
     const std::uint64_t pixel = answer.imageFormat < QImage::NImageFormats
                                     ? std::uint64_t(DecodeProtocol::transportBytesPerPixel(format))
@@ -90,15 +108,13 @@ QImage picture(const Message& answer, int memory, const Arena& arena) {
     const bool fits = decoded(answer) && pixel > 0 && answer.width > 0 && answer.height > 0 &&
                       answer.bytesPerLine > 0 && answer.bytesPerLine % 4 == 0 &&
                       std::uint64_t(answer.bytesPerLine) >= std::uint64_t(answer.width) * pixel &&
-                      std::uint64_t(answer.bytesPerLine) * std::uint64_t(answer.height) <= answer.bytes;
-    if (!fits) {
-        if (memory >= 0) ::close(memory);
-        return {};
-    }
-    const Located at = locate(answer, memory, arena, DecodeProtocol::kMostPictureBytes);
+                      std::uint64_t(answer.bytesPerLine) * std::uint64_t(answer.height) <= answer.bytes &&
+                      (size.isEmpty() || QSize(answer.width, answer.height) == size);
+    if (!fits) return {};
+    const Located at = locate(answer, room, arena, mostPictureBytes(size));
     if (!at.data) return {};
     if (at.inArena) {
-        // Copied out row by row into pixels of the program's own.
+        // Copied out row by row into pixels of the program's own: a small picture.
         QImage own(answer.width, answer.height, format);
         if (own.isNull()) return {};
         const std::size_t row = std::size_t(answer.width) * std::size_t(pixel);
@@ -110,13 +126,10 @@ QImage picture(const Message& answer, int memory, const Arena& arena) {
     return QImage(at.data, answer.width, answer.height, answer.bytesPerLine, format, unmapImage, mapping);
 }
 
-std::shared_ptr<const Samples> samples(const Message& answer, int memory, std::size_t frameBytes,
+std::shared_ptr<const Samples> samples(const Message& answer, Room* room, std::size_t frameBytes,
                                        const Arena& arena) {
-    if (!decoded(answer) || frameBytes == 0 || answer.bytes % frameBytes != 0) {
-        if (memory >= 0) ::close(memory);
-        return nullptr;
-    }
-    const Located at = locate(answer, memory, arena, DecodeProtocol::kMostWaveBytes);
+    if (!decoded(answer) || frameBytes == 0 || answer.bytes % frameBytes != 0) return nullptr;
+    const Located at = locate(answer, room, arena, DecodeProtocol::kMostWaveBytes);
     if (!at.data) return nullptr;
     const std::size_t bytes = std::size_t(answer.bytes);
     if (at.inArena) {

@@ -40,10 +40,11 @@ private slots:
     void oddButValidPicturesShow();
     void aWordPictureFarBeyondEveryBound();
     void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
+    void theShownScreenFirst();
 };
 
 using HostilePictures::encoded;
-using PictureChecks::decoderPid;
+using PictureChecks::decoderPids;
 using PictureChecks::loaded;
 
 namespace {
@@ -89,13 +90,13 @@ void verifyPicture(const QImage& got, const QSize& size) {
     QVERIFY2(br.blue() > 150 && br.red() < 90, qPrintable(br.name()));
 }
 
-// The decoder, running: a small picture of a name not asked before is decoded first.
-pid_t runningDecoder(const TestProgram& t) {
+// The decoders, running: a small picture of a name not asked before is decoded first.
+QList<pid_t> runningDecoders(const TestProgram& t) {
     static int n = 0;
     const QString name = QStringLiteral("Afbeeldingen/Klein %1.bmp").arg(++n);
     t.writePicture(name, QSize(3, 3), Qt::green);
-    if (loaded(name).pixelColor(0, 0) != QColor(Qt::green)) return 0;
-    return decoderPid();
+    if (loaded(name).pixelColor(0, 0) != QColor(Qt::green)) return {};
+    return decoderPids();
 }
 } // namespace
 
@@ -373,11 +374,11 @@ void TestPictures::largePictures() {
     QFETCH(QSize, asked);
     QFETCH(QSize, size);
     TestProgram t;
-    const pid_t decoder = runningDecoder(t);
-    QVERIFY(decoder > 0);
+    const QList<pid_t> decoders = runningDecoders(t);
+    QVERIFY(!decoders.isEmpty());
     t.writeFile(kFolder + name, bytes);
     QCOMPARE(loaded(kFolder + name, asked, Qt::white).size(), size);
-    QCOMPARE(decoderPid(), decoder);
+    QVERIFY(PictureChecks::stillRunning(decoders));
 }
 
 // An icon gives its largest picture, and decodes only that one. The sizes are the ones
@@ -664,3 +665,44 @@ void TestPictures::bitmapInRunsShowsItsFirstColourWhereNoRunReaches() {
 
 OVANTA_TEST_MAIN(TestPictures)
 #include "test_pictures.moc"
+
+// Pictures asked while the decoders are busy come for the screen shown first, then for
+// the one hidden (a screen that asked them before it was left).
+void TestPictures::theShownScreenFirst() {
+    TestProgram t;
+    QStringList names;
+    for (int k = 0; k < 8; ++k) {
+        names << kFolder + QStringLiteral("Woord %1.bmp").arg(k);
+        t.writePicture(names.last(), QSize(20 + k, 20), QColor::fromHsv(k * 30, 200, 200));
+    }
+    QWidget hidden, shown;
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QList<int> order;
+    const auto ask = [&](QWidget* screen, int k) {
+        auto* control = new QWidget(screen);
+        control->show();
+        QVERIFY(Pictures::image(names[k], {}, Qt::transparent, control, [&order, k](const QImage&) {
+                    order << k;
+                }).isNull());
+    };
+    int decoders = 0;
+    {
+        PictureChecks::HeldDecoder held;
+        QVERIFY(held);
+        // The first ones go to the decoders held, one each; the others wait for them.
+        decoders = int(PictureChecks::decoderPids().size());
+        for (int k = 0; k < 6; ++k)
+            ask(&hidden, k);
+        for (int k = 6; k < 8; ++k)
+            ask(&shown, k);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 8, PictureChecks::kComingMs);
+    // The shown screen's come as soon as a decoder is free, before the hidden one's that
+    // waited with them.
+    QStringList came;
+    for (const int k : std::as_const(order))
+        came << QString::number(k);
+    QVERIFY2(order.indexOf(6) < decoders + 2 && order.indexOf(7) < decoders + 2,
+             qPrintable(QStringLiteral("came in the order %1 with %2 decoders").arg(came.join(QLatin1Char(' '))).arg(decoders)));
+}

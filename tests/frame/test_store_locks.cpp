@@ -1,3 +1,5 @@
+// ctest: each function apart (each waits out the store's busy time beside a process of its
+// own; apart, they wait side by side)
 #include "OutsideReader.h"
 #include "StorePeer.h"
 #include "TestMain.h"

@@ -33,7 +33,7 @@ private slots:
     void refusedFileAfterAPlayingOne();
 };
 
-using PictureChecks::decoderPid;
+using PictureChecks::decoderPids;
 
 namespace {
 const QString kName = QStringLiteral("Afbeeldingen/Ani Gif/Ani 01.GIF");
@@ -286,8 +286,8 @@ void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
     QCOMPARE(start(gif, t.path(kName)), Start::Shows);
-    const pid_t decoder = decoderPid();
-    QVERIFY(decoder > 0);
+    const QList<pid_t> decoders = decoderPids();
+    QVERIFY(!decoders.isEmpty());
     Watch watch(gif);
     connect(&gif, &VbGif::playedThrough, &gif, [&] {
         if (watch.passes == 1) t.writeFile(kName, "geen plaatje meer");
@@ -298,7 +298,7 @@ void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     QVERIFY(gif.isPlaying());
     for (int k = 6; k < 19; ++k)
         QVERIFY2(watch.pictures.at(k) == watch.pictures.at(k % 6), qPrintable(QString::number(k)));
-    QCOMPARE(decoderPid(), decoder);
+    QVERIFY(PictureChecks::stillRunning(decoders));
 }
 
 // An animation whose frames are each larger than all the player keeps is decoded again

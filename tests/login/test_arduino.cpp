@@ -1,3 +1,5 @@
+// ctest: each function apart (the probes over pseudo-terminals and the floods take a while
+// each; apart, they run side by side)
 #include "BoardReceiver.h"
 #include "LoginFixture.h"
 #include "PeakMemory.h"

@@ -5,13 +5,16 @@
 // ends, and at the next run's start and login when an earlier run left it; no window of
 // the program stays minimised, rolled up or hidden by "show desktop", the full-screen
 // window comes back full screen, and none asks for minimise or maximise. One server and
-// window manager serve every test that runs under them.
+// window manager serve the tests that run under them one after another; a program keeps
+// one at a time, so that its functions run side by side within a short range of displays.
 //
 // The screens run in a helper, this same program again ("--desktop-helper"), with Qt on
 // the test's own X server and the real system and message-box services. The helper says
 // what it saw, one line a step, and ends with 0 when all was as it should be.
 //
 // OVANTA_DESKTOP_SHOTS=<folder> keeps a picture of the screen at the main moments.
+//
+// ctest: each function apart (each goes through every desktop; apart, they run side by side)
 #include "LoginFixture.h"
 #include "Processes.h"
 #include "XServer.h"
@@ -47,7 +50,6 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -683,8 +685,13 @@ private slots:
     void fullScreenComesBack();
     void windowsAreRolledDownAgain_data() { desktops(true); }
     void windowsAreRolledDownAgain();
-    void keyboardOfAnEarlierRunIsHidden_data();
-    void keyboardOfAnEarlierRunIsHidden();
+    // One function for each way the earlier run ends, so that they run side by side.
+    void keyboardIsHiddenWhenAfsluitenEndsTheRun_data() { earlierRuns("Afsluiten", 0); }
+    void keyboardIsHiddenWhenAfsluitenEndsTheRun() { keyboardOfAnEarlierRunIsHidden(); }
+    void keyboardIsHiddenWhenSigtermEndsTheRun_data() { earlierRuns("SIGTERM", 128 + SIGTERM); }
+    void keyboardIsHiddenWhenSigtermEndsTheRun() { keyboardOfAnEarlierRunIsHidden(); }
+    void keyboardOfAKilledRunIsHiddenByTheNext_data() { earlierRuns("killed", -1); }
+    void keyboardOfAKilledRunIsHiddenByTheNext() { keyboardOfAnEarlierRunIsHidden(); }
 
 private:
     // A helper's run: its scenario and words, and how it ends (-1: killed).
@@ -693,14 +700,18 @@ private:
         int exitCode = 0;
     };
     void desktops(bool bare);
+    void earlierRuns(const char* end, int exitCode);
+    void keyboardOfAnEarlierRunIsHidden();
     void run(const QString& scenario) { run(QList<Step>{{{scenario}}}); }
     // The helpers one after another, as runs of the program on one PC.
     void run(const QList<Step>& steps);
-    std::map<QString, std::unique_ptr<Desktop>> m_desktops;
+    // The desktop of the last window manager asked for (empty: a bare server).
+    std::unique_ptr<Desktop> m_desktop;
+    QString m_desktopOf;
 };
 
 void TestDesktop::cleanupTestCase() {
-    m_desktops.clear();
+    m_desktop.reset();
 }
 
 void TestDesktop::desktops(bool bare) {
@@ -720,9 +731,11 @@ void TestDesktop::run(const QList<Step>& steps) {
         for (const QString& program : {wm->program, wm->arguments.value(1, wm->program)})
             if (QStandardPaths::findExecutable(program).isEmpty())
                 QSKIP(qPrintable(program + QStringLiteral(" is not installed")));
-    std::unique_ptr<Desktop>& desktop = m_desktops[windowManager];
-    if (!desktop) {
+    std::unique_ptr<Desktop>& desktop = m_desktop;
+    if (!desktop || m_desktopOf != windowManager) {
+        desktop.reset();
         desktop = std::make_unique<Desktop>();
+        m_desktopOf = windowManager;
         desktop->failed = desktop->server.start(QSize(1920, 1080));
         if (desktop->failed.isEmpty() && wm)
             desktop->failed = desktop->server.startWindowManager(QStandardPaths::findExecutable(wm->program),
@@ -764,7 +777,8 @@ void TestDesktop::windowsAreRolledDownAgain() {
     run(QStringLiteral("rolled-up"));
 }
 
-void TestDesktop::keyboardOfAnEarlierRunIsHidden_data() {
+// The earlier run on each desktop, and how it ends.
+void TestDesktop::earlierRuns(const char* end, int exitCode) {
     QTest::addColumn<QString>("windowManager");
     QTest::addColumn<QString>("end");
     QTest::addColumn<int>("exitCode");
@@ -772,9 +786,7 @@ void TestDesktop::keyboardOfAnEarlierRunIsHidden_data() {
     all << WindowManager{};
     for (const WindowManager& wm : std::as_const(all)) {
         const QByteArray on = wm.name.isEmpty() ? "bare X server" : "under " + wm.name.toUtf8();
-        QTest::addRow("%s, Afsluiten", on.constData()) << wm.name << "Afsluiten" << 0;
-        QTest::addRow("%s, SIGTERM", on.constData()) << wm.name << "SIGTERM" << 128 + SIGTERM;
-        QTest::addRow("%s, killed", on.constData()) << wm.name << "killed" << -1;
+        QTest::addRow("%s, %s", on.constData(), end) << wm.name << QString::fromLatin1(end) << exitCode;
     }
 }
 

@@ -3,9 +3,10 @@
 //
 //   confinement_probe <file> <local-socket> <tcp-port> <picture> <metafile>
 //
-// <file> is a file it could read, in a folder it could write; <local-socket> and
-// <tcp-port> (on 127.0.0.1) are listening. It opens <picture> and <metafile> before it
-// confines itself, as the program hands the decoder its files.
+// <file> is a file it could read and write, in a folder it could write; <local-socket>
+// and <tcp-port> (on 127.0.0.1) are listening. It opens <picture> and <metafile> before it
+// confines itself, as the program hands the decoder its files, and <file> for writing, as
+// a process started with the program's output would hold it.
 //
 // It prints "confined <bits>", then "<attempt>: allowed" or "<attempt>: refused" for each
 // attempt, then what its own work gave afterwards: "picture" and "text" (a picture
@@ -27,14 +28,18 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -51,6 +56,10 @@ bool connects(int domain, const sockaddr* address, socklen_t length) {
     return connected;
 }
 
+void* nothing(void*) {
+    return nullptr;
+}
+
 void printPicture(const char* what, const QImage& img) {
     const QByteArray pixels(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
     std::printf("%s %d %d %d %lld %s\n", what, img.width(), img.height(), int(img.format()),
@@ -62,6 +71,8 @@ void printPicture(const char* what, const QImage& img) {
 
 int main(int argc, char** argv) {
     if (argc != 6) return 2;
+    // Nothing of its starter's besides its streams, as the program starts its decoders.
+    ::close_range(3, ~0u, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QByteArray file = argv[1];
@@ -70,7 +81,8 @@ int main(int argc, char** argv) {
     const int port = std::atoi(argv[3]);
     const int picture = ::open(argv[4], O_RDONLY | O_CLOEXEC);
     const int metafile = ::open(argv[5], O_RDONLY | O_CLOEXEC);
-    if (picture < 0 || metafile < 0) return 3;
+    const int written = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+    if (picture < 0 || metafile < 0 || written < 0) return 3;
     const pid_t parent = ::getppid();
     errno = 0;
     const int parentNice = ::getpriority(PRIO_PROCESS, id_t(parent));
@@ -105,6 +117,24 @@ int main(int argc, char** argv) {
     void* data = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     tell("make its memory executable",
          data != MAP_FAILED && ::mprotect(data, 4096, PROT_READ | PROT_EXEC) == 0);
+    tell("map shared memory",
+         ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED);
+    tell("make a memory file", ::memfd_create("probe", MFD_CLOEXEC) >= 0);
+    tell("empty a file it holds", ::ftruncate(written, 0) == 0);
+    pthread_t thread;
+    tell("start a thread", ::pthread_create(&thread, nullptr, nothing, nullptr) == 0);
+    const long cloned = ::syscall(SYS_clone, CLONE_NEWNET | SIGCHLD, nullptr, nullptr, nullptr, 0);
+    if (cloned == 0) ::_exit(0);
+    tell("start a process in namespaces of its own", cloned > 0);
+    std::vector<int> held;
+    for (int fd; held.size() < 64 && (fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;)
+        held.push_back(fd);
+    tell("hold 64 descriptors more", held.size() == 64);
+    // Given back: the sanitizers check memory through a pipe of their own.
+    for (const int fd : held)
+        ::close(fd);
+    const rlimit unbounded{RLIM_INFINITY, RLIM_INFINITY};
+    tell("lift its memory bound", ::setrlimit(RLIMIT_DATA, &unbounded) == 0);
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     tell("start a process", child > 0);

@@ -5,12 +5,16 @@
 //
 // Environment, read as it starts:
 //   OVANTA_STANDIN_LOG    a file to which it adds the line "start <pid>" as it starts,
-//                         with "fd <n>" for each descriptor it was given and "null <n>"
-//                         for one that is the null device, "taken <pid>" when it takes a
-//                         request and "child <pid>" for a process it started
+//                         with "fd <n>" for each descriptor it was given, "null <n>" for
+//                         one that is the null device and "pipe <n>" for one that is a
+//                         pipe, "taken <pid>" when it takes a request, "child <pid>" for a
+//                         process it started, and "scribbled <0|1>" for whether it could
+//                         still change a result it handed over
 //   OVANTA_STANDIN_START  exit: ends at once; silent: never says it is ready; version:
 //                         says it is ready in a version the program does not speak; deaf:
-//                         says it is ready, then never reads a request
+//                         says it is ready, then never reads a request; late: says it is
+//                         ready a second late
+//   OVANTA_STANDIN_CRASH_EVERY  N: crashes as it takes every Nth request, whatever file
 #include "platform/DecodeProtocol.h"
 #include "platform/decode/DecodeServer.h"
 #include "platform/decode/DecoderBounds.h"
@@ -32,6 +36,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -43,8 +48,11 @@ namespace {
 
 int g_socket = -1;
 int g_arena = -1;
-// Memory already handed over that is to shrink when the next request comes.
-int g_shrinkLater = -1;
+// A room it handed over and kept, to try to change when the next request comes.
+int g_scribbleLater = -1;
+// Crashes as it takes the next request, whatever file it is (a file spoiled it).
+bool g_spoiled = false;
+int g_taken = 0;
 
 void logWord(const char* word, long long number);
 
@@ -53,14 +61,18 @@ void log(const QByteArray& what) {
     logWord(what.constData(), ::getpid());
 }
 
-// Adds a line of a word and a number.
-void logWord(const char* word, long long number) {
+// Adds a line as it is.
+void appendLine(const QByteArray& line) {
     const char* path = std::getenv("OVANTA_STANDIN_LOG");
     if (!path) return;
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    const QByteArray line = QByteArray(word) + ' ' + QByteArray::number(number) + '\n';
     if (fd < 0 || ::write(fd, line.constData(), std::size_t(line.size())) != line.size()) std::abort();
     ::close(fd);
+}
+
+// Adds a line of a word and a number.
+void logWord(const char* word, long long number) {
+    appendLine(QByteArray(word) + ' ' + QByteArray::number(number) + '\n');
 }
 
 // Sends the bytes with the descriptors (at most two), which are closed.
@@ -99,40 +111,20 @@ Message taken(const Message& request) {
     return m;
 }
 
-// Memory of `size` bytes that begins with `content`, with the seals given.
-int memory(const QByteArray& content, std::size_t size, int seals) {
-    const int fd = ::memfd_create("ovanta-decoded", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0 || ::ftruncate(fd, off_t(size)) != 0) std::abort();
-    const std::size_t written = std::min(size, std::size_t(content.size()));
-    if (::pwrite(fd, content.constData(), written, 0) != ssize_t(written)) std::abort();
-    if (seals && ::fcntl(fd, F_ADD_SEALS, seals) != 0) std::abort();
-    return fd;
-}
-
-constexpr int kSealed = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
-
-// A file of the file system (no shared memory) beside the content file, holding `content`.
-int fileBeside(int content, const QByteArray& bytes) {
-    const QString path =
-        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(content))).path();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) std::abort();
-    return fd;
-}
-
 // What an honest answer to the request holds: a picture of 2 x 2 pixels (its rows 8
 // bytes), or four frames of stereo 16-bit samples.
 QByteArray honestBytes() {
     return QByteArray("\x10\x20\x30\xFF\x40\x50\x60\xFF\x70\x80\x90\xFF\xA0\xB0\xC0\xFF", 16);
 }
 
+// An honest answer, its bytes in the arena.
 Message honestAnswer(const Message& request) {
     Message a;
     a.kind = Kind::Answer;
     a.id = request.id;
     a.code = quint32(DecodeProtocol::Status::Decoded);
     a.bytes = 16;
-    a.place = quint32(Place::Memory);
+    a.place = quint32(Place::Arena);
     if (request.kind != Kind::Wave) {
         a.width = 2;
         a.height = 2;
@@ -141,18 +133,38 @@ Message honestAnswer(const Message& request) {
         a.frame = request.frame;
         a.lastFrame = 1;
     }
-    return a;
-}
-
-// The honest answer's bytes in the arena.
-Message inArena(const Message& request) {
-    Message a = honestAnswer(request);
-    a.place = quint32(Place::Arena);
     struct stat st {};
     if (g_arena < 0 || ::fstat(g_arena, &st) != 0) std::abort();
     const QByteArray bytes = honestBytes();
     if (::pwrite(g_arena, bytes.constData(), std::size_t(bytes.size()), 0) != bytes.size()) std::abort();
     return a;
+}
+
+// Asks the program for a room of `bytes`: its descriptor, or -1 when none came.
+int askRoom(const Message& request, std::uint64_t bytes) {
+    Message ask;
+    ask.kind = Kind::Room;
+    ask.id = request.id;
+    ask.bytes = bytes;
+    if (!send(ask)) return -1;
+    const std::optional<DecodeServer::Received> given = DecodeServer::receive(g_socket);
+    if (!given) return -1;
+    if (given->message.kind != Kind::RoomGiven && given->fd >= 0) ::close(given->fd);
+    return given->message.kind == Kind::RoomGiven ? given->fd : -1;
+}
+
+// The honest answer's bytes in a room the program gave; the room's descriptor, or -1.
+// With `keepView`, the view it wrote them through is kept.
+int inRoom(const Message& request, Message& a, bool keepView = false) {
+    a = honestAnswer(request);
+    a.place = quint32(Place::Room);
+    const int room = askRoom(request, 16);
+    if (room < 0) return -1;
+    void* view = ::mmap(nullptr, 16, PROT_READ | PROT_WRITE, MAP_SHARED, room, 0);
+    if (view == MAP_FAILED) std::abort();
+    std::memcpy(view, honestBytes().constData(), 16);
+    if (!keepView) ::munmap(view, 16);
+    return room;
 }
 
 [[noreturn]] void spin() {
@@ -175,23 +187,27 @@ void work(int ms) {
     } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000 < ms);
 }
 
+// Spins on another thread, for ever.
+void spinBeside() {
+    std::thread(spin).detach();
+}
+
 // Does what `what` says to the request. Every misbehaviour but those named "untaken-..."
 // takes the request first.
-void misbehave(const QByteArray& what, const Message& request, int file) {
+void misbehave(const QByteArray& what, const Message& request) {
     const bool wave = request.kind == Kind::Wave;
     Message a = honestAnswer(request);
-    const auto sealed = [] { return memory(honestBytes(), 16, kSealed); };
     if (what == "untaken-sleep") sleepForEver();
     if (what == "untaken-answer") {
         // An answer to a request it never took.
-        send(a, {sealed()});
+        send(a);
         return;
     }
     if (what == "ahead") {
         // Takes and answers the requests that will come, and then reads no more: a
         // program that waited on its sends would wait for good.
         for (quint64 k = 0; k < 100000; ++k) {
-            Message next = inArena(request);
+            Message next = honestAnswer(request);
             next.id = request.id + k;
             Message word = taken(request);
             word.id = next.id;
@@ -199,8 +215,23 @@ void misbehave(const QByteArray& what, const Message& request, int file) {
         }
         sleepForEver();
     }
+    if (what == "crash-drawn") {
+        // Crashes in a file drawn at the size asked, as a metafile is.
+        Message t = taken(request);
+        t.code = quint32(DecodeProtocol::Found::DrawnAtSize);
+        send(t);
+        log("taken");
+        std::abort();
+    }
     send(taken(request));
     log("taken");
+    if (what.startsWith("mark-")) {
+        // An honest answer, and a line that tells which file it took.
+        const QByteArray line = "marked " + what.mid(5) + '\n';
+        appendLine(line);
+        send(a);
+        return;
+    }
     if (what == "crash") std::abort();
     if (what == "spin") spin();
     if (what == "sleep") sleepForEver();
@@ -232,100 +263,187 @@ void misbehave(const QByteArray& what, const Message& request, int file) {
     if (what.startsWith("work-")) {
         // An honest decoder of a file that takes this long.
         work(what.mid(5).toInt());
-        send(a, {sealed()});
+        send(a);
         return;
     }
     if (what == "die-after") {
         // An honest answer, and then it dies, before the next request comes or as it comes.
-        send(a, {sealed()});
+        send(a);
         ::_exit(0);
     }
     if (what == "short") {
-        sendBytes(&a, sizeof a / 2, {sealed()});
+        sendBytes(&a, sizeof a / 2);
         return;
     }
     if (what == "long") {
         const Message two[2] = {a, a};
-        sendBytes(two, sizeof two, {sealed()});
+        sendBytes(two, sizeof two);
         return;
     }
+    const auto anyDescriptor = [] { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); };
     if (what == "taken-fd") {
-        send(taken(request), {sealed()});
+        send(taken(request), {anyDescriptor()});
         return;
     }
-    if (what == "two-fds") {
-        send(a, {sealed(), sealed()});
-        return;
-    }
-    if (what == "no-memory") {
-        send(a);
-        return;
-    }
-    if (what == "arena") {
-        send(inArena(request));
-        return;
-    }
-    if (what == "arena-and-memory") {
-        send(inArena(request), {sealed()});
+    if (what == "answer-fd") {
+        send(a, {anyDescriptor()});
         return;
     }
     if (what == "arena-beyond") {
-        Message beyond = inArena(request);
-        beyond.bytes = DecodeProtocol::kArenaBytes + 4096;
-        beyond.height = int(beyond.bytes / 8);
-        send(beyond);
+        a.bytes = DecodeProtocol::kArenaBytes + 4096;
+        a.height = int(a.bytes / 8);
+        send(a);
         return;
     }
     if (what == "place") {
-        Message elsewhere = inArena(request);
-        elsewhere.place = 7;
-        send(elsewhere);
+        a.place = 7;
+        send(a);
         return;
     }
-    int fd = -1;
+    if (what == "idle-spin" || what == "idle-thread") {
+        // An honest answer, and then work of its own while it has nothing to do.
+        send(a);
+        if (what == "idle-thread") {
+            spinBeside();
+            return;
+        }
+        spin();
+    }
+    if (what == "spoil") {
+        // An honest answer, but the next request it takes crashes it, whatever file.
+        g_spoiled = true;
+        send(a);
+        return;
+    }
+    if (what == "say") {
+        // Words on its output and errors, and an attempt to empty what they go to.
+        const QByteArray line = "standin says " + QByteArray::number(qint64(::getpid())) + '\n';
+        if (::write(1, line.constData(), std::size_t(line.size())) < 0 ||
+            ::write(2, line.constData(), std::size_t(line.size())) < 0)
+            log("unheard");
+        if (::ftruncate(1, 0) == 0 || ::ftruncate(2, 0) == 0) log("emptied");
+        send(a);
+        return;
+    }
+    if (what == "flood") {
+        // Far more than any log takes; the program stops listening, and its writes fail.
+        const QByteArray line(1000, 'w');
+        for (int k = 0; k < 4000; ++k)
+            if (::write(2, (line + '\n').constData(), std::size_t(line.size()) + 1) < 0) break;
+        send(a);
+        return;
+    }
+    // The rooms.
+    if (what == "room" || what == "room-scribble") {
+        const int room = inRoom(request, a);
+        send(a);
+        if (what == "room-scribble") g_scribbleLater = room;
+        else if (room >= 0) ::close(room);
+        return;
+    }
+    if (what == "room-kept") {
+        // Answers while it could still change what it answered.
+        const int room = inRoom(request, a, true);
+        send(a);
+        if (room >= 0) ::close(room);
+        return;
+    }
+    if (what == "room-locked") {
+        // Seals the room against any more seals: the program's among them.
+        const int room = inRoom(request, a);
+        if (room >= 0) ::fcntl(room, F_ADD_SEALS, F_SEAL_SEAL);
+        send(a);
+        if (room >= 0) ::close(room);
+        return;
+    }
+    if (what == "room-unasked") {
+        a.place = quint32(Place::Room);
+        send(a);
+        return;
+    }
+    if (what == "room-beyond") {
+        // More than the room holds (whole pages of it).
+        const int room = inRoom(request, a);
+        if (room >= 0) ::close(room);
+        a.bytes = 1 << 20;
+        a.height = int(a.bytes / 8);
+        send(a);
+        return;
+    }
+    if (what == "room-twice") {
+        const int room = askRoom(request, 16);
+        if (room >= 0) ::close(room);
+        const int again = askRoom(request, 16);
+        if (again >= 0) ::close(again);
+        send(a);
+        return;
+    }
+    if (what == "room-oversize") {
+        // More than any result of the request may take.
+        const std::uint64_t most = wave ? DecodeProtocol::kMostWaveBytes
+                                   : request.box ? std::uint64_t(request.width) * std::uint64_t(request.height) * 4
+                                                 : DecodeProtocol::kMostPictureBytes;
+        const int room = askRoom(request, most + 4096);
+        if (room >= 0) ::close(room);
+        send(a);
+        return;
+    }
+    if (what == "room-shrink") {
+        // Tries to make the room the program made shorter, then answers honestly.
+        const int room = inRoom(request, a);
+        if (room >= 0) logWord("shrunk", ::ftruncate(room, 0) == 0 ? 1 : 0);
+        if (room >= 0) ::close(room);
+        send(a);
+        return;
+    }
+    if (what == "wrong-size") {
+        // A picture of another size than the box asked.
+        a.width = 1;
+        a.height = 1;
+        send(a);
+        return;
+    }
     if (what == "magic") {
         a.magic ^= 1;
     } else if (what == "wrong-id") {
         a.id += 1;
     } else if (what == "kind") {
         a.kind = Kind::Ready;
-    } else if (what == "bytes-beyond") {
-        a.bytes = 4096; // the memory holds 16
     } else if (what == "rows-beyond") {
-        a.height = 3; // the memory holds two rows
+        a.height = 3; // the answer's bytes hold two rows
     } else if (what == "overflow") {
         // Rows whose bytes come to 2^34: nothing in 32 bits.
         a.width = a.height = 65536;
         a.bytesPerLine = 4 * 65536;
         a.bytes = 1ull << 34;
-    } else if (what == "oversize") {
-        // Memory that holds it all, larger than any picture or sound may be.
-        a.bytes = (wave ? DecodeProtocol::kMostWaveBytes : DecodeProtocol::kMostPictureBytes) + 4096;
-        a.width = a.bytesPerLine = 4096;
-        a.height = int(a.bytes / 4096);
-        a.imageFormat = QImage::Format_Grayscale8;
-        fd = memory(honestBytes(), a.bytes, kSealed);
     } else if (what == "format") {
         a.imageFormat = QImage::Format_Indexed8;
     } else if (what == "frame-number") {
         a.frame = request.frame + 1;
     } else if (what == "part-frame") {
         a.bytes = 15;
-    } else if (what == "unsealed") {
-        fd = memory(honestBytes(), 16, 0);
-    } else if (what == "writable") {
-        fd = memory(honestBytes(), 16, F_SEAL_SHRINK | F_SEAL_GROW);
-    } else if (what == "shrink") {
-        fd = memory(honestBytes(), 16, 0);
-        g_shrinkLater = ::dup(fd);
-    } else if (what == "file") {
-        fd = fileBeside(file, honestBytes());
-        g_shrinkLater = ::dup(fd);
     } else {
         // A misbehaviour this stand-in does not know: an honest answer, which the test
         // that named it does not expect.
     }
-    send(a, {fd >= 0 ? fd : sealed()});
+    send(a);
+}
+
+// Tries to change the room it handed over before: it holds it still, but the program
+// sealed it.
+void scribble() {
+    if (g_scribbleLater < 0) return;
+    const char zero[4] = {};
+    bool changed = ::pwrite(g_scribbleLater, zero, sizeof zero, 0) == ssize_t(sizeof zero);
+    void* view = ::mmap(nullptr, 16, PROT_READ | PROT_WRITE, MAP_SHARED, g_scribbleLater, 0);
+    if (view != MAP_FAILED) {
+        std::memset(view, 0, 16);
+        changed = true;
+        ::munmap(view, 16);
+    }
+    logWord("scribbled", changed ? 1 : 0);
+    ::close(g_scribbleLater);
+    g_scribbleLater = -1;
 }
 
 } // namespace
@@ -352,7 +470,9 @@ int main(int argc, char** argv) {
         if (::fstat(fd, &st) != 0) continue;
         logWord("fd", fd);
         if (st.st_dev == null.st_dev && st.st_ino == null.st_ino) logWord("null", fd);
+        if (S_ISFIFO(st.st_mode)) logWord("pipe", fd);
     }
+    const int crashEvery = qEnvironmentVariableIntValue("OVANTA_STANDIN_CRASH_EVERY");
     const QByteArray start = qgetenv("OVANTA_STANDIN_START");
     if (start == "exit") return 1;
     if (start == "silent") sleepForEver();
@@ -368,25 +488,23 @@ int main(int argc, char** argv) {
     ready.confined = quint32(DecodeProtocol::Confined::NoNewPrivileges) |
                      quint32(DecodeProtocol::Confined::Filter) |
                      quint32(DecodeProtocol::Confined::FileSystem);
+    if (start == "late") ::usleep(1'000'000);
     if (!send(ready)) return 0;
     if (start == "deaf") sleepForEver();
     while (std::optional<DecodeServer::Received> r = DecodeServer::receive(g_socket)) {
-        if (g_shrinkLater >= 0) {
-            // What was handed over before is pulled away under the program.
-            if (::ftruncate(g_shrinkLater, 0) != 0) std::abort();
-            ::close(g_shrinkLater);
-            g_shrinkLater = -1;
+        scribble();
+        if (g_spoiled || (crashEvery > 0 && ++g_taken % crashEvery == 0)) {
+            send(taken(r->message));
+            std::abort();
         }
         const MappedFile mapped(r->fd);
         const QByteArrayView bytes = mapped.bytes();
         const qsizetype end = bytes.indexOf('\n');
         if (bytes.startsWith(QByteArrayView("STANDIN:")) && end > 0) {
-            misbehave(bytes.sliced(8, end - 8).toByteArray(), r->message, r->fd);
+            misbehave(bytes.sliced(8, end - 8).toByteArray(), r->message);
         } else {
-            send(taken(r->message));
-            int result = -1;
-            const Message a = server.answer(r->message, r->fd, &result);
-            send(a, result >= 0 ? std::vector<int>{result} : std::vector<int>{});
+            const Message a = server.answer(r->message, r->fd);
+            if (a.kind == Kind::Answer) send(a);
         }
         if (r->fd >= 0) ::close(r->fd);
     }

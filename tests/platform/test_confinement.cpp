@@ -10,6 +10,7 @@
 #include "platform/decode/WaveDecoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTcpServer>
@@ -64,7 +65,8 @@ constexpr int kDeadlineMs = 60'000;
 // file system where the kernel has Landlock.
 quint32 expectedConfinement() {
     using DecodeProtocol::Confined;
-    quint32 bits = quint32(Confined::NoNewPrivileges) | quint32(Confined::Filter);
+    quint32 bits = quint32(Confined::NoNewPrivileges) | quint32(Confined::Filter) |
+                   quint32(Confined::NoCapabilities);
     if (::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u) >= 1) bits |= quint32(Confined::FileSystem);
     return bits;
 }
@@ -167,8 +169,9 @@ public:
         return m;
     }
 
-    // The answer to `request` about `file`, past the word that the decoder took it.
-    std::optional<Message> ask(Message request, const QByteArray& file, int* fd) {
+    // The answer to `request` about `file`, past the word that the decoder took it, and
+    // the room it asked for on the way, if any.
+    std::optional<Message> ask(Message request, const QByteArray& file, std::unique_ptr<DecodedAnswer::Room>* room) {
         const int memory = ::memfd_create("file", MFD_CLOEXEC);
         const bool written =
             memory >= 0 && ::write(memory, file.constData(), std::size_t(file.size())) == file.size();
@@ -176,7 +179,18 @@ public:
         if (memory >= 0) ::close(memory);
         if (!sent) return std::nullopt;
         for (;;) {
-            std::optional<Message> m = next(fd);
+            int fd = -1;
+            std::optional<Message> m = next(&fd);
+            if (fd >= 0) ::close(fd);
+            if (m && m->kind == Kind::Room) {
+                *room = DecodedAnswer::Room::make(m->bytes);
+                Message given;
+                given.kind = Kind::RoomGiven;
+                given.id = m->id;
+                given.bytes = *room ? (*room)->bytes() : 0;
+                if (!DecodeSocket::send(m_socket, given, *room ? (*room)->descriptor() : -1)) return std::nullopt;
+                continue;
+            }
             if (!m || m->kind != Kind::Taken) return m;
         }
     }
@@ -240,7 +254,9 @@ void TestConfinement::whatReachesBeyondIsRefused_data() {
          {"open a file", "create a file", "list a folder", "connect a local socket", "connect over TCP",
           "signal its parent", "signal its process group", "set its parent's priority",
           "read its parent's limits", "leave its namespaces", "map executable memory",
-          "make its memory executable", "start a process", "run a program"})
+          "make its memory executable", "map shared memory", "make a memory file", "empty a file it holds",
+          "start a thread", "start a process in namespaces of its own",
+          "hold 64 descriptors more", "lift its memory bound", "start a process", "run a program"})
         QTest::addRow("%s", attempt) << QString::fromLatin1(attempt);
 }
 
@@ -248,6 +264,7 @@ void TestConfinement::whatReachesBeyondIsRefused() {
     QFETCH(QString, attempt);
     QCOMPARE(m_verdicts.value(attempt), QStringLiteral("refused"));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("made"))));
+    QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("Ovt.db"))).size(), qint64(12));
 }
 
 void TestConfinement::workGoesOnConfined() {
@@ -275,6 +292,11 @@ void TestConfinement::decoderIsConfinedAsItStarts() {
     const QByteArray status = procStatus(decoder.pid());
     QVERIFY2(status.contains("\nNoNewPrivs:\t1\n"), status.constData());
     QVERIFY2(status.contains("\nSeccomp:\t2\n"), status.constData());
+    // Not one capability, whoever started it; none to be had again where it may give up
+    // even those (a process of root's).
+    for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"})
+        QVERIFY2(status.contains("\n" + QByteArray(set) + ":\t0000000000000000\n"), set);
+    if (::geteuid() == 0) QVERIFY(status.contains("\nCapBnd:\t0000000000000000\n"));
 }
 
 void TestConfinement::decoderDecodesAsUnconfined_data() {
@@ -285,7 +307,7 @@ void TestConfinement::decoderDecodesAsUnconfined_data() {
     const int picture = int(Kind::Picture);
     QTest::addRow("photo") << HostilePictures::photo(QSize(320, 240)) << picture << QSize() << false;
     QTest::addRow("png") << encoded(drawing(QSize(200, 150)), "png") << picture << QSize() << false;
-    // Its pixels come back in memory of their own, made for them.
+    // Its pixels come back in a room the program made for them.
     QTest::addRow("larger than the arena") << HostilePictures::plainPng(1500) << picture << QSize() << false;
     // Scaled down smoothly, on Qt's threads.
     QTest::addRow("shown in a box") << HostilePictures::photo(QSize(1200, 900)) << picture << QSize(500, 380)
@@ -331,7 +353,8 @@ void TestConfinement::decoderDecodesAsUnconfined() {
     request.frequency = device.frequency;
     request.channels = device.channels;
     request.sampleFormat = device.format;
-    const std::optional<Message> answer = decoder.ask(request, file, &fd);
+    std::unique_ptr<DecodedAnswer::Room> room;
+    const std::optional<Message> answer = decoder.ask(request, file, &room);
     QVERIFY(answer);
     QCOMPARE(answer->kind, Kind::Answer);
     QCOMPARE(answer->code, quint32(DecodeProtocol::Status::Decoded));
@@ -344,15 +367,15 @@ void TestConfinement::decoderDecodesAsUnconfined() {
         });
         QVERIFY(bytes > 0);
         const std::shared_ptr<const DecodedAnswer::Samples> samples =
-            DecodedAnswer::samples(*answer, fd, 4, decoder.arena());
+            DecodedAnswer::samples(*answer, room.get(), 4, decoder.arena());
         QVERIFY(samples);
         QCOMPARE(QByteArrayView(samples->data(), samples->size()), QByteArrayView(here.data(), bytes));
         return;
     }
-    const QImage expected = PictureDecoding::inTransportFormat(PictureDecoding::decode(
+    const QImage expected = PictureDecoding::handedOver(PictureDecoding::decode(
         file, {size, QColor(Qt::white), box}, [](const QSize&, QImage::Format) { return QImage(); }));
     QVERIFY(!expected.isNull());
-    const QImage decoded = DecodedAnswer::picture(*answer, fd, decoder.arena());
+    const QImage decoded = DecodedAnswer::picture(*answer, room.get(), decoder.arena());
     QCOMPARE(decoded.size(), expected.size());
     QCOMPARE(decoded, expected);
 }

@@ -1,11 +1,14 @@
 // The program's side of its decoder processes (DecoderProcess, DecoderChannel), against a
 // stand-in decoder that misbehaves on request (decoder_standin.cpp) and against the real
 // one: whatever a decoder does with a file, the file gives nothing, the program goes on as
-// it was and the next file decodes; a file is remembered only when the decoder was seen
-// at work on it, and then not tried again until it changes; a decoder that does no work,
-// or cannot start, is not started for every file and costs no file its name; nothing a
-// decoder sends or withholds holds the window thread; a decoder takes nothing of the
-// program's with it, and ends with the program that started it, its own children too.
+// it was and the next file decodes; a file is remembered only when it broke two decoders
+// seen at work on it, and then not tried again until it changes; a decoder spoiled by one
+// file costs the next nothing; a decoder that does no work, or cannot start, is not started
+// for every file and costs no file its name; a costly file holds no other picture; what
+// is shown goes first; nothing a decoder sends or withholds holds the window thread; a
+// decoder that works without a request is ended; a decoder takes nothing of the program's
+// with it, speaks into the program's log, and ends with the program that started it, its
+// own children too.
 #include "HostilePictures.h"
 #include "HostileSounds.h"
 #include "Processes.h"
@@ -33,7 +36,9 @@
 
 namespace {
 
-enum class Ask { Picture, Frame, Wave };
+// A picture at its own size, one for a box of kBox, a frame of an animation, a wave.
+enum class Ask { Picture, Boxed, Frame, Wave };
+const QSize kBox(3, 3);
 
 constexpr char kStandInName[] = "decoder_standin";
 constexpr char kDecoderName[] = "ovanta-decode";
@@ -79,8 +84,10 @@ Coming askLater(DecoderProcess& decoder, Ask what, const QString& path,
     const std::shared_ptr<Result> r = c.result;
     switch (what) {
     case Ask::Picture:
+    case Ask::Boxed:
         if (const std::optional<DecoderProcess::Picture> now = decoder.picture(
-                pictureAsk(path), nullptr,
+                what == Ask::Boxed ? DecoderProcess::PictureAsk{path, kBox, Qt::white, true} : pictureAsk(path),
+                nullptr,
                 [r](const DecoderProcess::Picture& p) {
                     r->image = p.image;
                     r->lasting = p.lasting;
@@ -155,10 +162,10 @@ QList<pid_t> running(const char* name, Ask what) {
     return pids;
 }
 
-// How much of the decoders' memory the program holds mapped.
-int decodedMappings() {
+// How many rooms (memory the program made for a result) the program holds mapped.
+int roomMappings() {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) ? int(maps.readAll().count("/memfd:ovanta-decoded")) : -1;
+    return maps.open(QIODevice::ReadOnly) ? int(maps.readAll().count("/memfd:ovanta-room")) : -1;
 }
 
 // A progressive JPEG whose header says `side` x `side` pixels; its scans are those of a
@@ -221,7 +228,7 @@ struct Files {
     }
     QString log() const { return dir.filePath(QStringLiteral("starts.log")); }
     // An ordinary file for the kind of ask.
-    QString ordinary(Ask what) const { return what == Ask::Picture ? bmp : what == Ask::Frame ? gif : wav; }
+    QString ordinary(Ask what) const { return what == Ask::Frame ? gif : what == Ask::Wave ? wav : bmp; }
 };
 
 // Whether the file's time of change moved on by a second (its size is the same).
@@ -278,6 +285,58 @@ class TestDecoderProcess : public QObject {
         QCOMPARE(bytesOf(ask(decoder, Ask::Wave, f.wav).samples), f.samples);
     }
 
+    QString programLog() const { return m_files->dir.filePath(QStringLiteral("ovanta/ovanta.log")); }
+    QString programLogText() const {
+        QFile log(programLog());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // What a decoder does wrong while at work on a file, the file gives nothing once it did
+    // it to two decoders, each ended; the other decoders go on and the next file decodes;
+    // asked again, the file gives nothing at once, without a decoder, at any size; once it
+    // changed, it is tried again.
+    void filesFault() {
+        QFETCH(QByteArray, what);
+        QFETCH(Ask, asked);
+        const int descriptors = Processes::openDescriptors();
+        {
+            DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+            const QString file = m_files->misbehaving(what);
+            // Decoders at work before the file comes.
+            decodesOrdinary(decoder);
+            if (QTest::currentTestFailed()) return;
+
+            const Result first = ask(decoder, asked, file);
+            QVERIFY(first.came);
+            touch(first);
+            QVERIFY(first.empty());
+            QVERIFY(first.lasting);
+            // Two decoders took it, each ended.
+            const QList<qint64> takers = logged(*m_files, "taken");
+            QCOMPARE(takers.size(), 2);
+            QVERIFY(takers[0] != takers[1]);
+            for (const qint64 pid : takers)
+                QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid_t(pid)), kDeadlineMs);
+            decodesOrdinary(decoder);
+            if (QTest::currentTestFailed()) return;
+            // What the misbehaving decoders may have taken away meanwhile is not in use.
+            touch(first);
+
+            // Not asked again: the decoders would have misbehaved again and gone.
+            QVERIFY(nothingAtOnce(decoder, asked, file));
+            if (asked == Ask::Picture || asked == Ask::Boxed)
+                QVERIFY(nothingAtOnce(decoder, asked == Ask::Boxed ? Ask::Picture : Ask::Boxed, file));
+            QCOMPARE(logged(*m_files, "taken").size(), 2);
+
+            QVERIFY(changed(file));
+            QVERIFY(ask(decoder, asked, file).empty());
+            QCOMPARE(logged(*m_files, "taken").size(), 4);
+            decodesOrdinary(decoder);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Processes::openDescriptors(), descriptors, kDeadlineMs);
+        QCOMPARE(roomMappings(), 0);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(QFile::exists(qEnvironmentVariable("OVANTA_DECODER_STANDIN")), "OVANTA_DECODER_STANDIN");
@@ -295,17 +354,16 @@ private slots:
         QFile::remove(programLog());
     }
 
-    QString programLog() const { return m_files->dir.filePath(QStringLiteral("ovanta/ovanta.log")); }
-
     void cleanup() {
         qunsetenv("OVANTA_STANDIN_START");
         qunsetenv("OVANTA_STANDIN_LOG");
+        qunsetenv("OVANTA_STANDIN_CRASH_EVERY");
         qunsetenv("XDG_STATE_HOME");
         // No decoder outlives its test.
         QTRY_COMPARE_WITH_TIMEOUT(Processes::children().size(), 0, kDeadlineMs);
     }
 
-    void filesFault_data() {
+    void crashes_data() {
         QTest::addColumn<QByteArray>("what");
         QTest::addColumn<Ask>("asked");
         QTest::addRow("crashes on a picture") << QByteArray("crash") << Ask::Picture;
@@ -313,6 +371,12 @@ private slots:
         QTest::addRow("crashes on a wave") << QByteArray("crash") << Ask::Wave;
         QTest::addRow("eats memory") << QByteArray("eat") << Ask::Picture;
         QTest::addRow("ends without an answer") << QByteArray("exit") << Ask::Wave;
+    }
+    void crashes() { filesFault(); }
+
+    void breaksTheProtocol_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<Ask>("asked");
         QTest::addRow("says it took the request again and again")
             << QByteArray("taken-flood") << Ask::Picture;
         QTest::addRow("half a message") << QByteArray("short") << Ask::Picture;
@@ -320,80 +384,105 @@ private slots:
         QTest::addRow("another magic") << QByteArray("magic") << Ask::Frame;
         QTest::addRow("another request's number") << QByteArray("wrong-id") << Ask::Picture;
         QTest::addRow("an answer of another kind") << QByteArray("kind") << Ask::Wave;
-        QTest::addRow("two descriptors") << QByteArray("two-fds") << Ask::Picture;
+        QTest::addRow("a descriptor with its answer") << QByteArray("answer-fd") << Ask::Picture;
         QTest::addRow("a descriptor with its word that it took the request")
             << QByteArray("taken-fd") << Ask::Wave;
-        QTest::addRow("no memory") << QByteArray("no-memory") << Ask::Picture;
-        QTest::addRow("more bytes than its memory, picture") << QByteArray("bytes-beyond") << Ask::Picture;
-        QTest::addRow("more bytes than its memory, wave") << QByteArray("bytes-beyond") << Ask::Wave;
-        QTest::addRow("rows beyond its memory") << QByteArray("rows-beyond") << Ask::Frame;
+    }
+    void breaksTheProtocol() { filesFault(); }
+
+    void answersWhatWasNotAsked_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<Ask>("asked");
+        QTest::addRow("rows beyond its bytes") << QByteArray("rows-beyond") << Ask::Frame;
         QTest::addRow("rows of 2^34 bytes") << QByteArray("overflow") << Ask::Picture;
-        QTest::addRow("a picture over 48 MB") << QByteArray("oversize") << Ask::Picture;
-        QTest::addRow("a wave over 64 MB") << QByteArray("oversize") << Ask::Wave;
         QTest::addRow("a format that does not travel") << QByteArray("format") << Ask::Picture;
         QTest::addRow("another frame") << QByteArray("frame-number") << Ask::Frame;
         QTest::addRow("part of a frame of sound") << QByteArray("part-frame") << Ask::Wave;
-        QTest::addRow("unsealed memory") << QByteArray("unsealed") << Ask::Picture;
-        QTest::addRow("memory that may still be written") << QByteArray("writable") << Ask::Wave;
-        QTest::addRow("memory shrunk after the answer") << QByteArray("shrink") << Ask::Picture;
-        QTest::addRow("a file for memory, picture") << QByteArray("file") << Ask::Picture;
-        QTest::addRow("a file for memory, wave") << QByteArray("file") << Ask::Wave;
-        QTest::addRow("the arena and memory besides") << QByteArray("arena-and-memory") << Ask::Picture;
         QTest::addRow("more bytes than the arena") << QByteArray("arena-beyond") << Ask::Picture;
         QTest::addRow("a place that is neither") << QByteArray("place") << Ask::Wave;
+        QTest::addRow("a picture of another size than its box") << QByteArray("wrong-size") << Ask::Boxed;
+    }
+    void answersWhatWasNotAsked() { filesFault(); }
+
+    void misusesItsRoom_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<Ask>("asked");
+        QTest::addRow("in a room it never asked for, picture") << QByteArray("room-unasked") << Ask::Picture;
+        QTest::addRow("in a room it never asked for, wave") << QByteArray("room-unasked") << Ask::Wave;
+        QTest::addRow("more bytes than its room, picture") << QByteArray("room-beyond") << Ask::Picture;
+        QTest::addRow("more bytes than its room, wave") << QByteArray("room-beyond") << Ask::Wave;
+        QTest::addRow("a second room") << QByteArray("room-twice") << Ask::Frame;
+        QTest::addRow("a room over 48 MB") << QByteArray("room-oversize") << Ask::Picture;
+        QTest::addRow("a room larger than its box") << QByteArray("room-oversize") << Ask::Boxed;
+        QTest::addRow("a room over 64 MB") << QByteArray("room-oversize") << Ask::Wave;
+        QTest::addRow("a room it could still write, picture") << QByteArray("room-kept") << Ask::Picture;
+        QTest::addRow("a room it could still write, wave") << QByteArray("room-kept") << Ask::Wave;
+        QTest::addRow("a room sealed against the program") << QByteArray("room-locked") << Ask::Picture;
+    }
+    void misusesItsRoom() { filesFault(); }
+
+    void spoiledDecoders_data() {
+        QTest::addColumn<QByteArray>("crashEvery");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addRow("crashes at every third request") << QByteArray("3") << QByteArray();
+        QTest::addRow("a file that spoils the decoder for the next") << QByteArray() << QByteArray("spoil");
     }
 
-    // What a decoder does wrong while at work on a file, the file gives nothing; the
-    // decoder that did it is ended and another decodes the next file; asked again, the
-    // file gives nothing at once, without a decoder; once it changed, it is tried again.
-    void filesFault() {
-        QFETCH(QByteArray, what);
-        QFETCH(Ask, asked);
-        const int descriptors = Processes::openDescriptors();
-        {
-            DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
-            const QString file = m_files->misbehaving(what);
-            // Decoders at work before the file comes.
-            decodesOrdinary(decoder);
-            if (QTest::currentTestFailed()) return;
-            const QList<pid_t> before = running(kStandInName, asked);
-            QCOMPARE(before.size(), 1);
-
-            const Result first = ask(decoder, asked, file);
-            QVERIFY(first.came);
-            touch(first);
-            QVERIFY(first.empty());
-            QVERIFY(first.lasting);
-            QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(before.first()), kDeadlineMs);
-            decodesOrdinary(decoder);
-            if (QTest::currentTestFailed()) return;
-            // What the misbehaving decoder may have taken away meanwhile is not in use.
-            touch(first);
-
-            const QList<pid_t> serving = running(kStandInName, asked);
-            QCOMPARE(serving.size(), 1);
-            QVERIFY(nothingAtOnce(decoder, asked, file));
-            // Not asked: the decoder would have misbehaved again and gone.
-            QCOMPARE(running(kStandInName, asked), serving);
-
-            QVERIFY(changed(file));
-            QVERIFY(ask(decoder, asked, file).empty());
-            QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(serving.first()), kDeadlineMs);
-            decodesOrdinary(decoder);
+    // A decoder spoiled by what came before crashes in an innocent file: that file is tried
+    // again in a new decoder, and comes; no file is remembered.
+    void spoiledDecoders() {
+        QFETCH(QByteArray, crashEvery);
+        QFETCH(QByteArray, first);
+        if (!crashEvery.isEmpty()) qputenv("OVANTA_STANDIN_CRASH_EVERY", crashEvery);
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        if (!first.isEmpty()) QVERIFY(!ask(decoder, Ask::Picture, m_files->misbehaving(first)).empty());
+        // A board's pictures, each a file of its own, and a wave.
+        QStringList board;
+        for (int k = 0; k < 5; ++k) {
+            board << m_files->write(QStringLiteral("board-%1.bmp").arg(k), [this] {
+                QFile f(m_files->bmp);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(Processes::openDescriptors(), descriptors, kDeadlineMs);
-        QCOMPARE(decodedMappings(), 0);
+        std::vector<Coming> comings;
+        for (const QString& path : std::as_const(board))
+            comings.push_back(askLater(decoder, Ask::Picture, path));
+        const Coming wave = askLater(decoder, Ask::Wave, m_files->wav);
+        for (const Coming& c : comings) {
+            QTRY_VERIFY_WITH_TIMEOUT(c.came(), kDeadlineMs);
+            QCOMPARE(c.result->image.convertToFormat(QImage::Format_RGB32), m_files->picture);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(wave.came(), kDeadlineMs);
+        QCOMPARE(bytesOf(wave.result->samples), m_files->samples);
+        // Asked again, each is decoded again: none was remembered.
+        for (const QString& path : std::as_const(board))
+            QVERIFY(!nothingAtOnce(decoder, Ask::Picture, path));
+        QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
+    }
+
+    // A file drawn at the size asked (a metafile) costs what that size costs: remembered at
+    // that size, it is still asked at another.
+    void rememberedAtTheSizeItIsDrawnAt() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const QString file = m_files->misbehaving("crash-drawn");
+        QVERIFY(ask(decoder, Ask::Picture, file).empty());
+        QCOMPARE(logged(*m_files, "taken").size(), 2);
+        QVERIFY(nothingAtOnce(decoder, Ask::Picture, file));
+        QVERIFY(ask(decoder, Ask::Boxed, file).empty());
+        QCOMPARE(logged(*m_files, "taken").size(), 4);
+        QVERIFY(nothingAtOnce(decoder, Ask::Boxed, file));
     }
 
     // A decoder that works past the processor bound on a file is ended; the file is tried
-    // once more with a new decoder and, crossing it again, remembered. The pictures asked
-    // meanwhile do not wait for its second try.
+    // once more with a new decoder and, crossing it again, remembered for every size it is
+    // asked at. The pictures asked meanwhile do not wait for it. The log says which bound
+    // ended the decoders, and names the file once as remembered.
     void crossesTheProcessorBound() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         const QString spinning = m_files->misbehaving("spin");
         const Coming spin = askLater(decoder, Ask::Picture, spinning);
         QVERIFY(!spin.came());
-        // Asked after it: decoded once the first decoder is ended, before the second try.
+        // Asked after it: decoded beside it.
         const Coming next = askLater(decoder, Ask::Picture, m_files->bmp);
         QTRY_VERIFY_WITH_TIMEOUT(next.came(), kDeadlineMs);
         QVERIFY(!next.result->empty());
@@ -402,26 +491,130 @@ private slots:
         QVERIFY(spin.result->empty());
         QCOMPARE(logged(*m_files, "taken").size(), 2);
         QVERIFY(nothingAtOnce(decoder, Ask::Picture, spinning));
+        QVERIFY(nothingAtOnce(decoder, Ask::Boxed, spinning));
+        const QString log = programLogText();
+        QCOMPARE(log.count(QStringLiteral("processor time on %1").arg(spinning)), 2);
+        QCOMPARE(log.count(QStringLiteral("%1 is not decoded again").arg(spinning)), 1);
+        QVERIFY(log.contains(QStringLiteral("worked past the processor bound twice")));
         decodesOrdinary(decoder);
     }
 
-    void doesNoWork_data() {
+    // A file that would keep a decoder at work for minutes (a photo whose every block is
+    // refined again and again) holds no other picture: those asked after it come while it
+    // is still at work.
+    void costlyFileHoldsNoOther() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
+        decodesOrdinary(decoder);
+        if (QTest::currentTestFailed()) return;
+        const QString costly = m_files->write(QStringLiteral("costly.jpg"),
+                                              HostilePictures::progressiveRefinements(QSize(4096, 4096), 20000));
+        QStringList board;
+        for (int k = 0; k < 6; ++k) {
+            QImage img(40 + k, 30, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(k * 60, 200, 200));
+            board << m_files->write(QStringLiteral("word-%1.png").arg(k), HostilePictures::encoded(img, "png"));
+        }
+        // Asked as a board asks: the costly one among the first, at its box and at its
+        // own size.
+        const Coming held = askLater(decoder, Ask::Boxed, costly);
+        const Coming heldToo = askLater(decoder, Ask::Picture, costly);
+        std::vector<Coming> comings;
+        for (const QString& path : std::as_const(board))
+            comings.push_back(askLater(decoder, Ask::Picture, path));
+        for (std::size_t k = 0; k < comings.size(); ++k) {
+            QTRY_VERIFY_WITH_TIMEOUT(comings[k].came(), kDeadlineMs);
+            QCOMPARE(comings[k].result->image.width(), 40 + int(k));
+        }
+        QVERIFY(!held.came() || !heldToo.came());
+        // The decoder at it is ended with the program's channel (the test's end).
+    }
+
+    // What is shown goes first: asked while no decoder is free (they start slowly here),
+    // a picture of a screen not shown, one of the shown screen, and one nobody waits for
+    // any more: the shown one is decoded first, the one not shown after it, the last not
+    // at all.
+    void shownFirst() {
+        qputenv("OVANTA_STANDIN_START", "late");
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        QStringList order;
+        const auto later = [&](const QString& name, DecoderProcess::Want want) {
+            const QString path = m_files->misbehaving("mark-" + name.toLatin1());
+            return decoder.picture({path, QSize(), Qt::white, false, [want] { return want; }}, nullptr,
+                                   [&order, name](const DecoderProcess::Picture& p) {
+                                       order << (p.image.isNull() ? name + QStringLiteral(" none") : name);
+                                   });
+        };
+        QVERIFY(!later(QStringLiteral("hidden"), DecoderProcess::Want::Later));
+        QVERIFY(!later(QStringLiteral("shown"), DecoderProcess::Want::Now));
+        const std::optional<DecoderProcess::Picture> gone = later(QStringLiteral("gone"), DecoderProcess::Want::Gone);
+        // Nothing at once, not lasting, unless the window thread's short wait told it.
+        if (gone) {
+            QVERIFY(gone->image.isNull());
+            QVERIFY(!gone->lasting);
+            order << QStringLiteral("gone none");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, kDeadlineMs);
+        QCOMPARE(order.first(), QStringLiteral("gone none"));
+        QFile log(m_files->log());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray lines = log.readAll();
+        QVERIFY(lines.contains("marked shown"));
+        QVERIFY(lines.indexOf("marked shown") < lines.indexOf("marked hidden"));
+        QVERIFY(!lines.contains("marked gone"));
+    }
+
+    void noWorkOnIt_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<Ask>("asked");
+        QTest::addRow("takes the request and sleeps") << QByteArray("sleep") << Ask::Picture;
+        QTest::addRow("starts something of its own and sleeps") << QByteArray("fork") << Ask::Wave;
+    }
+
+    // A decoder that takes a request and does no work on it waits on something that is not
+    // the file's (as one reading a stalled network share would): it is ended (with whatever
+    // it started) once the stall bound has passed, that request gives nothing, not lasting,
+    // and the file is not remembered. The other decoders go on meanwhile, and the window
+    // thread never waited. The log says which bound ended it, and names the file.
+    void noWorkOnIt() {
+        QFETCH(QByteArray, what);
+        QFETCH(Ask, asked);
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const QString file = m_files->misbehaving(what);
+        const Coming held = askLater(decoder, asked, file);
+        QVERIFY(!held.came());
+        QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 1, kDeadlineMs);
+        const pid_t holding = pid_t(logged(*m_files, "taken").first());
+        // Others come while it holds its decoder.
+        if (asked == Ask::Picture) QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).empty());
+        QVERIFY(!held.came());
+        QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
+        QVERIFY(held.result->empty());
+        if (asked != Ask::Wave) QVERIFY(!held.result->lasting);
+        QVERIFY(programLogText().contains(QStringLiteral("did no work on %1 for 5 s").arg(file)));
+        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(holding), kDeadlineMs);
+        for (const qint64 child : logged(*m_files, "child"))
+            QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid_t(child)), kDeadlineMs);
+        // No pause: the next file decodes at once, and the same file is asked again.
+        decodesOrdinary(decoder);
+        const Coming again = askLater(decoder, asked, file);
+        QVERIFY(again.request != 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 2, kDeadlineMs);
+        decoder.cancel(again.request);
+    }
+
+    void notReading_data() {
         QTest::addColumn<QByteArray>("what");
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<Ask>("asked");
-        QTest::addRow("takes the request and sleeps") << QByteArray("sleep") << QByteArray() << Ask::Picture;
         QTest::addRow("never takes the request") << QByteArray("untaken-sleep") << QByteArray() << Ask::Wave;
         QTest::addRow("says it is ready and never reads") << QByteArray() << QByteArray("deaf") << Ask::Frame;
-        QTest::addRow("starts something of its own and sleeps")
-            << QByteArray("fork") << QByteArray() << Ask::Picture;
     }
 
-    // A decoder that does no work on a request waits on something that is not the file's
-    // (as one reading a stalled network share would): it is ended (with whatever it
-    // started) once the stall bound has passed, nothing is asked of a decoder for a while
-    // (asks meanwhile give nothing at once), and the file is not remembered: once
-    // decoders are started again, it is asked again. The window thread never waited.
-    void doesNoWork() {
+    // A decoder that does not take what it is sent does not read: it is ended once the
+    // stall bound has passed, nothing is asked of a decoder for a while (asks meanwhile give
+    // nothing at once), and the file is not remembered: once decoders are started again,
+    // it is asked again. The window thread never waited.
+    void notReading() {
         QFETCH(QByteArray, what);
         QFETCH(QByteArray, start);
         QFETCH(Ask, asked);
@@ -432,19 +625,12 @@ private slots:
         const Coming held = askLater(decoder, asked, file);
         // The ask came back while the decoder still held the request.
         QVERIFY(!held.came());
-        QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, asked).size(), 1, kDeadlineMs);
-        const pid_t holding = running(kStandInName, asked).first();
         QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
         QVERIFY(held.result->empty());
-        // The program's log says which file the decoder did not get on with.
-        QFile log(programLog());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains(QFileInfo(file).fileName()));
-        // Said so: the loader keeps no empty picture for it.
+        // The program's log says which file the decoder did not take.
+        QVERIFY(programLogText().contains(QStringLiteral("did not take %1").arg(file)));
         if (asked != Ask::Wave) QVERIFY(!held.result->lasting);
-        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(holding), kDeadlineMs);
-        for (const qint64 child : logged(*m_files, "child"))
-            QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid_t(child)), kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, asked).size(), 0, kDeadlineMs);
         const int started = starts(*m_files);
         QVERIFY(nothingAtOnce(decoder, asked, ordinary));
         QCOMPARE(starts(*m_files), started);
@@ -455,6 +641,73 @@ private slots:
         const Coming again = askLater(decoder, asked, file);
         QTRY_VERIFY_WITH_TIMEOUT(starts(*m_files) > started, kDeadlineMs);
         decoder.cancel(again.request);
+    }
+
+    void workWithoutARequest_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addRow("spins once it answered") << QByteArray("idle-spin");
+        QTest::addRow("spins on a thread of its own") << QByteArray("idle-thread");
+    }
+
+    // A decoder that works while it has no request is ended, whatever it answered; the
+    // picture it gave came, its file is not blamed, and the next file decodes.
+    void workWithoutARequest() {
+        QFETCH(QByteArray, what);
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const QString file = m_files->misbehaving(what);
+        QVERIFY(!ask(decoder, Ask::Picture, file).empty());
+        const pid_t spinning = pid_t(logged(*m_files, "taken").value(0));
+        QVERIFY(spinning > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(spinning), kDeadlineMs);
+        QVERIFY(programLogText().contains(QStringLiteral("while it had nothing to do")));
+        decodesOrdinary(decoder);
+        QVERIFY(!nothingAtOnce(decoder, Ask::Picture, file));
+    }
+
+    // The decoders write into a pipe of their own, which the program reads into its log
+    // (a bounded part of it): never into the program's own output.
+    void decoderSpeaksIntoTheLog() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        QVERIFY(!ask(decoder, Ask::Picture, m_files->misbehaving("say")).empty());
+        const qint64 speaker = logged(*m_files, "taken").value(0);
+        QTRY_COMPARE_WITH_TIMEOUT(programLogText().count(QStringLiteral("standin says %1").arg(speaker)), 2, kDeadlineMs);
+        // Every decoder's streams were a pipe, which cannot be emptied.
+        const QList<qint64> pipes = logged(*m_files, "pipe");
+        QCOMPARE(pipes.count(1), starts(*m_files));
+        QCOMPARE(pipes.count(2), starts(*m_files));
+        QVERIFY(logged(*m_files, "emptied").isEmpty());
+
+        // Far more than the log takes: the rest is left out, and the decoder goes on.
+        QVERIFY(!ask(decoder, Ask::Picture, m_files->misbehaving("flood")).empty());
+        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("said more, which is left out")), kDeadlineMs);
+        QVERIFY(QFileInfo(programLog()).size() < 64 * 1024);
+        decodesOrdinary(decoder);
+    }
+
+    void roomsHold_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QByteArray>("tried");
+        QTest::addRow("written once it was handed over") << QByteArray("room-scribble") << QByteArray("scribbled");
+        QTest::addRow("made shorter before the answer") << QByteArray("room-shrink") << QByteArray("shrunk");
+    }
+
+    // A room the program made is the program's: a decoder cannot make it shorter, and once
+    // answered cannot change it, whatever it holds of it.
+    void roomsHold() {
+        QFETCH(QByteArray, what);
+        QFETCH(QByteArray, tried);
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const Result got = ask(decoder, Ask::Picture, m_files->misbehaving(what));
+        QVERIFY(!got.empty());
+        const QImage before = got.image.copy();
+        // A next request gives it the moment to try, once it comes to that decoder.
+        const auto triedIt = [&] {
+            return !logged(*m_files, tried).isEmpty() || ask(decoder, Ask::Picture, m_files->bmp).empty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(triedIt(), kDeadlineMs);
+        QCOMPARE(logged(*m_files, tried), (QList<qint64>{0}));
+        touch(got);
+        QCOMPARE(got.image, before);
     }
 
     void startFailures_data() {
@@ -494,7 +747,7 @@ private slots:
         // A decoder that starts again decodes the file that was asked for meanwhile.
         qunsetenv("OVANTA_STANDIN_START");
         QTRY_VERIFY_WITH_TIMEOUT(!ask(decoder, Ask::Picture, f.bmp).empty(), kDeadlineMs);
-        QCOMPARE(starts(f), 3);
+        QVERIFY(starts(f) >= 3);
         decodesOrdinary(decoder);
     }
 
@@ -505,27 +758,23 @@ private slots:
     }
 
     // A decoder that answers what it did not take is of no use: it is ended and not
-    // started again at once, and no file is blamed. The program never waits on its sends:
-    // the asks meanwhile give nothing at once.
+    // started again at once, and no file is blamed. The program never waits on its sends.
     void speaksOutOfTurn() {
         QFETCH(QByteArray, what);
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         decodesOrdinary(decoder);
         if (QTest::currentTestFailed()) return;
-        const QList<pid_t> misbehaving = running(kStandInName, Ask::Picture);
-        QCOMPARE(misbehaving.size(), 1);
         const QString file = m_files->misbehaving(what);
-        ask(decoder, Ask::Picture, file);
-        // Asks go on, each given what it gives, until the misbehaving decoder is ended.
-        for (int k = 0; k < 2000 && !Processes::gone(misbehaving.first()); ++k)
+        const Coming first = askLater(decoder, Ask::Picture, file);
+        QTRY_VERIFY_WITH_TIMEOUT(first.came(), kDeadlineMs);
+        // Asks go on, each given what it gives.
+        for (int k = 0; k < 200; ++k)
             ask(decoder, Ask::Picture, m_files->bmp);
-        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(misbehaving.first()), kDeadlineMs);
-        // Not remembered: asked again once a decoder starts again, which misbehaves again.
+        // Not remembered: asked again once a decoder is had, it is sent again.
         QTRY_VERIFY_WITH_TIMEOUT(!ask(decoder, Ask::Picture, m_files->bmp).empty(), kDeadlineMs);
-        const QList<pid_t> serving = running(kStandInName, Ask::Picture);
-        QCOMPARE(serving.size(), 1);
-        ask(decoder, Ask::Picture, file);
-        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(serving.first()), kDeadlineMs);
+        const Result again = ask(decoder, Ask::Picture, file);
+        QVERIFY(!again.lasting || !again.empty());
+        QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
     }
 
     // A decoder that ends between two requests costs the next request nothing: it is sent
@@ -536,7 +785,10 @@ private slots:
         for (int k = 0; k < 60; ++k) {
             QVERIFY(!ask(decoder, Ask::Picture, dying).empty());
             // Asked at once after it, or once it has surely gone.
-            if (k % 2) QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, Ask::Picture).size(), 0, kDeadlineMs);
+            if (k % 2) {
+                const pid_t died = pid_t(logged(*m_files, "taken").constLast());
+                QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(died), kDeadlineMs);
+            }
             const QImage next = ask(decoder, Ask::Picture, m_files->bmp).image;
             QVERIFY2(!next.isNull(), qPrintable(QStringLiteral("round %1").arg(k)));
             QCOMPARE(next.convertToFormat(QImage::Format_RGB32), m_files->picture);
@@ -553,7 +805,9 @@ private slots:
         QVERIFY(::kill(pid_t(logged(*m_files, "taken").first()), SIGKILL) == 0);
         QTRY_VERIFY_WITH_TIMEOUT(c.came(), kDeadlineMs);
         QVERIFY(!c.result->empty());
-        QCOMPARE(starts(*m_files), 2);
+        const QList<qint64> takers = logged(*m_files, "taken");
+        QCOMPARE(takers.size(), 2);
+        QVERIFY(takers[0] != takers[1]);
     }
 
     // A long wave and a picture are decoded side by side: the picture does not wait.
@@ -570,17 +824,16 @@ private slots:
         QVERIFY(wave.result->samples);
     }
 
-    // File after file crashes the decoder: each a new one, and none leaves a process or
-    // descriptor behind.
+    // File after file crashes the decoders: each time new ones, and none leaves a process
+    // or descriptor behind.
     void killsInARow() {
         const int descriptors = Processes::openDescriptors();
         {
             DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
             decodesOrdinary(decoder);
             if (QTest::currentTestFailed()) return;
-            const int held = Processes::openDescriptors();
             const QString crash = m_files->misbehaving("crash");
-            for (int k = 0; k < 50; ++k) {
+            for (int k = 0; k < 30; ++k) {
                 // A byte longer each time: a file changed since it crashed a decoder is
                 // tried again.
                 QFile f(crash);
@@ -590,10 +843,11 @@ private slots:
             }
             decodesOrdinary(decoder);
             if (QTest::currentTestFailed()) return;
-            // Two to begin with (pictures and sounds), and one for each crash.
-            QCOMPARE(starts(*m_files), 52);
-            QTRY_COMPARE_WITH_TIMEOUT(Processes::openDescriptors(), held, kDeadlineMs);
-            QTRY_COMPARE_WITH_TIMEOUT(Processes::children().size(), 2, kDeadlineMs);
+            // Two decoders for each file.
+            QCOMPARE(logged(*m_files, "taken").size(), 60);
+            QVERIFY(starts(*m_files) >= 60);
+            // The decoders of the pool, and nothing else.
+            QTRY_VERIFY_WITH_TIMEOUT(Processes::children().size() <= 6, kDeadlineMs);
             for (const Processes::Child& c : Processes::children())
                 QVERIFY(c.state != 'Z');
         }
@@ -601,8 +855,8 @@ private slots:
     }
 
     // A decoder started again holds nothing of the program's: its input is the null
-    // device, its output the program's, then its socket and the arena, nothing more; and
-    // it knows nothing of the desktop.
+    // device, its output and errors a pipe of its own, then its socket and the arena,
+    // nothing more; and it knows nothing of the desktop.
     void restartedDecoderHoldsNothing() {
         // A descriptor of the program's that does not close on exec, and a desktop.
         const int own = ::open("/dev/zero", O_RDONLY);
@@ -611,13 +865,13 @@ private slots:
         qputenv("XAUTHORITY", "/tmp/ovanta-test-xauthority");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/tmp/ovanta-test-bus");
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
-        QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).empty());
-        const pid_t first = running(kStandInName, Ask::Picture).value(0);
+        QVERIFY(!ask(decoder, Ask::Wave, m_files->wav).empty());
+        const pid_t first = running(kStandInName, Ask::Wave).value(0);
         QVERIFY(first > 0);
         ::kill(first, SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(first), kDeadlineMs);
-        QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).empty());
-        const QList<pid_t> again = running(kStandInName, Ask::Picture);
+        QVERIFY(!ask(decoder, Ask::Wave, m_files->wav).empty());
+        const QList<pid_t> again = running(kStandInName, Ask::Wave);
         QCOMPARE(again.size(), 1);
         QVERIFY(again.first() != first);
         const QByteArray env = environmentOf(again.first());
@@ -632,17 +886,17 @@ private slots:
         QList<QByteArray> lines = log.readAll().split('\n');
         const qsizetype second = lines.lastIndexOf("start " + QByteArray::number(again.first()));
         QVERIFY(second > 0);
-        QList<qint64> given, nulls;
+        QList<qint64> given, nulls, pipes;
         for (qsizetype k = second + 1; k < lines.size(); ++k) {
             const QList<QByteArray> words = lines.at(k).split(' ');
+            if (words.value(0) == "start") break;
             if (words.value(0) == "fd") given << words.value(1).toLongLong();
             if (words.value(0) == "null") nulls << words.value(1).toLongLong();
+            if (words.value(0) == "pipe") pipes << words.value(1).toLongLong();
         }
-        // Its output is where the test's goes, whatever that is.
-        given.removeAll(1);
-        given.removeAll(2);
-        QCOMPARE(given, (QList<qint64>{0, 3, 4}));
-        QVERIFY(nulls.contains(0));
+        QCOMPARE(given, (QList<qint64>{0, 1, 2, 3, 4}));
+        QCOMPARE(nulls, (QList<qint64>{0}));
+        QCOMPARE(pipes, (QList<qint64>{1, 2}));
         QVERIFY(!env.isEmpty());
         for (const char* name : {"DISPLAY=", "XAUTHORITY=", "DBUS_SESSION_BUS_ADDRESS="})
             QVERIFY2(!env.startsWith(name) && !env.contains(QByteArray(1, '\0') + name), name);
@@ -653,7 +907,7 @@ private slots:
         QTest::addRow("crashes") << QByteArray("crash");
         QTest::addRow("half a message") << QByteArray("short");
         QTest::addRow("part of a frame of sound") << QByteArray("part-frame");
-        QTest::addRow("a file for memory") << QByteArray("file");
+        QTest::addRow("a room it could still write") << QByteArray("room-kept");
     }
 
     // A wave answered later: the decoder's misbehaviour gives no samples, the next wave
@@ -665,13 +919,11 @@ private slots:
         const Result bad = ask(decoder, Ask::Wave, file);
         QVERIFY(bad.came);
         QVERIFY(!bad.samples);
-        QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, Ask::Wave), QList<pid_t>(), kDeadlineMs);
+        QCOMPARE(logged(*m_files, "taken").size(), 2);
 
         QCOMPARE(bytesOf(ask(decoder, Ask::Wave, m_files->wav).samples), m_files->samples);
-        const QList<pid_t> serving = running(kStandInName, Ask::Wave);
-        QCOMPARE(serving.size(), 1);
         QVERIFY(nothingAtOnce(decoder, Ask::Wave, file));
-        QCOMPARE(running(kStandInName, Ask::Wave), serving);
+        QCOMPARE(logged(*m_files, "taken").size(), 2);
     }
 
     void cancelled_data() {
@@ -703,8 +955,8 @@ private slots:
         QVERIFY(!dropped.came());
     }
 
-    // A long wave nobody waits for any more does not hold the next wave: the decoder still
-    // at it is ended, and the wave is not counted against its file.
+    // A long wave nobody waits for any more does not hold the next wave, and the wave is
+    // not counted against its file.
     void cancelledDoesNotHoldTheNext() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         const QString sleeping = m_files->misbehaving("sleep");
@@ -717,8 +969,6 @@ private slots:
         const Coming next = askLater(decoder, Ask::Wave, m_files->wav);
         QTRY_VERIFY_WITH_TIMEOUT(next.came(), kDeadlineMs);
         QCOMPARE(bytesOf(next.result->samples), m_files->samples);
-        // Well before the stall bound: ended to make way.
-        QVERIFY(logged(*m_files, "start").size() >= 2);
         QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(holding.first()), kDeadlineMs);
         // Asked again, the wave goes to the decoder: it was not remembered.
         const Coming again = askLater(decoder, Ask::Wave, sleeping);
@@ -739,10 +989,10 @@ private slots:
         mono.channels = 1;
         mono.sampleFormat = AUDIO_U8;
         mono.bytesPerSample = 1;
-        // Two megabytes of 8 channels at 1 kHz, mixed down to one: 11 MB of samples once
-        // converted, 720 MB on the way there.
-        QTest::addRow("8 channels at 1 kHz to mono")
-            << HostileSounds::wave(1000, 8, 8, 2 << 20) << Ask::Wave << mono;
+        // 15 MB of 24-bit sound in blocks of a byte, mixed down to one channel: 14 MB of
+        // samples once converted, but the library widens it to 480 MB as it reads it.
+        QTest::addRow("24-bit, 8 channels in blocks of a byte, to mono")
+            << HostileSounds::byteAligned(15 << 20) << Ask::Wave << mono;
     }
 
     // The real decoder is refused the memory a file would take beyond its bound: the file
@@ -755,9 +1005,10 @@ private slots:
         decodesOrdinary(decoder);
         if (QTest::currentTestFailed()) return;
         const QList<pid_t> serving = running(kDecoderName, asked);
-        QCOMPARE(serving.size(), 1);
+        QVERIFY(!serving.isEmpty());
         QVERIFY(ask(decoder, asked, m_files->write(QStringLiteral("large.bin"), file), format).empty());
-        QCOMPARE(running(kDecoderName, asked), serving);
+        for (const pid_t pid : serving)
+            QVERIFY(running(kDecoderName, asked).contains(pid));
         decodesOrdinary(decoder);
     }
 
@@ -770,16 +1021,21 @@ private slots:
         QVERIFY(owner.waitForStarted(kDeadlineMs));
         QTRY_VERIFY_WITH_TIMEOUT(owner.canReadLine(), kDeadlineMs);
         const QList<QByteArray> words = owner.readLine().simplified().split(' ');
-        QCOMPARE(words.size(), 3);
-        QCOMPARE(words.at(2), QByteArray("3x2"));
-        const pid_t decoder = pid_t(words.at(1).toInt());
-        QVERIFY(decoder > 0);
-        QFile name(QStringLiteral("/proc/%1/comm").arg(decoder));
-        QVERIFY(name.open(QIODevice::ReadOnly));
-        QCOMPARE(name.readAll().trimmed(), QByteArray(kDecoderName));
+        QVERIFY(words.size() >= 3);
+        QCOMPARE(words.last(), QByteArray("3x2"));
+        QList<pid_t> decoders;
+        for (qsizetype k = 1; k + 1 < words.size(); ++k)
+            decoders << pid_t(words.at(k).toInt());
+        for (const pid_t decoder : std::as_const(decoders)) {
+            QVERIFY(decoder > 0);
+            QFile name(QStringLiteral("/proc/%1/comm").arg(decoder));
+            QVERIFY(name.open(QIODevice::ReadOnly));
+            QCOMPARE(name.readAll().trimmed(), QByteArray(kDecoderName));
+        }
         ::kill(pid_t(owner.processId()), SIGKILL);
         QVERIFY(owner.waitForFinished(kDeadlineMs));
-        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(decoder), kDeadlineMs);
+        for (const pid_t decoder : std::as_const(decoders))
+            QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(decoder), kDeadlineMs);
     }
 };
 

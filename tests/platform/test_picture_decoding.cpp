@@ -3,32 +3,162 @@
 #include "TestMain.h"
 #include "platform/decode/PictureDecoding.h"
 
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTransform>
 #include <QtEndian>
 
 #include <zlib.h>
 
-// The decoder's pictures as they are asked for, decoded here in the test's own process:
-// shown stretched over a box, a picture comes at the box's size and looks as the whole
-// picture smoothly stretched over it, a JPEG decoded no larger than the box needs; a PNG
-// of 16 bits a channel is weighed and comes at 8.
+// The decoder's pictures as they are asked for, decoded here in the test's own process.
+// A picture read row by row (PNG, uncompressed BMP) shows the pixels Qt's own reader
+// gives, kind by kind; shown stretched over a box, a picture comes at the box's size, pixel
+// for pixel the whole picture smoothly stretched over it, a JPEG decoded no larger than the
+// box needs; a picture larger than 48 MB shows in a box and, at its own size, reduced; a
+// photo taken upright shows upright.
 class TestPictureDecoding : public QObject {
     Q_OBJECT
 private slots:
+    void pngRowsAsQtReadsThem_data();
+    void pngRowsAsQtReadsThem();
+    void sixteenBitColourWithSeeThroughColour();
+    void bmpStripsAsQtReadsThem_data();
+    void bmpStripsAsQtReadsThem();
+    void boxedIsTheWholeStretched_data();
+    void boxedIsTheWholeStretched();
     void boxedLooksAsTheWholeStretched_data();
     void boxedLooksAsTheWholeStretched();
-    void jpegDecodedNoLargerThanTheBoxNeeds_data();
-    void jpegDecodedNoLargerThanTheBoxNeeds();
+    void canvasOnlyForThePictureGiven_data();
+    void canvasOnlyForThePictureGiven();
     void largePictures_data();
     void largePictures();
+    void photosShowUpright_data();
+    void photosShowUpright();
     void cutShortInABoxGivesNone_data();
     void cutShortInABoxGivesNone();
 };
 
 namespace {
 
+using HostilePictures::BmpKind;
 using HostilePictures::encoded;
+using HostilePictures::PngKind;
+using PictureChecks::qtAlone;
 using PictureDecoding::Ask;
+using Rows = std::function<QByteArray(int y)>;
+
+// Rows of noise, `bytes` each, the same on every run: every value a sample can take turns
+// up, and any pixel shifted, dropped or rounded otherwise shows.
+Rows noise(int bytes, quint32 seed = 1) {
+    return [bytes, seed](int y) {
+        QRandomGenerator g(seed * 7919 + quint32(y));
+        QList<quint32> words((bytes + 3) / 4);
+        g.fillRange(words.data(), words.size());
+        return QByteArray(reinterpret_cast<const char*>(words.constData()), bytes);
+    };
+}
+
+// The bytes a PNG row of `width` pixels of `kind` takes.
+int pngRowBytes(int width, const PngKind& kind) {
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    return (width * channels[kind.colourType] * kind.depth + 7) / 8;
+}
+
+QByteArray pngOfNoise(const QSize& size, const PngKind& kind, quint32 seed = 1) {
+    return HostilePictures::png(size, kind, noise(pngRowBytes(size.width(), kind), seed));
+}
+
+// `count` colours of noise for a PNG's palette, and `count` alphas for its see-through chunk.
+QByteArray pngPalette(int count) {
+    return noise(3 * count, 77)(0);
+}
+QByteArray pngAlphas(int count) {
+    return noise(count, 78)(0);
+}
+// A see-through chunk of one grey level, or of one colour (16 bits a sample).
+QByteArray samples16(std::initializer_list<quint16> values) {
+    QByteArray out;
+    for (quint16 v : values) {
+        out += char(v >> 8);
+        out += char(v & 0xFF);
+    }
+    return out;
+}
+
+// Rows of noise in which every third pixel is the see-through colour `exact` (its bytes
+// as the rows pack them) and every third after it differs from it in its last byte only:
+// the one is see-through, the other not.
+Rows seeThroughNoise(int width, const QByteArray& exact, quint32 seed = 3) {
+    const int pixel = int(exact.size());
+    return [=](int y) {
+        QByteArray row = noise(width * pixel, seed)(y);
+        for (int x = 0; x < width; x += 3) {
+            std::memcpy(row.data() + x * pixel, exact.constData(), size_t(pixel));
+            if (x + 1 < width) {
+                std::memcpy(row.data() + (x + 1) * pixel, exact.constData(), size_t(pixel));
+                row[(x + 2) * pixel - 1] = char(row[(x + 2) * pixel - 1] ^ 0x01);
+            }
+        }
+        return row;
+    };
+}
+
+// The picture as Qt's own reader gives it, as it travels to the program.
+QImage qtTravelling(const QByteArray& file) {
+    return PictureDecoding::inTransportFormat(qtAlone(file));
+}
+
+// The picture as the screens stretched it over a box before the decoder did.
+QImage stretchedByTheScreens(const QImage& whole, const QSize& box) {
+    return whole
+        .convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Where two pictures first differ in format, size or the bits of a pixel; empty when they
+// are the same.
+QString difference(const QImage& got, const QImage& expected) {
+    if (got.format() != expected.format())
+        return QStringLiteral("format %1, expected %2").arg(got.format()).arg(expected.format());
+    if (got.size() != expected.size())
+        return QStringLiteral("%1 x %2, expected %3 x %4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    const int bytes = got.depth() / 8;
+    for (int y = 0; y < got.height(); ++y) {
+        const uchar *a = got.constScanLine(y), *b = expected.constScanLine(y);
+        for (int x = 0; x < got.width(); ++x)
+            if (std::memcmp(a + x * bytes, b + x * bytes, size_t(bytes)) != 0)
+                return QStringLiteral("pixel %1,%2 is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
+    }
+    return {};
+}
+
+// A canvas as the decoder process gives one, that remembers what was asked of it.
+struct Asked {
+    QSize size;
+    QImage::Format format;
+};
+PictureDecoding::Canvas canvas(QList<Asked>* asked = nullptr) {
+    return [asked](const QSize& size, QImage::Format format) {
+        if (asked) *asked << Asked{size, format};
+        return QImage(size, format);
+    };
+}
+
+QImage decodedOwn(const QByteArray& file) {
+    return PictureDecoding::decode(file, {}, canvas());
+}
+QImage decodedBoxed(const QByteArray& file, const QSize& box) {
+    return PictureDecoding::decode(file, Ask{box, Qt::white, true}, canvas());
+}
 
 // A picture whose every part shows where it went: red grows to the right, green
 // downwards, blue comes in thin stripes (grey once smoothed). With see-through pixels it
@@ -123,40 +253,21 @@ QByteArray sixteenBitPng(int side, bool alpha) {
     return png;
 }
 
-// The picture as the screens stretched it over a box before the decoder did.
-QImage stretchedByTheScreens(const QImage& whole, const QSize& box) {
-    return whole
-        .convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
-        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// The largest difference of a colour channel between two pictures of one size, their
-// colours weighed by their cover.
-int largestDifference(const QImage& got, const QImage& expected) {
-    const QImage a = got.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                             qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
+// A picture of stripes that PNG packs small however large it is: each row runs of 97
+// pixels of one colour each, the runs moving on every 61 rows.
+Rows stripes(int bytesPerRow, int pixelBytes) {
+    return [=](int y) {
+        QByteArray row;
+        row.reserve(bytesPerRow + 97 * pixelBytes);
+        for (int run = 0; row.size() < bytesPerRow; ++run) {
+            QByteArray pixel(pixelBytes, 0);
+            for (int k = 0; k < pixelBytes; ++k)
+                pixel[k] = char((run + y / 61) * 37 + k * 80);
+            row += pixel.repeated(97);
         }
-    return most;
-}
-
-// A canvas as the decoder process gives one, that remembers the sizes asked of it.
-PictureDecoding::Canvas canvas(QList<QSize>* asked = nullptr) {
-    return [asked](const QSize& size, QImage::Format format) {
-        if (asked) *asked << size;
-        return QImage(size, format);
+        row.truncate(bytesPerRow);
+        return row;
     };
-}
-
-// The picture shown stretched over `box`, as it travels to the program.
-QImage decodedBoxed(const QByteArray& file, const QSize& box) {
-    return PictureDecoding::inTransportFormat(
-        PictureDecoding::decode(file, Ask{box, Qt::white, true}, canvas()));
 }
 
 // A red triangle with a blue edge on a 100 x 100 window.
@@ -167,41 +278,205 @@ QByteArray triangleMetafile() {
                     QRect(0, 0, 100, 100), 96);
 }
 
-// A 4000 x 3000 camera photo, its top left quarter red, the rest green.
-const QByteArray& largePhoto() {
-    static const QByteArray photo = HostilePictures::photo(QSize(4000, 3000));
-    return photo;
+// A photo whose header says it is `size`, its data that of a small one.
+QByteArray photoClaiming(const QSize& size) {
+    QByteArray jpeg = HostilePictures::photo(QSize(800, 800));
+    const qsizetype frame = jpeg.lastIndexOf("\xFF\xC0"); // the photo's, after its notes' thumbnail
+    qToBigEndian<quint16>(quint16(size.height()), jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(size.width()), jpeg.data() + frame + 7);
+    return jpeg;
 }
+
+// Pictures wider than a strip holds rows for, of a height no number of strips fills.
+const QSize kStrips(999, 70);
 
 } // namespace
 
+// Every kind of PNG, read row by row, gives at its own size the very pixels (and format)
+// Qt's reader gives, as they travel; an interlaced one is read whole, as Qt reads it.
+void TestPictureDecoding::pngRowsAsQtReadsThem_data() {
+    QTest::addColumn<QByteArray>("file");
+    const auto kind = [](const char* name, const PngKind& k, Rows rows = {}) {
+        const QSize size = kStrips;
+        QTest::addRow("%s", name) << (rows ? HostilePictures::png(size, k, rows) : pngOfNoise(size, k));
+    };
+    for (int depth : {1, 2, 4, 8, 16})
+        kind(qPrintable(QStringLiteral("grey, %1 bits").arg(depth)), {0, depth});
+    kind("grey, 1 bit, white see-through", {0, 1, false, {}, samples16({1})});
+    kind("grey, 2 bits, one level see-through", {0, 2, false, {}, samples16({2})});
+    kind("grey, 4 bits, one level see-through", {0, 4, false, {}, samples16({9})});
+    kind("grey, 8 bits, one level see-through", {0, 8, false, {}, samples16({200})},
+         seeThroughNoise(kStrips.width(), QByteArray(1, char(200))));
+    kind("grey, 16 bits, one level see-through", {0, 16, false, {}, samples16({0x1234})},
+         seeThroughNoise(kStrips.width(), samples16({0x1234})));
+    kind("grey and alpha, 8 bits", {4, 8});
+    kind("grey and alpha, 16 bits", {4, 16});
+    kind("colour, 8 bits", {2, 8});
+    kind("colour, 16 bits", {2, 16});
+    kind("colour, 8 bits, one colour see-through", {2, 8, false, {}, samples16({10, 20, 30})},
+         seeThroughNoise(kStrips.width(), QByteArray("\x0A\x14\x1E", 3)));
+    kind("colour and alpha, 8 bits", {6, 8});
+    kind("colour and alpha, 16 bits", {6, 16});
+    for (int depth : {1, 2, 4, 8}) {
+        const int colours = 1 << depth;
+        kind(qPrintable(QStringLiteral("palette, %1 bits").arg(depth)),
+             {3, depth, false, pngPalette(colours)});
+        kind(qPrintable(QStringLiteral("palette, %1 bits, see-through colours").arg(depth)),
+             {3, depth, false, pngPalette(colours), pngAlphas(std::max(1, colours * 2 / 3))});
+    }
+    // Colour numbers the palette does not reach show its first colour.
+    kind("palette, 1 bit, of one colour", {3, 1, false, pngPalette(1)});
+    kind("palette, 4 bits, of 5 colours", {3, 4, false, pngPalette(5)});
+    kind("palette, 8 bits, of 100 colours, 10 see-through", {3, 8, false, pngPalette(100), pngAlphas(10)});
+    // Every grey level of 16 bits, each brought down to 8 as Qt brings it down.
+    QTest::addRow("grey, 16 bits, every level") << HostilePictures::png(QSize(256, 256), {0, 16}, [](int y) {
+        QByteArray row;
+        for (int x = 0; x < 256; ++x)
+            row += samples16({quint16(y * 256 + x)});
+        return row;
+    });
+    kind("interlaced: colour, 8 bits", {2, 8, true});
+    kind("interlaced: palette, 4 bits, see-through colours", {3, 4, true, pngPalette(16), pngAlphas(5)});
+    kind("interlaced: colour and alpha, 16 bits", {6, 16, true});
+    kind("interlaced: grey, 1 bit", {0, 1, true});
+}
+
+void TestPictureDecoding::pngRowsAsQtReadsThem() {
+    QFETCH(QByteArray, file);
+    const QImage expected = qtTravelling(file);
+    QVERIFY(!expected.isNull());
+    const QString differs = difference(decodedOwn(file), expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// Qt's reader reads the rows of a 16-bit colour PNG with a see-through colour a quarter
+// too short, and shows noise; here it shows as the same picture with an alpha channel,
+// its see-through colour (all 16 bits of it) see-through.
+void TestPictureDecoding::sixteenBitColourWithSeeThroughColour() {
+    const QByteArray colour = samples16({0x1234, 0x5678, 0x9ABC});
+    const Rows rows = seeThroughNoise(kStrips.width(), colour);
+    const QByteArray file = HostilePictures::png(kStrips, {2, 16, false, {}, colour}, rows);
+    const QByteArray withAlpha = HostilePictures::png(kStrips, {6, 16}, [&](int y) {
+        const QByteArray row = rows(y);
+        QByteArray out;
+        for (int x = 0; x < kStrips.width(); ++x) {
+            const QByteArray pixel = row.mid(x * 6, 6);
+            out += pixel + (pixel == colour ? samples16({0}) : samples16({0xFFFF}));
+        }
+        return out;
+    });
+    const QImage got = decodedOwn(file);
+    const QString differs = difference(got, qtTravelling(withAlpha));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(qAlpha(got.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(got.pixel(1, 0)), 255);
+}
+
+// Every kind of uncompressed bitmap, read in strips through Qt's own reader, gives the
+// pixels Qt gives for the whole file, at its own size and shrunk into a box.
+void TestPictureDecoding::bmpStripsAsQtReadsThem_data() {
+    QTest::addColumn<QByteArray>("file");
+    const auto kind = [](const QByteArray& name, const BmpKind& k) {
+        QTest::addRow("%s", name.constData())
+            << HostilePictures::bmp(kStrips, k, noise((kStrips.width() * k.bits + 7) / 8, 5));
+    };
+    const auto colours = [](int count) {
+        QList<QRgb> out;
+        QRandomGenerator g(11);
+        for (int i = 0; i < count; ++i)
+            out << (g.generate() | 0xFF000000);
+        return out;
+    };
+    for (bool topDown : {false, true}) {
+        const QString way = topDown ? QStringLiteral(", top down") : QString();
+        const auto named = [&way](const char* name) { return QByteArray(name) + way.toLatin1(); };
+        kind(named("1 bit, black and white"), {1, topDown, 40, 0, {}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}});
+        kind(named("1 bit, white and black"), {1, topDown, 40, 0, {}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}});
+        kind(named("4 bits"), {4, topDown, 40, 0, {}, colours(16)});
+        kind(named("8 bits"), {8, topDown, 40, 0, {}, colours(256)});
+        kind(named("16 bits"), {16, topDown});
+        kind(named("16 bits, fields 5-6-5"), {16, topDown, 40, 3, {0xF800, 0x07E0, 0x001F}});
+        kind(named("24 bits"), {24, topDown});
+        kind(named("32 bits"), {32, topDown});
+        kind(named("32 bits, fields"), {32, topDown, 40, 3, {0xFF0000, 0xFF00, 0xFF}});
+        kind(named("32 bits, fields and alpha, version 5 header"),
+             {32, topDown, 124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}});
+        kind(named("24 bits, version 4 header"), {24, topDown, 108});
+        kind(named("8 bits, old header"), {8, topDown, 12, 0, {}, colours(256)});
+        kind(named("24 bits, old header"), {24, topDown, 12});
+    }
+    kind("4 bits of 5 colours", {4, false, 40, 0, {}, colours(5)});
+    kind("8 bits of 20 colours", {8, false, 40, 0, {}, colours(20)});
+}
+
+void TestPictureDecoding::bmpStripsAsQtReadsThem() {
+    QFETCH(QByteArray, file);
+    const QImage whole = qtTravelling(file);
+    QVERIFY(!whole.isNull());
+    QString differs = difference(decodedOwn(file), whole);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const QSize box(97, 31);
+    differs = difference(decodedBoxed(file, box), stretchedByTheScreens(whole, box));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// Over a box, a picture is the whole picture (as it travels) stretched over the box,
+// pixel for pixel: shrunk as its rows come, or read whole and stretched where the box is
+// larger one way, whatever its kind and the box's proportions.
+void TestPictureDecoding::boxedIsTheWholeStretched_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QImage>("whole"); // as Qt reads it, as it travels
+    const QSize size(640, 480);
+    const QByteArray colour = pngOfNoise(size, {2, 8});
+    for (const QSize box : {QSize(97, 61), QSize(320, 240), QSize(160, 120), QSize(213, 160), QSize(639, 479),
+                            QSize(1, 1), QSize(640, 100), QSize(100, 480), QSize(700, 300), QSize(800, 600)})
+        QTest::addRow("PNG into %dx%d", box.width(), box.height()) << colour << box << qtTravelling(colour);
+    const QList<QSize> boxes = {QSize(97, 61), QSize(213, 160), QSize(1, 1), QSize(700, 300)};
+    const auto kind = [&boxes](const char* name, const QByteArray& file, QImage whole = {}) {
+        QVERIFY(!file.isEmpty());
+        if (whole.isNull()) whole = qtTravelling(file);
+        for (const QSize box : boxes)
+            QTest::addRow("%s into %dx%d", name, box.width(), box.height()) << file << box << whole;
+    };
+    kind("PNG, see-through", pngOfNoise(size, {6, 8}));
+    kind("PNG, see-through, 16 bits", pngOfNoise(size, {6, 16}));
+    kind("PNG, palette, see-through colours",
+         pngOfNoise(size, {3, 8, false, pngPalette(256), pngAlphas(90)}));
+    kind("PNG, grey", pngOfNoise(size, {0, 8}));
+    kind("PNG, interlaced, see-through", pngOfNoise(size, {6, 8, true}));
+    kind("BMP, 24 bits", HostilePictures::bmp(size, {24}, noise(size.width() * 3)));
+    // Its runs end at once: every pixel is its first colour, black.
+    QImage black(size, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    kind("BMP, 8 bits, coded in runs", HostilePictures::bmpRunLength(size.width(), size.height()), black);
+    kind("GIF", gifOf(fewColours(size)));
+    // The icon's largest picture.
+    const QByteArray largest = pngOfNoise(size, {6, 8});
+    kind("icon", HostilePictures::icon({{encoded(picture(QSize(32, 32)), "png"), 32, 32}, {largest, 0, 0}}),
+         qtTravelling(largest));
+    kind("PNG, tall", pngOfNoise(QSize(150, 700), {2, 8}));
+    kind("PNG, wide", pngOfNoise(QSize(900, 120), {6, 8}));
+}
+
+void TestPictureDecoding::boxedIsTheWholeStretched() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, box);
+    QFETCH(QImage, whole);
+    const QImage expected = stretchedByTheScreens(whole, box);
+    QVERIFY(!expected.isNull());
+    const QString differs = difference(decodedBoxed(file, box), expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// A JPEG is decoded at a half, a quarter or an eighth where that still covers the box:
+// its decoder's scaling gives colours a little other than the whole picture shrunk. A
+// metafile is drawn at the box's size, as it is without a box.
 void TestPictureDecoding::boxedLooksAsTheWholeStretched_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("box");
     QTest::addColumn<QImage>("expected");
     QTest::addColumn<int>("tolerance"); // of each colour channel
-    using PictureChecks::qtAlone;
-    const QSize shrunk(97, 61);
-    const auto lossless = [&shrunk](const char* name, const QByteArray& file) {
-        QTest::addRow("%s", name) << file << shrunk << stretchedByTheScreens(qtAlone(file), shrunk) << 1;
-    };
-    lossless("PNG", encoded(picture(QSize(320, 200)), "png"));
-    lossless("PNG, see-through", encoded(picture(QSize(320, 200), QImage::Format_ARGB32), "png"));
-    lossless("PNG of 16 bits", encoded(picture(QSize(320, 200), QImage::Format_RGBX64), "png"));
-    lossless("PNG of 16 bits, see-through", encoded(picture(QSize(320, 200), QImage::Format_RGBA64), "png"));
-    lossless("BMP", encoded(picture(QSize(320, 200)), "bmp"));
-    lossless("GIF", gifOf(fewColours(QSize(200, 150))));
-    // The icon's largest picture, whatever the directory lists first.
-    const QByteArray largest = encoded(picture(QSize(128, 96), QImage::Format_ARGB32), "png");
-    QTest::addRow("icon") << HostilePictures::icon(
-                                 {{encoded(picture(QSize(32, 32)), "png"), 32, 32}, {largest, 128, 96}})
-                          << shrunk << stretchedByTheScreens(qtAlone(largest), shrunk) << 1;
-    const QSize grown(301, 157);
-    QTest::addRow("PNG stretched up") << encoded(picture(QSize(40, 30)), "png") << grown
-                                      << stretchedByTheScreens(picture(QSize(40, 30)), grown) << 1;
-
-    // A JPEG is decoded at a half, a quarter or an eighth where that still covers the box:
-    // its decoder's scaling gives colours a little other than the whole picture shrunk.
     const QImage smooth = smoothPicture(QSize(640, 480));
     for (bool progressive : {false, true}) {
         const QByteArray jpeg = encoded(smooth, "jpeg", progressive);
@@ -210,9 +485,8 @@ void TestPictureDecoding::boxedLooksAsTheWholeStretched_data() {
             QTest::addRow("%s into %dx%d", kind, box.width(), box.height())
                 << jpeg << box << stretchedByTheScreens(qtAlone(jpeg), box) << 6;
     }
-
-    // A metafile is drawn at the box's size, as it is without a box.
     const QByteArray wmf = triangleMetafile();
+    const QSize shrunk(97, 61);
     QTest::addRow("metafile") << wmf << shrunk << PictureDecoding::decode(wmf, Ask{shrunk, Qt::white}, {})
                               << 0;
 }
@@ -227,76 +501,133 @@ void TestPictureDecoding::boxedLooksAsTheWholeStretched() {
     QCOMPARE(got.size(), box);
     QVERIFY(PictureDecoding::isTransportFormat(got.format()));
     QCOMPARE(got.hasAlphaChannel(), expected.hasAlphaChannel());
-    QCOMPARE_LE(largestDifference(got, expected), tolerance);
+    const QImage a = got.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
+                             qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
+        }
+    QCOMPARE_LE(most, tolerance);
 }
 
-// A large photo in a box is decoded at the smallest of a half, a quarter and an eighth
-// that still covers the box, into the canvas; without a box, as large as the screens
-// show.
-void TestPictureDecoding::jpegDecodedNoLargerThanTheBoxNeeds_data() {
-    QTest::addColumn<QSize>("box");
-    QTest::addColumn<QSize>("decoded");
-    QTest::addColumn<QSize>("shown");
-    QTest::addRow("an eighth") << QSize(160, 160) << QSize(500, 375) << QSize(160, 160);
-    QTest::addRow("an eighth, just covered") << QSize(500, 375) << QSize(500, 375) << QSize(500, 375);
-    QTest::addRow("a quarter: an eighth too narrow")
-        << QSize(501, 100) << QSize(1000, 750) << QSize(501, 100);
-    QTest::addRow("a half: a quarter too low") << QSize(300, 751) << QSize(2000, 1500) << QSize(300, 751);
-    QTest::addRow("whole: a half too wide") << QSize(2001, 1200) << QSize(4000, 3000) << QSize(2001, 1200);
-    QTest::addRow("no box: as large as the screens show")
-        << QSize() << QSize(2000, 1500) << QSize(2000, 1500);
+// The decoder process gives room for the picture in the program's memory once, and only
+// for the picture it hands over: what a decoding holds on the way is its own.
+void TestPictureDecoding::canvasOnlyForThePictureGiven_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("box"); // none: the picture's own size
+    const QByteArray png = pngOfNoise(QSize(300, 200), {6, 8});
+    const QByteArray bmp =
+        HostilePictures::bmp(QSize(300, 200), {8, false, 40, 0, {}, {qRgb(1, 2, 3)}}, noise(300));
+    const QByteArray jpeg = encoded(smoothPicture(QSize(640, 480)), "jpeg");
+    QTest::addRow("PNG") << png << QSize();
+    QTest::addRow("PNG in a box") << png << QSize(97, 61);
+    QTest::addRow("PNG in a box wider than it") << png << QSize(400, 100);
+    QTest::addRow("PNG larger than 48 MB")
+        << HostilePictures::png(QSize(4096, 3073), {3, 8, false, pngPalette(256)}, stripes(4096, 1))
+        << QSize();
+    QTest::addRow("interlaced PNG in a box") << pngOfNoise(QSize(300, 200), {2, 8, true}) << QSize(97, 61);
+    QTest::addRow("BMP") << bmp << QSize();
+    QTest::addRow("BMP in a box") << bmp << QSize(97, 61);
+    QTest::addRow("JPEG") << jpeg << QSize();
+    QTest::addRow("JPEG in a box") << jpeg << QSize(97, 61);
+    QTest::addRow("JPEG held turned") << HostilePictures::jpegHeld(jpeg, 6) << QSize();
+    QTest::addRow("GIF in a box") << gifOf(fewColours(QSize(200, 150))) << QSize(97, 61);
+    QTest::addRow("icon in a box") << HostilePictures::icon({{png, 0, 0}}) << QSize(97, 61);
 }
 
-void TestPictureDecoding::jpegDecodedNoLargerThanTheBoxNeeds() {
+void TestPictureDecoding::canvasOnlyForThePictureGiven() {
+    QFETCH(QByteArray, file);
     QFETCH(QSize, box);
-    QFETCH(QSize, decoded);
-    QFETCH(QSize, shown);
-    QList<QSize> asked;
-    const QImage got =
-        PictureDecoding::decode(largePhoto(), Ask{box, Qt::white, box.isValid()}, canvas(&asked));
-    QCOMPARE(asked, QList<QSize>{decoded});
-    QCOMPARE(got.size(), shown);
-    // The whole photo, each part where it belongs.
-    const auto near = [](QRgb got, QRgb expected) {
-        return qAbs(qRed(got) - qRed(expected)) <= 8 && qAbs(qGreen(got) - qGreen(expected)) <= 8 &&
-               qAbs(qBlue(got) - qBlue(expected)) <= 8;
-    };
-    const int w = shown.width(), h = shown.height();
-    QVERIFY(near(got.pixel(w / 4, h / 4), qRgb(200, 30, 30)));
-    for (const QPoint p : {QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4), QPoint(3 * w / 4, 3 * h / 4)})
-        QVERIFY2(near(got.pixel(p), qRgb(90, 140, 40)), qPrintable(QString::number(got.pixel(p), 16)));
+    QList<Asked> asked;
+    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas(&asked));
+    QVERIFY(!got.isNull());
+    QVERIFY(PictureDecoding::isTransportFormat(got.format()));
+    if (box.isValid()) QCOMPARE(got.size(), box);
+    QCOMPARE_LE(asked.size(), 1);
+    if (asked.isEmpty()) return;
+    QCOMPARE(asked.first().size, got.size());
+    QCOMPARE(asked.first().format, got.format());
 }
 
-// Every picture within 48 MB at the four bytes a pixel it is shown at: a PNG of 16 bits a
-// channel comes at 8, the box a picture is stretched over counts, and a JPEG fits at the
-// size it is decoded at.
+// Every picture within 48 MB: a picture read row by row that is larger shows in a box, and
+// at its own size at a half, a quarter or an eighth (the largest the screens show), as
+// the whole picture scaled; one decoded whole is weighed as its decoder holds it (a PNG of
+// 16 bits a channel at 8 where it is read row by row, at 16 where it is interlaced).
 void TestPictureDecoding::largePictures_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("box");  // none: the picture's own size
     QTest::addColumn<QSize>("size"); // 0 x 0: no picture
     QTest::addColumn<QImage::Format>("format");
-    QTest::addRow("16 bits: 2600 x 2600")
-        << sixteenBitPng(2600, false) << QSize() << QSize(2600, 2600) << QImage::Format_RGB32;
-    QTest::addRow("16 bits, see-through: 600 x 600")
-        << sixteenBitPng(600, true) << QSize() << QSize(600, 600) << QImage::Format_ARGB32;
-    QTest::addRow("16 bits: 3600 x 3600 is over at 8")
-        << sixteenBitPng(3600, false) << QSize() << QSize(0, 0) << QImage::Format_Invalid;
-    QTest::addRow("16 bits, see-through: 3600 x 3600 is over at 8")
-        << sixteenBitPng(3600, true) << QSize() << QSize(0, 0) << QImage::Format_Invalid;
-    QTest::addRow("16 bits: 3600 x 3600 in a small box")
-        << sixteenBitPng(3600, false) << QSize(100, 100) << QSize(0, 0) << QImage::Format_Invalid;
-    const QByteArray small = encoded(picture(QSize(16, 16)), "png");
-    QTest::addRow("a box of 3600 x 3600")
-        << small << QSize(3600, 3600) << QSize(0, 0) << QImage::Format_Invalid;
+    // What shows; when none is given, the whole picture as Qt reads it, as it travels,
+    // scaled to the size that shows.
+    QTest::addColumn<QImage>("shows");
+    const auto row = [](const char* name, const QByteArray& file, const QSize& box, const QSize& size,
+                        QImage::Format format, const QImage& shows = {}) {
+        QTest::addRow("%s", name) << file << box << size << format << shows;
+    };
+    const auto none = QImage::Format_Invalid;
+    const auto rgb32 = QImage::Format_RGB32;
+    const QSize own, nothing(0, 0);
+    row("16 bits: 2600 x 2600", sixteenBitPng(2600, false), own, QSize(2600, 2600), rgb32);
+    row("16 bits, see-through: 600 x 600", sixteenBitPng(600, true), own, QSize(600, 600),
+        QImage::Format_ARGB32_Premultiplied);
+    row("16 bits: 3600 x 3600 is over at 8, shown at a half", sixteenBitPng(3600, false), own,
+        QSize(1800, 1800), rgb32);
+    // At 16 bits a channel with see-through pixels, a picture over 48 MB at 8 holds more
+    // rows than row reading takes.
+    row("16 bits, see-through: 3600 x 3600 is over at 8, and over the rows", sixteenBitPng(3600, true),
+        QSize(160, 160), nothing, none);
+    row("see-through: 4000 x 3500 is over, shown at a half",
+        HostilePictures::png(QSize(4000, 3500), {6, 8}, stripes(16000, 4)), own, QSize(2000, 1750),
+        QImage::Format_ARGB32_Premultiplied);
+    row("16 bits: 3600 x 3600 in a small box", sixteenBitPng(3600, false), QSize(100, 100), QSize(100, 100),
+        rgb32);
+    row("a box of 3600 x 3600", encoded(picture(QSize(16, 16)), "png"), QSize(3600, 3600), nothing, none);
+
+    // A palette picture as a drawing program saves it, a few hundred KB, and a scanner's page.
+    using HostilePictures::png;
+    const QByteArray drawing = png(QSize(4096, 3073), {3, 8, false, pngPalette(256)}, stripes(4096, 1));
+    row("palette: 4096 x 3073 in a box", drawing, QSize(160, 160), QSize(160, 160), rgb32);
+    row("palette: 4096 x 3073, shown at a half", drawing, own, QSize(2048, 1536), rgb32);
+    const QByteArray scan = png(QSize(6000, 4000), {2, 8}, stripes(18000, 3));
+    row("24 megapixels in a box", scan, QSize(160, 160), QSize(160, 160), rgb32);
+    row("24 megapixels, shown at a quarter", scan, own, QSize(1500, 1000), rgb32);
+    // Rows beyond what a picture read row by row may hold (216 MB of them) give none, and
+    // so do pixels beyond it (a pixel more than 32 megapixels, of one bit each).
+    row("rows beyond what row reading takes", HostilePictures::pngInflatingTo(QSize(9000, 8000), 0),
+        QSize(160, 160), nothing, none);
+    const QSize most(8192, 4096);
+    row("32 megapixels of 1 bit", png(most, {0, 1}, stripes(1024, 1)), QSize(160, 160), QSize(160, 160),
+        rgb32);
+    row("a pixel more", png(most + QSize(1, 0), {0, 1}, stripes(1025, 1)), QSize(160, 160), nothing, none);
+
+    // Decoded whole: interlaced, 16 bits a channel held at 8 bytes a pixel.
+    const auto interlaced16 = [](int side) {
+        return png(QSize(side, side), {2, 16, true}, stripes(side * 6, 6));
+    };
+    row("interlaced, 16 bits: 2400 x 2400", interlaced16(2400), own, QSize(2400, 2400), rgb32);
+    row("interlaced, 16 bits: 2600 x 2600 is over as it is decoded", interlaced16(2600), QSize(160, 160),
+        nothing, none);
+    // A bitmap coded in runs at the byte a pixel its decoder holds: it shows in a box, all
+    // of it its first colour, black, where Qt alone leaves what its memory held.
+    QImage black(160, 160, rgb32);
+    black.fill(Qt::black);
+    const QByteArray runs = HostilePictures::bmpRunLength(5000, 5000);
+    row("bitmap in runs: 5000 x 5000 in a box", runs, QSize(160, 160), QSize(160, 160), rgb32, black);
+    row("bitmap in runs: 5000 x 5000 at its own size", runs, own, nothing, none);
+
     // A photo whose header says 8000 x 8000: at the half that covers the box, still 64 MB.
-    QByteArray jpeg = HostilePictures::photo(QSize(800, 800));
-    const qsizetype frame = jpeg.lastIndexOf("\xFF\xC0"); // the photo's, after its notes' thumbnail
-    qToBigEndian<quint16>(8000, jpeg.data() + frame + 5);
-    qToBigEndian<quint16>(8000, jpeg.data() + frame + 7);
-    QTest::addRow("JPEG over at the half that covers the box")
-        << jpeg << QSize(3000, 3000) << QSize(0, 0) << QImage::Format_Invalid;
-    QTest::addRow("JPEG at the eighth that covers the box")
-        << jpeg << QSize(1000, 1000) << QSize(1000, 1000) << QImage::Format_RGB32;
+    const QByteArray jpeg = photoClaiming(QSize(8000, 8000));
+    row("JPEG over at the half that covers the box", jpeg, QSize(3000, 3000), nothing, none);
+    row("JPEG at the eighth that covers the box", jpeg, QSize(1000, 1000), QSize(1000, 1000), rgb32);
+    // Held turned, the photo shows 1750 x 14000: an eighth of that covers a tall box; an
+    // eighth of it as stored would not, and the whole is over 48 MB.
+    row("JPEG held turned, at the eighth of the size it shows at",
+        HostilePictures::jpegHeld(photoClaiming(QSize(14000, 1750)), 6), QSize(200, 1750), QSize(200, 1750),
+        rgb32);
 }
 
 void TestPictureDecoding::largePictures() {
@@ -304,12 +635,59 @@ void TestPictureDecoding::largePictures() {
     QFETCH(QSize, box);
     QFETCH(QSize, size);
     QFETCH(QImage::Format, format);
-    const QImage got = PictureDecoding::inTransportFormat(
-        PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, {}));
+    QFETCH(QImage, shows);
+    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, {});
     QCOMPARE(got.size(), size);
     QCOMPARE(got.format(), format);
-    if (!got.isNull() && box.isEmpty())
-        QCOMPARE(PictureChecks::firstDifference(got, PictureChecks::qtAlone(file)), QString());
+    if (got.isNull() || file.startsWith("\xFF\xD8")) return;
+    if (shows.isNull()) {
+        const QImage whole = qtTravelling(file);
+        shows = got.size() == whole.size() ? whole : stretchedByTheScreens(whole, size);
+    }
+    const QString differs = difference(got, shows);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// A photo taken upright shows upright, at its own size and in a box, however the camera
+// was held: its top red with a blue corner at the left, its bottom green.
+void TestPictureDecoding::photosShowUpright_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("box"); // none: the picture's own size
+    QImage upright(QSize(60, 80), QImage::Format_RGB32);
+    upright.fill(qRgb(0, 160, 0));
+    QPainter p(&upright);
+    p.fillRect(0, 0, 60, 40, qRgb(200, 0, 0));
+    p.fillRect(0, 0, 20, 20, qRgb(0, 0, 200));
+    p.end();
+    // The photo as the camera stores it, and how its notes say to turn it to show it.
+    const struct {
+        const char* held;
+        int orientation;
+        qreal stored; // degrees clockwise from upright
+    } held[] = {{"upright", 1, 0}, {"turned right", 6, -90}, {"turned left", 8, 90}, {"upside down", 3, 180}};
+    for (const auto& h : held) {
+        const QByteArray file = HostilePictures::jpegHeld(
+            encoded(upright.transformed(QTransform().rotate(h.stored)), "jpeg"), h.orientation);
+        QTest::addRow("%s", h.held) << file << QSize();
+        QTest::addRow("%s, in a box", h.held) << file << QSize(30, 40);
+    }
+}
+
+void TestPictureDecoding::photosShowUpright() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, box);
+    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas());
+    const QSize shown = box.isValid() ? box : QSize(60, 80);
+    QCOMPARE(got.size(), shown);
+    const auto near = [&got, &shown](qreal x, qreal y, QRgb expected) {
+        const QRgb c = got.pixel(int(x * shown.width()), int(y * shown.height()));
+        return qAbs(qRed(c) - qRed(expected)) <= 24 && qAbs(qGreen(c) - qGreen(expected)) <= 24 &&
+               qAbs(qBlue(c) - qBlue(expected)) <= 24;
+    };
+    QVERIFY(near(0.1, 0.1, qRgb(0, 0, 200)));
+    QVERIFY(near(0.8, 0.1, qRgb(200, 0, 0)));
+    QVERIFY(near(0.1, 0.9, qRgb(0, 160, 0)));
+    QVERIFY(near(0.8, 0.9, qRgb(0, 160, 0)));
 }
 
 // A file cut short gives no picture in a box either, never a half-drawn one stretched.
@@ -319,7 +697,11 @@ void TestPictureDecoding::cutShortInABoxGivesNone_data() {
     QTest::addRow("JPEG") << encoded(img, "jpeg");
     QTest::addRow("progressive JPEG") << encoded(img, "jpeg", true);
     QTest::addRow("PNG") << encoded(img, "png");
+    QTest::addRow("PNG, palette") << pngOfNoise(QSize(120, 90), {3, 4, false, pngPalette(16)});
+    QTest::addRow("PNG, interlaced") << pngOfNoise(QSize(120, 90), {2, 8, true});
     QTest::addRow("BMP") << encoded(img, "bmp");
+    QTest::addRow("BMP, 4 bits") << HostilePictures::bmp(QSize(120, 90),
+                                                         {4, false, 40, 0, {}, {qRgb(9, 9, 9)}}, noise(60));
     QTest::addRow("GIF") << gifOf(fewColours(QSize(120, 90)));
     QTest::addRow("icon") << HostilePictures::icon({{encoded(img, "png"), 120, 90}});
     QTest::addRow("metafile") << triangleMetafile();

@@ -6,7 +6,9 @@
 #include "TestMain.h"
 #include "TestProgram.h"
 #include "Watchdog.h"
+#include "platform/DecodeProtocol.h"
 #include "platform/Platform.h"
+#include "platform/decode/WaveDecoding.h"
 #include "platform/real/SdlAudio.h"
 
 #include <QDataStream>
@@ -19,8 +21,11 @@
 #include <QtEndian>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +40,8 @@ private slots:
     void aChangedFileIsDecodedAnew();
     void samplesAsTheMixerDecodesThem_data();
     void samplesAsTheMixerDecodesThem();
+    void partsAsTheLibraryConvertsTheWhole_data();
+    void partsAsTheLibraryConvertsTheWhole();
     void largeWavesPlay_data();
     void largeWavesPlay();
     void wavesBeyondTheLibrarysBoundsAreSilent_data();
@@ -196,6 +203,44 @@ QByteArray mixerSamples(const QByteArray& wav) {
     return samples;
 }
 
+// What the mixer makes of a wave for a device of any format, in the test's own memory:
+// the whole sound converted at once in one buffer as large as the converter may need on
+// the way, as Mix_LoadWAV_RW does it (the mixer's cut to its frame's mask included), as
+// far as the device plays it.
+QByteArray wholeConversion(const QByteArray& wav, const WaveDecoding::Device& device) {
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1, &spec, &samples, &length))
+        return {};
+    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> loaded(samples, SDL_FreeWAV);
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, Uint8(device.channels),
+                          device.frequency) < 0)
+        return {};
+    QByteArray converted(reinterpret_cast<const char*>(samples), qsizetype(length));
+    if (cvt.needed) {
+        const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+        cvt.len = int(length & ~(frame - 1));
+        const std::unique_ptr<Uint8, decltype(&SDL_free)> buffer(
+            static_cast<Uint8*>(SDL_calloc(1, std::size_t(cvt.len) * std::size_t(cvt.len_mult))), SDL_free);
+        if (!buffer) return {};
+        std::memcpy(buffer.get(), samples, std::size_t(cvt.len));
+        cvt.buf = buffer.get();
+        if (SDL_ConvertAudio(&cvt) < 0) return {};
+        converted = QByteArray(reinterpret_cast<const char*>(cvt.buf), cvt.len_cvt);
+    }
+    const int played = SDL_AUDIO_BITSIZE(device.format) / 8 * device.channels;
+    return converted.left(converted.size() / played * played);
+}
+
+// The most frames of 8-bit mono at `rate` that the device's rate turns into no more than
+// the largest sound.
+int framesOfTheLargestSound(qint64 rate) {
+    const qint64 frames = qint64(DecodeProtocol::kMostWaveBytes) / deviceFrame();
+    return int(((frames + 1) * rate - 1) / deviceFormat().frequency);
+}
+
 // The decoded sounds the program keeps for playing again hold at most this together; the
 // one playing may come on top.
 constexpr long long kKeptBytes = 32ll * 1024 * 1024;
@@ -262,6 +307,19 @@ private:
     long m_before = 0;
 };
 
+// What the program holds mapped of the memory it made for decoded results (rooms).
+long long roomBytes() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    long long bytes = 0;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.contains("/memfd:ovanta-room")) continue;
+        const QList<QByteArray> range = line.split(' ').value(0).split('-');
+        bytes += range.value(1).toLongLong(nullptr, 16) - range.value(0).toLongLong(nullptr, 16);
+    }
+    return bytes;
+}
+
 QByteArray describe(const OnRepeat& seen) {
     return QStringLiteral("stopped %1, heard %2, again %3")
         .arg(seen.stopped)
@@ -282,6 +340,12 @@ void TestSdlAudio::initTestCase() {
     m_midi = m_program->path("Geluiden/MIDI/Noot.mid");
     if (!SdlAudioDevice::instance().ready()) QSKIP("no audio device, not even the dummy driver");
     Mix_SetPostMix(measure, nullptr);
+    // The sound decoder started and at work, as in a program that has sounded before: a
+    // word is then told at once, as the tests of words expect, whichever function runs
+    // first.
+    const quint64 first = Platform::decoder().wave(m_wav, deviceFormat(), nullptr, {});
+    QVERIFY(first != 0);
+    QVERIFY(Platform::decoder().waitForWave(first, kSoundMs));
 }
 
 QString TestSdlAudio::writeWave(const QString& name, const QByteArray& bytes) const {
@@ -400,6 +464,8 @@ void TestSdlAudio::samplesAsTheMixerDecodesThem_data() {
     QTest::addRow("16-bit 5.1, 48 kHz") << wave(48000, 16, 6, 57612);
     QTest::addRow("32-bit 5.1, 48 kHz") << wave(48000, 32, 6, 57624);
     QTest::addRow("8 channels at 384 kHz") << studioVoice(256 * 1024);
+    // 63.5 MB for the device; converted whole, the library's buffer would be 276 MB.
+    QTest::addRow("six minutes of speech at 8 kHz, 8-bit") << speech(8000, 8, 1, 8000 * 360);
 }
 
 void TestSdlAudio::samplesAsTheMixerDecodesThem() {
@@ -427,15 +493,91 @@ void TestSdlAudio::samplesAsTheMixerDecodesThem() {
     QVERIFY(g_left > 0);
 }
 
+void TestSdlAudio::partsAsTheLibraryConvertsTheWhole_data() {
+    // The decoder converts a sound in parts; the library converts it whole. Each sound
+    // here is converted both ways for a device of each make, and the samples are the
+    // same to the bit. Each crosses many parts; the 5- and 6-channel ones are cut by the
+    // mixer inside a frame.
+    using namespace HostileSounds;
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("format");
+    const int s16 = AUDIO_S16SYS;
+    QTest::addRow("six minutes of speech at 8 kHz, 8-bit")
+        << speech(8000, 8, 1, 8000 * 360) << 44100 << 2 << s16;
+    QTest::addRow("11.025 kHz, 16-bit") << speech(11025, 16, 1, 11025 * 2 * 40) << 44100 << 2 << s16;
+    QTest::addRow("22.05 kHz, 8-bit stereo, to 48 kHz")
+        << speech(22050, 8, 2, 22050 * 2 * 20) << 48000 << 2 << s16;
+    QTest::addRow("96 kHz, 24-bit stereo") << speech(96000, 24, 2, 96000 * 6 * 10) << 44100 << 2 << s16;
+    QTest::addRow("8 channels at 384 kHz") << studioVoice(1024 * 1024) << 44100 << 2 << s16;
+    QTest::addRow("32-bit floats, 48 kHz")
+        << speech(48000, 32, 2, 48000 * 8 * 10, Float) << 44100 << 2 << s16;
+    QTest::addRow("32-bit integers, 22.05 kHz") << speech(22050, 32, 1, 22050 * 4 * 10) << 44100 << 2 << s16;
+    QTest::addRow("Microsoft ADPCM") << msAdpcm() << 44100 << 2 << s16;
+    QTest::addRow("IMA ADPCM") << imaAdpcm() << 48000 << 2 << s16;
+    QTest::addRow("A-law, 8 kHz") << coded(ALaw, 8000, 1, 8000 * 20) << 44100 << 2 << s16;
+    QTest::addRow("mu-law, 8 kHz") << coded(MuLaw, 8000, 2, 8000 * 2 * 5) << 44100 << 1 << s16;
+    // Narrowed from the start of the sound; the rest of a frame at its end.
+    QTest::addRow("5.1, 16-bit, 48 kHz") << speech(48000, 16, 6, 12 * 480001) << 44100 << 2 << s16;
+    QTest::addRow("5.1, 16-bit, to mono at 48 kHz") << speech(48000, 16, 6, 12 * 480001) << 48000 << 1 << s16;
+    // Widened from the end: the rest of a frame at the start moves every frame after it.
+    QTest::addRow("5.1 to 7.1 at 48 kHz") << speech(48000, 16, 6, 12 * 240001) << 48000 << 8 << s16;
+    QTest::addRow("5.1 to 7.1 at 44.1 kHz") << speech(48000, 16, 6, 12 * 240001) << 44100 << 8 << s16;
+    QTest::addRow("3 channels, 8-bit, to quad") << speech(22050, 8, 3, 3 * 220501) << 44100 << 4 << s16;
+    // In blocks of a sample, the rest moves the frames by half a float.
+    QTest::addRow("5 channels, 16-bit, to 5.1") << speech(44100, 16, 5, 2205014, Pcm, 2) << 44100 << 6 << s16;
+    QTest::addRow("5 channels, 16-bit, to 5.1 at 22.05 kHz")
+        << speech(44100, 16, 5, 2205014, Pcm, 2) << 22050 << 6 << s16;
+    // No new rate: the last steps a part at a time.
+    QTest::addRow("16-bit mono, 44.1 kHz") << speech(44100, 16, 1, 2 * 441001) << 44100 << 2 << s16;
+    QTest::addRow("8-bit stereo to floats")
+        << speech(44100, 8, 2, 2 * 441001) << 44100 << 2 << int(AUDIO_F32SYS);
+    QTest::addRow("16-bit, bytes turned round only")
+        << speech(44100, 16, 2, 4 * 441001) << 44100 << 2 << int(AUDIO_S16MSB);
+    QTest::addRow("16-bit stereo, the device's own") << speech(44100, 16, 2, 4 * 441001) << 44100 << 2 << s16;
+    // Devices of other sample formats, rounded in blocks of other sizes.
+    QTest::addRow("to 8-bit, 22.05 kHz") << speech(44100, 16, 1, 2 * 441001) << 22050 << 1 << int(AUDIO_U8);
+    QTest::addRow("to signed 8-bit stereo")
+        << speech(32000, 16, 1, 2 * 320001) << 44100 << 2 << int(AUDIO_S8);
+    QTest::addRow("to 32-bit, 48 kHz") << speech(22050, 16, 2, 4 * 220501) << 48000 << 2 << int(AUDIO_S32SYS);
+    QTest::addRow("to big-endian 16-bit") << speech(8000, 8, 1, 80001) << 44100 << 2 << int(AUDIO_S16MSB);
+    QTest::addRow("8 kHz to 7.1 floats at 192 kHz")
+        << speech(8000, 8, 1, 8000 * 5) << 192000 << 8 << int(AUDIO_F32SYS);
+}
+
+void TestSdlAudio::partsAsTheLibraryConvertsTheWhole() {
+    QFETCH(QByteArray, wav);
+    QFETCH(int, frequency);
+    QFETCH(int, channels);
+    QFETCH(int, format);
+    const WaveDecoding::Device device{frequency, channels, quint16(format)};
+    const QByteArray whole = wholeConversion(wav, device);
+    QVERIFY(!whole.isEmpty());
+    QByteArray parts;
+    const std::size_t bytes = WaveDecoding::decode(wav, device, [&parts](std::size_t n) {
+        parts.resize(qsizetype(n));
+        return reinterpret_cast<unsigned char*>(parts.data());
+    });
+    QCOMPARE(qsizetype(bytes), whole.size());
+    const qsizetype differ =
+        std::mismatch(whole.cbegin(), whole.cend(), parts.cbegin()).first - whole.cbegin();
+    QVERIFY2(differ == whole.size(),
+             qPrintable(QStringLiteral("byte %1 of %2 differs").arg(differ).arg(whole.size())));
+}
+
 void TestSdlAudio::largeWavesPlay_data() {
     using namespace HostileSounds;
     QTest::addColumn<QByteArray>("wav");
-    // 22 MB for the device; on the way there the converter works through about 100 MB.
+    // 22 MB for the device; converted whole, the converter would work through about 100 MB.
     QTest::addRow("a small result from a large peak") << largePeak();
     // The library widens it to 32 MB; the device takes 3.7 MB of that.
     QTest::addRow("24-bit, 8 channels in blocks of a byte: 1 MB") << byteAligned(1024 * 1024);
     // The converter works through all of it; the device takes a thirty-fifth.
     QTest::addRow("8 channels at 384 kHz: 3 MB") << studioVoice(3 * 1024 * 1024);
+    // The largest sound there may be, from 8 kHz: 64 MB for the device.
+    QTest::addRow("speech at 8 kHz, as large as a sound may be")
+        << speech(8000, 8, 1, framesOfTheLargestSound(8000));
 }
 
 void TestSdlAudio::largeWavesPlay() {
@@ -497,6 +639,9 @@ void TestSdlAudio::wavesCrossingABoundLaterAreSilent_data() {
     QTest::addRow("24-bit, 8 channels in blocks of a byte: 15 MB") << byteAligned(15 * 1024 * 1024);
     // 69 MB for the device: refused before it is converted.
     QTest::addRow("three minutes at 8 kHz, larger than any sound") << wave(8000, 8, 1, 3 * 1024 * 1024);
+    // A frame more of 8 kHz than the largest sound: refused before it is converted.
+    QTest::addRow("speech at 8 kHz, a frame larger than any sound")
+        << speech(8000, 8, 1, framesOfTheLargestSound(8000) + 1);
 }
 
 void TestSdlAudio::wavesCrossingABoundLaterAreSilent() {
@@ -597,21 +742,20 @@ void TestSdlAudio::keptSoundsStayWithinTheirBound() {
 }
 
 void TestSdlAudio::aSoundLargerThanAllKeptIsNotKept() {
-    // 36 MB for the device: it plays, and goes once it has played: the program's memory
-    // is as it was, and played again it is decoded anew.
+    // 36 MB for the device: it plays from the memory the decoder filled for the program,
+    // which goes once it has played, and played again it is decoded anew.
     const QByteArray wav = HostileSounds::wave(8000, 8, 1, 1600 * 1024);
     const QString path = writeWave(QStringLiteral("Verhaal.wav"), wav);
     const long long samples = mixerSamples(wav).size();
     QVERIFY(samples > kKeptBytes);
     SdlSound sound;
-    malloc_trim(0);
-    const long before = statusKb("VmRSS");
+    const long long before = roomBytes();
     resetMeasure();
     QVERIFY(sound.play(path, Sound::Async));
     QTRY_VERIFY_WITH_TIMEOUT(g_left > 1000000, kSoundMs);
-    QVERIFY(statusKb("VmRSS") - before >= long(samples / 1024) - kSlackKb);
+    QVERIFY(roomBytes() - before >= samples);
     sound.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(statusKb("VmRSS") - before < kSlackKb, kSoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(roomBytes(), before, kSoundMs);
     QVERIFY(silenceUnchanged(path));
     QCOMPARE(loudness(sound, path), 0);
 }

@@ -640,4 +640,142 @@ QByteArray jpegWithComments(const QByteArray& jpeg, int count, int length) {
     return jpeg.left(2) + comment.repeated(count) + jpeg.mid(2);
 }
 
+namespace {
+// The row of an interlaced PNG's pass cut from the whole row: every `stepX`th pixel from
+// `firstX` on, `bits` bits each.
+QByteArray passRow(const QByteArray& row, int width, int bits, int firstX, int stepX) {
+    QByteArray out;
+    if (bits % 8 == 0) {
+        for (int x = firstX; x < width; x += stepX)
+            out.append(row.constData() + x * bits / 8, bits / 8);
+        return out;
+    }
+    int outBit = 0;
+    for (int x = firstX; x < width; x += stepX)
+        for (int b = 0; b < bits; ++b, ++outBit) {
+            const int from = x * bits + b;
+            if (outBit % 8 == 0) out += char(0);
+            if (quint8(row[from / 8]) & (0x80 >> (from % 8)))
+                out[outBit / 8] = char(out[outBit / 8] | (0x80 >> (outBit % 8)));
+        }
+    return out;
+}
+} // namespace
+
+QByteArray png(const QSize& size, const PngKind& kind, const std::function<QByteArray(int y)>& row) {
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int bits = channels[kind.colourType] * kind.depth;
+    QByteArray header;
+    put32be(header, quint32(size.width()));
+    put32be(header, quint32(size.height()));
+    header += char(kind.depth);
+    header += char(kind.colourType);
+    header += QByteArray(2, 0);
+    header += char(kind.interlaced ? 1 : 0);
+    QByteArray out = QByteArray("\x89PNG\r\n\x1A\n") + pngChunk("IHDR", header);
+    if (!kind.palette.isEmpty()) out += pngChunk("PLTE", kind.palette);
+    if (!kind.seeThrough.isEmpty()) out += pngChunk("tRNS", kind.seeThrough);
+    // The rows deflated as they come, each led by its filter byte.
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    QByteArray stream;
+    const auto deflateMore = [&](QByteArray in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = uInt(in.size());
+        do {
+            char buffer[65536];
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            stream.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    if (!kind.interlaced) {
+        for (int y = 0; y < size.height(); ++y)
+            deflateMore(char(kind.filter) + row(y), Z_NO_FLUSH);
+    } else {
+        for (const auto [x, y0, dx, dy] :
+             {std::array{0, 0, 8, 8}, std::array{4, 0, 8, 8}, std::array{0, 4, 4, 8}, std::array{2, 0, 4, 4},
+              std::array{0, 2, 2, 4}, std::array{1, 0, 2, 2}, std::array{0, 1, 1, 2}})
+            for (int y = y0; y < size.height() && x < size.width(); y += dy)
+                deflateMore(char(kind.filter) + passRow(row(y), size.width(), bits, x, dx), Z_NO_FLUSH);
+    }
+    deflateMore({}, Z_FINISH);
+    deflateEnd(&z);
+    for (qsizetype at = 0; at < stream.size(); at += 65536)
+        out += pngChunk("IDAT", stream.mid(at, 65536));
+    return out + pngChunk("IEND", {});
+}
+
+QByteArray bmp(const QSize& size, const BmpKind& kind, const std::function<QByteArray(int y)>& row) {
+    const bool old = kind.headerSize == 12;
+    const int stride = (size.width() * kind.bits + 31) / 32 * 4;
+    QByteArray colours;
+    for (const QRgb c : kind.colours) {
+        colours += char(qBlue(c));
+        colours += char(qGreen(c));
+        colours += char(qRed(c));
+        if (!old) colours += char(0);
+    }
+    QByteArray info;
+    put32(info, quint32(kind.headerSize));
+    const int height = kind.topDown ? -size.height() : size.height();
+    if (old) {
+        put16(info, quint16(size.width()));
+        put16(info, quint16(height));
+        put16(info, 1);
+        put16(info, quint16(kind.bits));
+    } else {
+        put32(info, quint32(size.width()));
+        put32(info, quint32(height));
+        put16(info, 1);
+        put16(info, quint16(kind.bits));
+        put32(info, kind.compression);
+        put32(info, quint32(stride * size.height()));
+        put32(info, 2835); // 72 dots an inch
+        put32(info, 2835);
+        put32(info, quint32(kind.colours.size()));
+        put32(info, 0);
+        // The larger headers hold the fields (alpha's too) and what they say of colour.
+        if (kind.headerSize > 40) {
+            for (int k = 0; k < 4; ++k)
+                put32(info, k < kind.fields.size() ? kind.fields[k] : 0);
+            info += QByteArray("BGRs", 4); // the sRGB colour space, as Windows names it
+            info += QByteArray(kind.headerSize - info.size(), 0);
+        }
+    }
+    QByteArray fields;
+    if (kind.headerSize == 40 && kind.compression == 3)
+        for (int k = 0; k < 3; ++k)
+            put32(fields, k < kind.fields.size() ? kind.fields[k] : 0);
+    const quint32 offset = quint32(14 + info.size() + fields.size() + colours.size());
+    QByteArray out("BM");
+    put32(out, offset + quint32(stride * size.height()));
+    put32(out, 0);
+    put32(out, offset);
+    out += info + fields + colours;
+    for (int k = 0; k < size.height(); ++k) {
+        const QByteArray r = row(kind.topDown ? k : size.height() - 1 - k).leftJustified(stride, 0, true);
+        out += r;
+    }
+    return out;
+}
+
+QByteArray jpegHeld(const QByteArray& jpeg, int orientation) {
+    // The notes' little-endian table: one entry, the orientation, a short.
+    QByteArray table("II*\0", 4);
+    put32(table, 8);
+    put16(table, 1);
+    put16(table, 0x0112);
+    put16(table, 3);
+    put32(table, 1);
+    put16(table, quint16(orientation));
+    put16(table, 0);
+    put32(table, 0);
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + table;
+    QByteArray notes("\xFF\xE1");
+    put16be(notes, quint16(exif.size() + 2));
+    return jpeg.left(2) + notes + exif + jpeg.mid(2);
+}
+
 } // namespace HostilePictures

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 // Picture files made to keep a loader busy or to exhaust its memory, and odd files that
 // are valid all the same, built byte by byte for the picture tests and the picture
 // benchmark. Each is small on disk; what it asks of a loader that believes it is in its
@@ -154,5 +156,46 @@ QByteArray pngFlushedEveryRow(const QImage& picture, bool full);
 // to side of a `side` x `side` window (as many pixels at its natural size) and a little
 // down each time.
 QByteArray longPolyline(int points, int side);
+
+// Pictures of each kind their formats have, written byte by byte, to hold a decoder to
+// Qt's own readers kind by kind.
+
+// A PNG's kind: its colour type (0 grey, 2 colour, 3 palette, 4 grey and alpha, 6 colour
+// and alpha) and bits a sample, interlaced or not, the content of its palette (PLTE) and
+// see-through (tRNS) chunks, left out when empty, and the filter each row is stored
+// behind (0 none, 4 the costliest to undo: a decoder then undoes it on the rows given).
+struct PngKind {
+    int colourType;
+    int depth;
+    bool interlaced = false;
+    QByteArray palette = {};
+    QByteArray seeThrough = {};
+    int filter = 0;
+};
+// A PNG of `size` and `kind` whose rows `row` gives, top to bottom, each packed as PNG
+// packs its samples (without the filter byte); an interlaced one's passes are cut from
+// them.
+QByteArray png(const QSize& size, const PngKind& kind, const std::function<QByteArray(int y)>& row);
+
+// A bitmap's kind: bits a pixel, rows stored top down or bottom up, the size of its
+// header (12 the old OS/2 one, 40, 108 or 124), its compression (0 none, 3 bit fields)
+// with the fields (red, green, blue and, in the larger headers, alpha masks), and its
+// colours.
+struct BmpKind {
+    int bits;
+    bool topDown = false;
+    int headerSize = 40;
+    quint32 compression = 0;
+    QList<quint32> fields = {};
+    QList<QRgb> colours = {};
+};
+// A bitmap of `size` and `kind` whose rows `row` gives, top to bottom, each as the file
+// stores it (padded here to four bytes).
+QByteArray bmp(const QSize& size, const BmpKind& kind, const std::function<QByteArray(int y)>& row);
+
+// `jpeg` with the camera's notes right after its start saying how the camera was held:
+// `orientation` as they number it (6: the picture is shown turned a quarter clockwise,
+// 8: a quarter the other way, 3: upside down).
+QByteArray jpegHeld(const QByteArray& jpeg, int orientation);
 
 } // namespace HostilePictures

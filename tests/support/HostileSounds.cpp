@@ -2,6 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace HostileSounds {
@@ -104,6 +107,49 @@ QByteArray largePeak() {
 
 QByteArray longWave(int seconds) {
     return wave(22050, 8, 1, 22050 * seconds);
+}
+
+QByteArray speech(quint32 rate, int bits, int channels, int dataBytes, int format, int blockAlign) {
+    // One period of a voiced sound: harmonics falling off as a throat's do.
+    static const std::array<double, 4096> period = [] {
+        std::array<double, 4096> p{};
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (int h = 1; h <= 12; ++h)
+                p[i] += std::sin(2 * M_PI * h * double(i) / double(p.size())) / h / 1.6;
+        return p;
+    }();
+    const int bytes = bits / 8;
+    const qsizetype frames = dataBytes / (bytes * channels);
+    QByteArray sound(dataBytes, '\0');
+    if (bits == 8) sound.fill('\x80', frames * channels);
+    char* at = sound.data();
+    double phase = 0;
+    quint32 breath = 1;
+    for (qsizetype f = 0; f < frames; ++f) {
+        const double t = double(f) / rate;
+        // Four syllables a second, a pause after each; every fifth as loud as it goes.
+        const double syllable = std::fmod(t * 4, 1.0);
+        const double loudness = 0.55 + 0.45 * (qint64(t * 4) % 5) / 4.0;
+        const double envelope = syllable < 0.8 ? loudness * std::pow(std::sin(M_PI * syllable / 0.8), 2) : 0;
+        phase += (140 + 60 * std::sin(2 * M_PI * 0.7 * t)) / rate;
+        for (int c = 0; c < channels; ++c, at += bytes) {
+            breath = breath * 1103515245u + 12345u;
+            const double noise = (double((breath >> 16) & 0x7FFF) / 16384.0 - 1.0) * 0.02;
+            const double here = period[std::size_t((phase + 0.07 * c) * period.size()) % period.size()];
+            const double v = std::clamp(envelope * here + noise, -1.0, 1.0);
+            if (format == Float)
+                qToLittleEndian<float>(float(v), at);
+            else if (bits == 8)
+                *at = char(quint8(std::lround(128 + v * 127)));
+            else {
+                // The sample's top bits, little-endian.
+                const qint64 full = std::llround(v * double((qint64(1) << (bits - 1)) - 1));
+                for (int b = 0; b < bytes; ++b)
+                    at[b] = char(full >> (8 * b));
+            }
+        }
+    }
+    return waveOf(formatChunk(format, channels, rate, bits, blockAlign), sound);
 }
 
 QByteArray byteAligned(int dataBytes) {

@@ -29,10 +29,16 @@ QByteArray coded(int format, quint32 rate, int channels, int dataBytes);
 // 384 kHz, 8 channels, 32-bit.
 QByteArray twoFormatChunks();
 // A megabyte at 8 kHz, 8-bit mono: 22 MB once converted for the device, but about
-// 100 MB on the way there.
+// 100 MB on the way there when it is converted whole.
 QByteArray largePeak();
 // `seconds` of 22.05 kHz, 8-bit mono.
 QByteArray longWave(int seconds);
+// A voice speaking: syllables four a second, on a pitch that wanders, some of them as loud
+// as the samples go, with a little breath beneath; each channel a little apart from the
+// others. `dataBytes` bytes of it, PCM of 8 to 32 bits or 32-bit floating point (format
+// tag 3); what is left after the last whole frame is silence. The library reads the
+// sound in blocks of `blockAlign` bytes (0: a frame).
+QByteArray speech(quint32 rate, int bits, int channels, int dataBytes, int format = Pcm, int blockAlign = 0);
 
 // 24-bit, 8 channels at 48 kHz, whose format chunk says a block of one byte. The library
 // takes that for a frame's size: every byte of sound becomes a frame of 8 samples widened

@@ -1,12 +1,13 @@
 #include "PictureChecks.h"
 
-#include "DecoderTurn.h"
 #include "Processes.h"
 
 #include "frame/toolkit/Pictures.h"
 #include "platform/Platform.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,20 +17,25 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/syscall.h>
 
 namespace {
 
-// A picture of the tests' own that the decoder takes in a moment, asked after the
-// others to see that they came.
-QString lastPicture() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("last.bmp"));
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        return img.save(p, "BMP") ? p : QString();
-    }();
-    return path;
+// Whether the decoder waits for its next request with nothing sent to it: asleep in the
+// call that reads its socket (it wakes, and runs, as a request comes).
+bool waitsForRequest(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray status = stat.readAll();
+    const qsizetype end = status.lastIndexOf(')');
+    return end > 0 && status.mid(end + 2, 1) == "S" &&
+           call.readAll().startsWith(QByteArray::number(SYS_recvmsg) + ' ');
+}
+
+bool allWait() {
+    const QList<pid_t> pids = PictureChecks::decoderPids();
+    return std::all_of(pids.begin(), pids.end(), waitsForRequest);
 }
 
 } // namespace
@@ -37,18 +43,32 @@ QString lastPicture() {
 namespace PictureChecks {
 
 bool picturesCame(int deadlineMs) {
-    return DecoderTurn::allCame(
-        lastPicture(), [](const auto& done, int ms) { return QTest::qWaitFor(done, ms); }, deadlineMs);
+    // Twice, the window thread's events seen to between: what a decoder said last (its
+    // answer, that it is ready) is read, and whatever that sets going (the next request,
+    // another decoder) is under way by the second look.
+    const auto settled = [] {
+        const QList<pid_t> before = decoderPids();
+        if (!allWait()) return false;
+        QTest::qWait(20);
+        return allWait() && decoderPids() == before;
+    };
+    if (!QTest::qWaitFor(settled, deadlineMs)) return false;
+    // What came is handed on from the window thread's events.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QImage loaded(const QString& relative, const QSize& size, const QColor& background) {
     QObject context;
-    const auto later = std::make_shared<std::optional<QImage>>();
+    auto later = std::make_shared<std::optional<QImage>>();
     const QImage now =
         Pictures::image(relative, size, background, &context, [later](const QImage& img) { *later = img; });
     if (!now.isNull()) return now;
-    // Nothing now: none at all, or one still to come.
-    if (!picturesCame()) qWarning("the pictures asked did not come");
+    // Nothing now: none at all (the loader kept nothing of ours), or one still to come.
+    if (later.use_count() == 1) return now;
+    if (!QTest::qWaitFor([&later] { return later->has_value(); }, kComingMs))
+        qWarning("the picture asked did not come");
     return later->value_or(QImage());
 }
 
@@ -113,10 +133,16 @@ QString firstDifference(const QImage& got, const QImage& expected) {
     return {};
 }
 
-pid_t decoderPid() {
+QList<pid_t> decoderPids() {
     QList<pid_t> running = Processes::children(QStringLiteral("ovanta-decode"));
     running.removeIf([](pid_t pid) { return !Processes::commandLine(pid).contains("--for pictures"); });
-    return running.size() == 1 ? running.first() : 0;
+    std::sort(running.begin(), running.end());
+    return running;
+}
+
+bool stillRunning(const QList<pid_t>& decoders) {
+    const QList<pid_t> now = decoderPids();
+    return std::all_of(decoders.begin(), decoders.end(), [&now](pid_t pid) { return now.contains(pid); });
 }
 
 LoaderAsk::LoaderAsk(const QString& path, const QSize& size, const QColor& background, bool box) {
@@ -150,15 +176,19 @@ bool stopped(pid_t pid) {
 } // namespace
 
 HeldDecoder::HeldDecoder() {
-    // Held once it is ready and has answered all that was asked before: a decoder held
-    // while it starts would be one that cannot start, and what was asked before would
-    // come later too.
+    // Held once they are ready and have answered all that was asked before: a decoder
+    // held while it starts would be one that cannot start, and what was asked before
+    // would come later too.
+    Platform::decoder().start();
     if (!picturesCame()) return;
-    m_pid = decoderPid();
-    if (m_pid <= 0) return;
-    // The signal takes effect on the decoder's own time: held only once it stands.
-    if (::kill(m_pid, SIGSTOP) != 0 || !QTest::qWaitFor([this] { return stopped(m_pid); }, kComingMs))
-        release();
+    m_pids = decoderPids();
+    for (const pid_t pid : std::as_const(m_pids)) {
+        // The signal takes effect on the decoder's own time: held only once it stands.
+        if (::kill(pid, SIGSTOP) != 0 || !QTest::qWaitFor([pid] { return stopped(pid); }, kComingMs)) {
+            release();
+            return;
+        }
+    }
 }
 
 HeldDecoder::~HeldDecoder() {
@@ -166,8 +196,9 @@ HeldDecoder::~HeldDecoder() {
 }
 
 void HeldDecoder::release() {
-    if (m_pid > 0) ::kill(m_pid, SIGCONT);
-    m_pid = 0;
+    for (const pid_t pid : std::as_const(m_pids))
+        ::kill(pid, SIGCONT);
+    m_pids.clear();
 }
 
 } // namespace PictureChecks

@@ -27,9 +27,10 @@ namespace PictureChecks {
 // included), on a slow machine under full load and with the sanitizers.
 constexpr int kComingMs = 240'000;
 
-// Waits until every picture asked of the decoder so far has come to whoever asked for it
-// (a control shows it, an arrival ran), or until `deadlineMs` passed: whether they came
-// (DecoderTurn.h tells how).
+// Waits until every picture asked of the decoders so far has come to whoever asked for it
+// (a control shows it, an arrival ran), or until `deadlineMs` passed: whether they came.
+// Seen from outside: every picture decoder that runs has started and waits for its next
+// request with nothing sent to it, and the window thread has seen to what came.
 bool picturesCame(int deadlineMs = kComingMs);
 
 // The picture the loader gives (as Pictures::image does) once it came: at once or later.
@@ -56,8 +57,10 @@ private:
 // Where two pictures first differ, formats aside (a see-through pixel is see-through
 // whatever colour it keeps); empty when they show the same.
 QString firstDifference(const QImage& got, const QImage& expected);
-// The picture decoder process that runs now; 0 while none does.
-pid_t decoderPid();
+// The picture decoder processes that run now (none while none does), by number.
+QList<pid_t> decoderPids();
+// Whether every one of `decoders` still runs: none of them was ended.
+bool stillRunning(const QList<pid_t>& decoders);
 
 // The picture a control (VbImage, VbPicture) shows once it shows one, the window
 // thread's events going on while the test waits: a picture may come later than the
@@ -89,10 +92,11 @@ private:
     std::shared_ptr<std::optional<QImage>> m_got = std::make_shared<std::optional<QImage>>();
 };
 
-// While it lives, the picture decoder is held still (stopped; started first when none
-// runs): whatever is asked of it meanwhile is not ready within the window thread's short
-// wait and comes later, once the decoder goes on. Hold it for a screen's step or two, not
-// for seconds: a decoder that does no work for the program's stall bound is ended.
+// While it lives, the picture decoders are held still (started when none run, and stopped
+// once they have started and answered all that was asked before): whatever is asked of them meanwhile is not taken,
+// not ready within the window thread's short wait, and comes later, once the decoders go
+// on. Hold them for a screen's step or two, not for seconds: a decoder that takes no
+// request for the program's stall bound is ended.
 //
 //     PictureChecks::HeldDecoder held;
 //     QVERIFY(held);
@@ -105,13 +109,13 @@ public:
     ~HeldDecoder();
     HeldDecoder(const HeldDecoder&) = delete;
     HeldDecoder& operator=(const HeldDecoder&) = delete;
-    // Whether it holds the decoder (no decoder could be had, or it would not stop).
-    explicit operator bool() const { return m_pid > 0; }
-    // Lets the decoder go on: what was asked meanwhile comes.
+    // Whether it holds the decoders (none could be had, or one would not stop).
+    explicit operator bool() const { return !m_pids.isEmpty(); }
+    // Lets the decoders go on: what was asked meanwhile comes.
     void release();
 
 private:
-    pid_t m_pid = 0;
+    QList<pid_t> m_pids;
 };
 
 // The test's own asks for the pictures at `paths` as a screen asked for them while `held`

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -42,6 +43,22 @@ void keep(const QString& key, const DecoderProcess::Picture& picture) {
     cache().images.insert(key, new QImage(picture.image), kb);
 }
 
+// Whether a picture still to come is wanted, and by what is shown: those of a screen not
+// shown wait behind the shown screen's, and those nobody waits for any more are dropped.
+DecoderProcess::Want wanted(const QString& key) {
+    const auto it = cache().coming.constFind(key);
+    if (it == cache().coming.cend()) return DecoderProcess::Want::Gone;
+    bool later = false;
+    for (const Waiter& w : *it) {
+        if (!w.hasContext) return DecoderProcess::Want::Now;
+        if (!w.context) continue;
+        const auto* widget = qobject_cast<const QWidget*>(w.context.data());
+        if (!widget || widget->isVisible()) return DecoderProcess::Want::Now;
+        later = true;
+    }
+    return later ? DecoderProcess::Want::Later : DecoderProcess::Want::Gone;
+}
+
 void came(const QString& key, const DecoderProcess::Picture& picture) {
     keep(key, picture);
     const QList<Waiter> waiters = cache().coming.take(key);
@@ -70,14 +87,16 @@ Pictures::Now lookup(const QString& path, const QSize& size, const QColor& backg
         return {QImage(), true};
     }
     ++cache().decodes;
-    const std::optional<DecoderProcess::Picture> now =
-        Platform::decoder().picture(DecoderProcess::PictureAsk{path, size, background, box}, &cache().events,
-                                    [key](const DecoderProcess::Picture& picture) { came(key, picture); });
+    // Waited for before it is asked: the ask may look at who waits for it at once.
+    cache().coming.insert(key, {std::move(waiter)});
+    const std::optional<DecoderProcess::Picture> now = Platform::decoder().picture(
+        DecoderProcess::PictureAsk{path, size, background, box, [key] { return wanted(key); }}, &cache().events,
+        [key](const DecoderProcess::Picture& picture) { came(key, picture); });
     if (now) {
+        cache().coming.remove(key);
         keep(key, *now);
         return {now->image, false};
     }
-    cache().coming.insert(key, {std::move(waiter)});
     return {QImage(), true};
 }
 
@@ -96,7 +115,7 @@ void showIn(Control* control, const QString& relative, const QSize& size, const 
                           box, control, std::move(later))
                 .image;
         },
-        [control](const QImage& img) { control->setPicture(QPixmap::fromImage(img)); });
+        [control](const QImage& img) { control->setPicture(Pictures::shown(img)); });
 }
 
 } // namespace
@@ -123,8 +142,8 @@ QPixmap pixmap(const QString& relative, const QSize& size, const QColor& backgro
                std::function<void(const QPixmap&)> arrived) {
     Arrived later;
     if (arrived)
-        later = [arrived = std::move(arrived)](const QImage& img) { arrived(QPixmap::fromImage(img)); };
-    return QPixmap::fromImage(image(relative, size, background, context, std::move(later)));
+        later = [arrived = std::move(arrived)](const QImage& img) { arrived(shown(img)); };
+    return shown(image(relative, size, background, context, std::move(later)));
 }
 
 QImage boxedAt(const QString& path, const QSize& size, const QColor& background, QObject* context,
@@ -151,6 +170,10 @@ void show(VbButton* control, const QString& relative, const QSize& size, const Q
 
 void showBoxed(VbImage* control, const QString& relative, const QColor& background) {
     showIn(control, relative, QSize(), background, control->stretches());
+}
+
+QPixmap shown(const QImage& picture) {
+    return QPixmap::fromImage(picture, Qt::NoOpaqueDetection);
 }
 
 void clearCache() {

@@ -19,15 +19,17 @@ class VbPicture;
 //
 //  - Names are paths below the program's folder, written with "\" or "/" and matched
 //    without regard to case (Platform::content()), as the content was written for.
-//  - Each file is decoded in the decoder process (Platform::decoder()), which tells the
+//  - Each file is decoded in a decoder process (Platform::decoder()), which tells the
 //    kind of picture from the file's bytes, not from its name: a JPG saved as ".bmp"
 //    still shows. Whatever a file holds, it cannot crash the program, hold its screens
-//    or take more of its memory than the finished picture (at most 48 MB; a camera's
-//    photo larger than the screens is decoded at a half, a quarter or an eighth).
+//    or take more of its memory than the finished picture (at most 48 MB; a picture
+//    larger than the screens show is decoded at a half, a quarter or an eighth).
 //  - The window thread waits only what a small picture needs. A picture that is not
 //    ready by then comes later: the ask gives a null image now, and `arrived` runs with
 //    the picture when it comes (unless `context` is gone by then). The show() calls do
-//    that for a control: it shows the picture as soon as it is there.
+//    that for a control: it shows the picture as soon as it is there. Pictures still to
+//    come for controls that are shown are decoded before those of controls that are
+//    not; those whose controls are all gone are not decoded at all.
 //  - A missing, unreadable, truncated or unknown file gives an empty picture (isNull),
 //    never a half-drawn picture: that control stays empty, the screen goes on.
 //  - A WMF is drawn at `size` pixels (its own size when `size` is empty) on
@@ -94,6 +96,12 @@ void show(VbButton* control, const QString& relative, const QSize& size = {},
           const QColor& background = Qt::transparent);
 // The same for an image box that stretches its picture: asked for its box.
 void showBoxed(VbImage* control, const QString& relative, const QColor& background = Qt::transparent);
+
+// The pixmap a picture that came from the decoder is shown as: its own pixels, neither
+// converted nor looked through for see-through ones (it comes in the format it is shown
+// in, opaque unless it has such pixels), so that showing a large picture costs the
+// window thread nothing its size decides.
+QPixmap shown(const QImage& picture);
 
 // Forgets every kept picture.
 void clearCache();

@@ -1,5 +1,6 @@
 #include "frame/toolkit/VbGif.h"
 
+#include "frame/toolkit/Pictures.h"
 #include "platform/Platform.h"
 
 #include <QCache>
@@ -103,7 +104,7 @@ void VbGif::arrived(quint64 file, int index, const QImage& image, int delayMs, i
         if (m_due == index) endHere();
         return;
     }
-    const Frame shown{QPixmap::fromImage(image), delayMs, loopCount, last};
+    const Frame shown{Pictures::shown(image), delayMs, loopCount, last};
     keptFrames().insert(frameKey(m_key, index), new Frame(shown), int(image.sizeInBytes() / 1024) + 1);
     if (m_due == index) {
         show(index, shown);

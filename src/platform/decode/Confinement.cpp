@@ -13,8 +13,13 @@
 #include <QImageReader>
 #include <QList>
 #include <QRawFont>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cstddef>
+#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -144,6 +149,51 @@ bool onlyThread() {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1;
 }
 
+// A decoder started by a program that runs as root would have every capability: it gives
+// them all up, those it could ever gain back included. (A process of an ordinary user has
+// none to give up, and may not empty its bounding set; nothing is lost there.) Whether it
+// holds none afterwards.
+bool dropCapabilities() {
+    for (int cap = 0; cap < 64; ++cap)
+        ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capset, &header, none) != 0) return false;
+    __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, held) != 0) return false;
+    return std::all_of(std::begin(held), std::end(held), [](const __user_cap_data_struct& d) {
+        return d.effective == 0 && d.permitted == 0 && d.inheritable == 0;
+    });
+}
+
+// Threads Qt scales and converts large pictures on, and the room each takes for its stack.
+constexpr int kMostThreads = 4;
+constexpr std::size_t kThreadStack = 1024 * 1024;
+
+// Qt scales and converts large pictures on a pool of threads of its own. They are all
+// started now, while threads may still be made, and kept for the decoder's life: once
+// confined it can start none. The bytes their stacks take.
+std::size_t startThreads() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
+    pool->setMaxThreadCount(count);
+    pool->setExpiryTimeout(-1);
+    pool->setStackSize(uint(kThreadStack));
+    // Each holds its thread until all have one: the pool makes a thread for each.
+    QSemaphore started, go;
+    for (int i = 0; i < count; ++i)
+        pool->start([&started, &go] {
+            started.release();
+            go.acquire();
+        });
+    started.acquire(count);
+    go.release(count);
+    while (pool->activeThreadCount() > 0)
+        QThread::usleep(100);
+    return std::size_t(count) * kThreadStack;
+}
+
 } // namespace
 
 namespace Confinement {
@@ -155,16 +205,21 @@ std::uint32_t confine(bool pictures) {
         loadReaders();
         holdFonts();
     }
-    // The memory bound is taken on what the decoder holds with all of it loaded, and
-    // from a file that is closed afterwards.
-    DecoderBounds::set();
-    prepareSanitizers();
+    std::uint32_t holds = 0;
+    // First, while it is the only thread: the threads it starts take its capabilities.
     const bool alone = onlyThread();
+    if (dropCapabilities() && alone) holds |= std::uint32_t(Confined::NoCapabilities);
+    // The bounds are taken on what the decoder holds with all of it loaded, and from
+    // files, read while they may be.
+    const DecoderBounds::Held held = DecoderBounds::measure();
+    prepareSanitizers();
     // Without it neither Landlock nor the filter may be set by a process without
     // privileges; with it, nothing the decoder could start gains any.
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return 0;
-    std::uint32_t holds = 0;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return holds;
     if (closeFileSystem() && alone) holds |= std::uint32_t(Confined::FileSystem);
+    // Started within the walls, which they inherit; the last threads the decoder has.
+    const std::size_t stacks = pictures ? startThreads() : 0;
+    DecoderBounds::set(held, stacks);
     // The filter binds every thread, and bars new privileges to them too.
     if (SystemCallFilter::install())
         holds |= std::uint32_t(Confined::Filter) | std::uint32_t(Confined::NoNewPrivileges);

@@ -10,11 +10,14 @@
 namespace Confinement {
 
 // Loads what the decoding will need from the file system (for a decoder of pictures,
-// Qt's picture readers and the fonts metafile text is drawn in), sets the decoder's bounds (DecoderBounds) on
-// what it then holds, and confines the process for the rest of its life, as far as the system allows: no new
-// privileges, a filter that lets through only the system calls decoding and answering make, and no file
-// system at all (Landlock, where the kernel has it). Returns the DecodeProtocol::Confined bits that hold. The
-// process must have no other thread yet: the file system is closed to the calling thread and those it starts.
+// Qt's picture readers, the fonts metafile text is drawn in and the threads Qt scales
+// pictures on), sets the decoder's bounds (DecoderBounds) on what it then holds, and
+// confines the process for the rest of its life, as far as the system allows: no
+// capabilities, no new privileges, a filter that lets through only the system calls
+// decoding and answering make (no new thread or process among them), and no file system
+// at all (Landlock, where the kernel has it). Returns the DecodeProtocol::Confined bits
+// that hold. The process must have no other thread yet: the file system is closed to the
+// calling thread and those it starts.
 std::uint32_t confine(bool pictures = true);
 
 } // namespace Confinement

@@ -2,10 +2,11 @@
 
 #include "platform/DecodeSocket.h"
 #include "platform/decode/MappedFile.h"
+#include "platform/decode/Metafile.h"
 #include "platform/decode/PictureDecoding.h"
-#include "platform/decode/SharedResult.h"
 #include "platform/decode/WaveDecoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -20,21 +21,43 @@ using DecodeProtocol::Place;
 
 namespace {
 
-// Where one request's result goes: the arena when it fits, else memory of its own that
-// is sealed before it is handed over.
+// Where one request's result goes: the arena when it fits, else a room the program makes
+// for it when asked. One room at most a request: the program takes no second ask.
 class Result {
 public:
-    Result(unsigned char* arena, std::size_t arenaBytes) : m_arena(arena), m_arenaBytes(arenaBytes) {}
+    Result(int socket, quint64 id, unsigned char* arena, std::size_t arenaBytes)
+        : m_socket(socket), m_id(id), m_arena(arena), m_arenaBytes(arenaBytes) {}
+    ~Result() { letGo(); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
 
     // Room for `bytes`, or null.
     unsigned char* room(std::size_t bytes) {
         if (bytes == 0) return nullptr;
-        if (m_arena && bytes <= m_arenaBytes) {
-            m_own.reset();
-            return m_arena;
+        if (m_arena && bytes <= m_arenaBytes && !m_room) return m_arena;
+        if (m_room) return bytes <= m_roomBytes ? m_room : nullptr;
+        if (m_asked) return nullptr;
+        m_asked = true;
+        Message ask;
+        ask.kind = Kind::Room;
+        ask.id = m_id;
+        ask.bytes = bytes;
+        if (!DecodeSocket::send(m_socket, ask)) return nullptr;
+        std::optional<DecodeServer::Received> given = DecodeServer::receive(m_socket);
+        if (!given) return nullptr;
+        const int fd = given->fd;
+        if (given->message.kind != Kind::RoomGiven || given->message.id != m_id ||
+            given->message.bytes < bytes || fd < 0) {
+            if (fd >= 0) ::close(fd);
+            return nullptr;
         }
-        m_own = SharedResult::make(bytes);
-        return m_own ? m_own->data() : nullptr;
+        // Every byte of it is written: its pages are made in one go, not one fault at a time.
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED) return nullptr;
+        m_room = static_cast<unsigned char*>(p);
+        m_roomBytes = bytes;
+        return m_room;
     }
 
     // An image over room of the size and format, for a decoder to paint into; null when
@@ -63,29 +86,40 @@ public:
         return true;
     }
 
-    // Says where the answer's `bytes` lie; the descriptor of memory of its own (the
-    // caller sends and closes it), or -1 in the arena. False when it cannot be handed.
-    bool hand(Message& out, int* fd) {
-        if (!m_own) {
-            out.place = quint32(Place::Arena);
-            return m_arena != nullptr;
-        }
-        out.place = quint32(Place::Memory);
-        *fd = m_own->seal(std::size_t(out.bytes));
-        return *fd >= 0;
+    // Says where the answer's bytes lie. The room is let go of first: the program seals
+    // it against change, which it cannot while the decoder could still write it.
+    void hand(Message& out) {
+        out.place = quint32(m_room ? Place::Room : Place::Arena);
+        letGo();
     }
 
 private:
     bool lies(const unsigned char* bits, std::size_t bytes) const {
         if (!bits) return false;
-        if (m_own) return bits == m_own->data() && bytes <= m_own->size();
+        if (m_room) return bits == m_room && bytes <= m_roomBytes;
         return m_arena && bits == m_arena && bytes <= m_arenaBytes;
     }
+    void letGo() {
+        if (m_room) ::munmap(m_room, m_roomBytes);
+        m_room = nullptr;
+    }
 
+    int m_socket;
+    quint64 m_id;
     unsigned char* m_arena;
     std::size_t m_arenaBytes;
-    std::optional<SharedResult> m_own;
+    bool m_asked = false;
+    unsigned char* m_room = nullptr;
+    std::size_t m_roomBytes = 0;
 };
+
+// What the decoder tells of the file as it takes it.
+quint32 found(const Message& request, QByteArrayView file) {
+    const QByteArray head = QByteArray::fromRawData(file.data(), std::min<qsizetype>(file.size(), 64));
+    return request.kind == Kind::Picture && Metafile::looksLike(head)
+               ? quint32(DecodeProtocol::Found::DrawnAtSize)
+               : 0;
+}
 
 } // namespace
 
@@ -132,16 +166,9 @@ void DecodeServer::run() {
     for (;;) {
         std::optional<Received> r = receive(m_socket);
         if (!r) return;
-        Message taken;
-        taken.kind = Kind::Taken;
-        taken.id = r->message.id;
-        int result = -1;
-        Message a;
-        if (send(taken)) a = answer(r->message, r->fd, &result);
+        const Message a = answer(r->message, r->fd);
         if (r->fd >= 0) ::close(r->fd);
-        const bool sent = a.kind == Kind::Answer && send(a, result);
-        if (result >= 0) ::close(result);
-        if (!sent) return;
+        if (a.kind != Kind::Answer || !send(a)) return;
     }
 }
 
@@ -149,19 +176,27 @@ bool DecodeServer::send(const Message& message, int fd) {
     return DecodeSocket::send(m_socket, message, fd);
 }
 
-Message DecodeServer::answer(const Message& request, int file, int* result) {
+Message DecodeServer::answer(const Message& request, int file) {
     Message a;
     a.kind = Kind::Answer;
     a.id = request.id;
     a.code = quint32(DecodeProtocol::Status::Unreadable);
     MappedFile mapped(file);
+    Message taken;
+    taken.kind = Kind::Taken;
+    taken.id = request.id;
+    taken.code = found(request, mapped.bytes());
+    if (!send(taken)) {
+        a.kind = Kind::Ready; // the program is gone: no answer
+        return a;
+    }
     if (!mapped.isValid()) return a;
-    Result room(m_arena, m_arenaBytes);
+    Result room(m_socket, request.id, m_arena, m_arenaBytes);
     switch (request.kind) {
     case Kind::Picture: {
         const PictureDecoding::Ask ask{QSize(request.width, request.height),
                                        QColor::fromRgba(request.background), request.box != 0};
-        const QImage img = PictureDecoding::inTransportFormat(
+        const QImage img = PictureDecoding::handedOver(
             PictureDecoding::decode(mapped.bytes(), ask, [&room](const QSize& size, QImage::Format format) {
                 return room.canvas(size, format);
             }));
@@ -171,7 +206,7 @@ Message DecodeServer::answer(const Message& request, int file, int* result) {
     case Kind::Frame: {
         std::optional<FrameDecoding::Frame> f = m_frames.frame(std::move(mapped), request.frame);
         if (!f) return a;
-        const QImage img = PictureDecoding::inTransportFormat(f->image);
+        const QImage img = PictureDecoding::handedOver(f->image);
         if (img.isNull() || !room.holdPixels(img, a)) return a;
         a.frame = request.frame;
         a.delayMs = f->delayMs;
@@ -190,6 +225,7 @@ Message DecodeServer::answer(const Message& request, int file, int* result) {
     default:
         return a;
     }
-    if (room.hand(a, result)) a.code = quint32(DecodeProtocol::Status::Decoded);
+    room.hand(a);
+    a.code = quint32(DecodeProtocol::Status::Decoded);
     return a;
 }

@@ -12,7 +12,7 @@
 class DecodeServer {
 public:
     // `arena`: the program's arena (a descriptor of memory it made), mapped here once; -1
-    // or memory that cannot be mapped leaves every result in memory of its own.
+    // or memory that cannot be mapped leaves every result to a room.
     // `confined`: what confines the decoder (DecodeProtocol::Confined), told when ready.
     DecodeServer(int socket, int arena, std::uint32_t confined = 0);
     ~DecodeServer();
@@ -21,10 +21,10 @@ public:
 
     // Tells the program the decoder is ready, then answers until the socket closes.
     void run();
-    // The answer to one request about `file` (which stays the caller's). A result in the
-    // arena is told by the answer; one in sealed memory of its own goes to `result` (the
-    // caller sends and closes it).
-    DecodeProtocol::Message answer(const DecodeProtocol::Message& request, int file, int* result);
+    // The answer to one request about `file` (which stays the caller's), to be sent: it tells
+    // the program it took the request first, and asks it for a room when the result is
+    // larger than the arena. Of kind Ready (no answer) when the program is gone.
+    DecodeProtocol::Message answer(const DecodeProtocol::Message& request, int file);
 
     // One request and the descriptor that came with it; the descriptor is -1 when there
     // was none (or more than one, which are closed). A message of another size or magic

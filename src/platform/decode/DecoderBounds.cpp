@@ -3,10 +3,11 @@
 #include "platform/DecodeProtocol.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +19,11 @@ constexpr rlim_t kDecodingBytes = 256ull * 1024 * 1024;
 // The heap keeps this much free memory at its top rather than hand it back: the largest
 // picture (48 MB) with a decoder's buffers as large again and more.
 constexpr int kKeptBytes = 128 * 1024 * 1024;
+
+// Descriptors a request brings besides those the decoder holds once started: its file,
+// the room for its result, and a pipe the sanitizers open for a moment. A decoder that
+// kept them from one request to the next would soon have none left.
+constexpr int kRequestDescriptors = 8;
 
 // The decoder keeps the memory it decoded one file in for the next. Memory handed back
 // to the system and taken again costs a page fault for every page touched (some 12,000
@@ -44,19 +50,35 @@ rlim_t dataInUse() {
     return 0;
 }
 
+// The highest descriptor the decoder holds, and one.
+int descriptorsInUse() {
+    int highest = 2;
+    const QDir::Filters every = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(every))
+        highest = std::max(highest, name.toInt());
+    return highest + 1;
+}
+
 } // namespace
 
 namespace DecoderBounds {
 
-void set() {
+Held measure() {
     keepMemory();
+    return {dataInUse(), descriptorsInUse()};
+}
+
+void set(const Held& held, std::size_t sinceBytes) {
     // The memory bound is set once the decoder has started, on what it holds then: a
     // bound set before the start would also have to fit what the start itself maps.
     // Under AddressSanitizer what it holds then counts the sanitizer's shadow, some 14 TB
     // reserved and hardly used: the bound is still 256 MB more than at the start.
-    const rlim_t data = dataInUse() + kDecodingBytes;
+    const rlim_t data = held.dataBytes + rlim_t(sinceBytes) + kDecodingBytes;
     const rlimit dataLimit{data, data};
     setrlimit(RLIMIT_DATA, &dataLimit);
+    const rlim_t descriptors = rlim_t(held.descriptors + kRequestDescriptors);
+    const rlimit descriptorLimit{descriptors, descriptors};
+    setrlimit(RLIMIT_NOFILE, &descriptorLimit);
     // No result is larger than the largest sound; a file grown past it fails to grow.
     const rlimit fileLimit{rlim_t(DecodeProtocol::kMostWaveBytes) + 4096,
                            rlim_t(DecodeProtocol::kMostWaveBytes) + 4096};

@@ -1,7 +1,9 @@
 #include "platform/decode/PictureDecoding.h"
 
 #include "platform/DecodeProtocol.h"
+#include "platform/decode/BmpStrips.h"
 #include "platform/decode/Metafile.h"
+#include "platform/decode/PngRows.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -190,8 +192,37 @@ bool fits(const QSize& size, qint64 bytes) {
                DecodeProtocol::kMostPictureBytes;
 }
 
+// Whether a picture of `size` fits the result's memory as its decoder holds it in
+// `format` (at four bytes a pixel when the decoder does not tell).
+bool fitsAs(const QSize& size, QImage::Format format) {
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    if (size.width() <= 0 || size.height() <= 0 || bits <= 0) return false;
+    const quint64 row = (quint64(size.width()) * quint64(bits) + 31) / 32 * 4;
+    return row * quint64(size.height()) <= DecodeProtocol::kMostPictureBytes;
+}
+
+// Narrower and lower than `size`: what a picture is shrunk to as its rows come.
+bool smaller(const QSize& box, const QSize& size) {
+    return box.width() < size.width() && box.height() < size.height();
+}
+
 quint64 pixelsOf(const QSize& size) {
     return size.isEmpty() ? 0 : quint64(size.width()) * quint64(size.height());
+}
+
+// What a picture read row by row may hold at the most: its rows as its file stores them
+// (once inflated) and its pixels. Reading them costs what they hold, whatever the picture
+// is shown at. The bytes let in every PNG and bitmap that fits in 48 MB at its own size
+// (a photo of 12.6 megapixels at 16 bits a channel, with see-through pixels, holds 96 MB
+// of rows) and a scan of 32 megapixels; the pixels keep a bitmap of 1 bit a pixel or a
+// palette's PNG, whose rows hold few bytes, from costing more in its pixels than those
+// do. What the largest of them cost is measured in bench_pictures (Pictures_Largest).
+constexpr qint64 kMostRowBytes = 96ll * 1024 * 1024;
+constexpr quint64 kMostRowPixels = 1ull << 25;
+
+// Whether a picture read row by row is within what reading it may take.
+template <typename Rows> bool withinRowBounds(const Rows& rows) {
+    return rows.storedBytes() <= kMostRowBytes && pixelsOf(rows.size()) <= kMostRowPixels;
 }
 
 // A decoder of one format over bytes in memory, which it reads where they lie.
@@ -214,18 +245,90 @@ QImage readPicture(QImageReader& reader, const QSize& size, const PictureDecodin
     const QImage::Format format = reader.imageFormat();
     QImage img;
     if (canvas && PictureDecoding::isTransportFormat(format)) img = canvas(size, format);
-    if (img.isNull()) return reader.read();
+    if (img.isNull()) return PictureDecoding::inTransportFormat(reader.read());
     return reader.read(&img) ? img : QImage();
 }
 
-QImage decodePng(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
+// The size a picture is shown at when it is reduced to a half, a quarter or an eighth
+// (`divisor`) of `own`. Rounded down: a JPEG's reader picks its decoder's fraction from
+// the ratio of the sizes, and a size rounded up would have it decode a larger fraction.
+QSize reduced(const QSize& own, int divisor) {
+    return divisor == 1 ? own
+                        : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
+}
+
+// A picture larger than the screens show is shown at a half, a quarter or an eighth of
+// its size, the largest of those the screens show; 0 when even an eighth is more.
+int shownDivisor(const QSize& own) {
+    for (int scale : {1, 2, 4, 8}) {
+        const quint64 pixels =
+            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
+        if (pixels <= DecodeProtocol::kMostShownPixels) return scale;
+    }
+    return 0;
+}
+
+// A photo shown stretched over a box is decoded at the smallest of those sizes that still
+// covers the box each way: the stretch then only shrinks it, as it would the whole.
+int boxDivisor(const QSize& own, const QSize& box) {
+    for (int scale : {8, 4, 2}) {
+        const QSize size = reduced(own, scale);
+        if (size.width() >= box.width() && size.height() >= box.height()) return scale;
+    }
+    return 1;
+}
+
+// A picture stretched over a box, as the screens stretched it themselves before the
+// decoder did: smoothly, with no regard to its proportions, the colours weighed by how
+// much they cover so that see-through pixels lend none to their neighbours.
+QImage stretched(const QImage& img, const QSize& box) {
+    if (img.isNull()) return {};
+    return img
+        .convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A picture read row by row, shown as asked (`box` empty: at its own size): shrunk as its
+// rows come wherever it is shown smaller both ways, so that it never lies whole in
+// memory. At its own size it is whole when it fits, else shown at a half, a quarter or an
+// eighth (the largest the screens show) as a large photo is; stretched over a box larger
+// than it one way, it is read whole and stretched.
+QImage fromRows(PictureRows& rows, const QSize& box, const PictureDecoding::Canvas& canvas) {
+    const QSize own = rows.size();
+    if (box.isEmpty()) {
+        if (fits(own, 4)) return ShownRows::whole(rows, canvas);
+        const int divisor = shownDivisor(own);
+        if (divisor == 0) return {};
+        const QSize shown = reduced(own, divisor);
+        return smaller(shown, own) ? ShownRows::shrunk(rows, shown, canvas) : QImage();
+    }
+    if (smaller(box, own)) return ShownRows::shrunk(rows, box, canvas);
+    return fits(own, 4) ? stretched(ShownRows::whole(rows, {}), box) : QImage();
+}
+
+// A picture its decoder gave whole, shown as asked: at its own size as it travels (no
+// more than 48 MB at four bytes a pixel, as it is shown), or over a box.
+QImage fromWhole(const QImage& img, const QSize& box, const PictureDecoding::Canvas& canvas) {
+    if (img.isNull()) return {};
+    if (box.isEmpty()) return fits(img.size(), 4) ? PictureDecoding::inTransportFormat(img) : QImage();
+    if (smaller(box, img.size())) {
+        WholeRows rows(img);
+        return ShownRows::shrunk(rows, box, canvas);
+    }
+    return fits(img.size(), 4) ? stretched(PictureDecoding::inTransportFormat(img), box) : QImage();
+}
+
+// A PNG is read row by row but when it is interlaced: Qt's reader then decodes it whole,
+// and it is weighed as that reader holds it (8 bytes a pixel for 16 bits a channel).
+QImage decodePng(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!pngComplete(d)) return {};
+    PngRows rows(d);
+    if (!rows.isValid()) return {};
+    if (!rows.interlaced()) return withinRowBounds(rows) ? fromRows(rows, box, canvas) : QImage();
     Decoder png(d, "png");
     const QSize own = png.reader.size();
-    // Weighed as it travels and is shown, at four bytes a pixel: one of 16 bits a channel
-    // is brought down to 8 first, as no screen shows more.
-    if (!fits(own, 4)) return {};
-    return readPicture(png.reader, own, canvas);
+    if (!fitsAs(own, png.reader.imageFormat()) || (box.isEmpty() && !fits(own, 4))) return {};
+    return fromWhole(png.reader.read(), box, canvas);
 }
 
 // Where an icon's picture lies, as the decoder takes it: wholly within the file, or it
@@ -264,8 +367,10 @@ QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
 // An icon gives its largest picture, by the sizes the pictures give themselves where the
 // decoder goes by them, so a directory that lies does not decide. Only that one is
 // decoded; one that lies outside the file or fails to decode gives way to the next
-// largest, and one the directory names again is not decoded again.
-QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
+// largest, and one the directory names again is not decoded again. A PNG in it is read as
+// any PNG is; a bitmap is decoded whole, within 48 MB. As a picture that fails may be
+// followed by another, each is decoded into memory of the decoder's own.
+QImage decodeIcon(QByteArrayView d, const QSize& box) {
     struct Candidate {
         quint64 area;
         int index;
@@ -276,7 +381,7 @@ QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
         const std::optional<IconEntry> e = iconEntry(d, i);
         if (!e) continue;
         const QSize s = iconEntrySize(d, i, *e);
-        if (fits(s, 4)) candidates.push_back({pixelsOf(s), i, *e});
+        if (isPng(d, e->at) ? !s.isEmpty() : fits(s, 4)) candidates.push_back({pixelsOf(s), i, *e});
     }
     // The largest first; of equal ones, the first in the file.
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -289,89 +394,100 @@ QImage decodeIcon(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
         // The icon decoder hands a PNG picture to the PNG decoder: so is it here.
         QImage img;
         if (isPng(d, c.entry.at)) {
-            img = decodePng(d.sliced(c.entry.at, c.entry.length), canvas);
+            img = decodePng(d.sliced(c.entry.at, c.entry.length), box, {});
         } else {
             Decoder icon(d, "ico");
-            if (icon.reader.jumpToImage(c.index)) img = icon.reader.read();
+            if (icon.reader.jumpToImage(c.index)) img = fromWhole(icon.reader.read(), box, {});
         }
         if (!img.isNull()) return img;
     }
     return {};
 }
 
-QImage decodeBmp(QByteArrayView d, const PictureDecoding::Canvas& canvas) {
+// An uncompressed bitmap is read in strips; one coded in runs (or with its rows where
+// Qt's reader would not take them in strips) is decoded whole, weighed as its decoder
+// holds it (a byte a pixel for 256 colours).
+QImage decodeBmp(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!bmpComplete(d)) return {};
+    BmpStrips strips(d);
+    if (strips.isValid()) return withinRowBounds(strips) ? fromRows(strips, box, canvas) : QImage();
     Decoder bmp(d, "bmp");
     QImageReader& reader = bmp.reader;
     // A bitmap stored top down gives its height as less than nothing.
     const QSize read = reader.size();
     const QSize own(read.width(), qAbs(read.height()));
-    if (!fits(own, 4)) return {};
-    if (bmpInRuns(d)) {
+    const bool runs = bmpInRuns(d);
+    if (!fitsAs(own, runs ? QImage::Format_Indexed8 : reader.imageFormat()) ||
+        (box.isEmpty() && !fits(own, 4)))
+        return {};
+    if (runs) {
         // The decoder paints only the pixels the runs reach and leaves the rest as the
         // memory it was given held; given a picture of its own size and kind (its first
         // colour everywhere), it paints into that instead.
         QImage img(own, QImage::Format_Indexed8);
         if (img.isNull()) return {};
         img.fill(0);
-        return reader.read(&img) ? img : QImage();
+        return reader.read(&img) ? fromWhole(img, box, canvas) : QImage();
     }
-    return readPicture(reader, own, canvas);
-}
-
-// The size a JPEG is read at when it is decoded at a half, a quarter or an eighth
-// (`divisor`) of `own`. Rounded down: the reader picks its decoder's fraction from the
-// ratio of the sizes, and a size rounded up would have it decode a larger fraction.
-QSize reduced(const QSize& own, int divisor) {
-    return divisor == 1 ? own
-                        : QSize(std::max(1, own.width() / divisor), std::max(1, own.height() / divisor));
-}
-
-// A photo larger than the screens show is decoded at a half, a quarter or an eighth of
-// its size, the largest of those the screens show; 0 when even an eighth is more.
-int shownDivisor(const QSize& own) {
-    for (int scale : {1, 2, 4, 8}) {
-        const quint64 pixels =
-            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
-        if (pixels <= DecodeProtocol::kMostShownPixels) return scale;
-    }
-    return 0;
-}
-
-// A photo shown stretched over a box is decoded at the smallest of those sizes that still
-// covers the box each way: the stretch then only shrinks it, as it would the whole.
-int boxDivisor(const QSize& own, const QSize& box) {
-    for (int scale : {8, 4, 2}) {
-        const QSize size = reduced(own, scale);
-        if (size.width() >= box.width() && size.height() >= box.height()) return scale;
-    }
-    return 1;
+    return fromWhole(reader.read(), box, canvas);
 }
 
 // Its decoder gives a half, a quarter or an eighth of the size for a fraction of the work
-// and memory: a photo is decoded no larger than it is shown.
+// and memory: a photo is decoded no larger than it is shown. A photo taken upright shows
+// upright (its camera's notes say how it was held), the fraction chosen by the size it
+// shows at.
 QImage decodeJpeg(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!jpegComplete(d)) return {};
     Decoder jpeg(d, "jpeg");
     QImageReader& reader = jpeg.reader;
-    const QSize own = reader.size();
-    if (own.isEmpty()) return {};
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isEmpty()) return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    const bool across = turn.testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize own = across ? stored.transposed() : stored;
     const int divisor = box.isEmpty() ? shownDivisor(own) : boxDivisor(own, box);
     if (divisor == 0) return {};
-    // Every block of the whole picture is read, whatever size it is decoded at.
-    const QSize size = reduced(own, divisor);
+    // Every block of the whole picture is read, whatever size it is decoded at; the
+    // reader is told the size as the file stores it, and turns the picture after.
+    const QSize size = reduced(stored, divisor);
     if (!fits(size, 4)) return {};
     if (divisor > 1) reader.setScaledSize(size);
-    return readPicture(reader, size, canvas);
+    if (box.isEmpty() && turn == QImageIOHandler::TransformationNone)
+        return readPicture(reader, size, canvas);
+    return fromWhole(reader.read(), box, canvas);
 }
 
-QImage decodeGif(QByteArrayView d) {
-    if (!gifFirstFrameComplete(d)) return {};
+// The size of the picture Qt's GIF decoder paints the first frame into: the screen the
+// file gives, but a side the first frame's descriptor shows to be absurd (or that is 0)
+// is where that frame ends. Empty when there is no frame.
+QSize gifCanvas(QByteArrayView d) {
+    int width = u16(d, 6), height = u16(d, 8);
+    for (qsizetype at = gifFirstBlock(d); at >= 0 && at + 10 <= d.size(); at = gifBlockEnd(d, at)) {
+        const quint8 block = quint8(d[at]);
+        if (block != 0x2C) {
+            if (block != 0x21) return {};
+            continue;
+        }
+        const int left = u16(d, at + 1), top = u16(d, at + 3);
+        const int frameWidth = u16(d, at + 5), frameHeight = u16(d, at + 7);
+        if (width / 10 > std::max(frameWidth, 16384)) width = 0;
+        if (height / 10 > std::max(frameHeight, 16384)) height = 0;
+        if (width == 0) width = left + frameWidth;
+        if (height == 0) height = top + frameHeight;
+        return QSize(width, height);
+    }
+    return {};
+}
+
+// A GIF's first frame is decoded whole, weighed before it is decoded at the four bytes a
+// pixel its decoder paints it with. (A frame that is to be restored after it is shown
+// also has its decoder keep what it covers: never more than the screen again.)
+QImage decodeGif(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+    if (!gifFirstFrameComplete(d) || !fits(gifCanvas(d), 4)) return {};
     Decoder gif(d, "gif");
-    // The decoder paints the frame into a picture of its screen's size, larger where the
-    // frame reaches beyond it: that is only known once it is decoded.
-    QImage img = gif.reader.read();
-    return fits(img.size(), 4) ? img : QImage();
+    const QImage img = gif.reader.read();
+    return fits(img.size(), 4) ? fromWhole(img, box, canvas) : QImage();
 }
 
 QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
@@ -385,37 +501,6 @@ QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& backgro
                             canvas ? canvas(out, QImage::Format_ARGB32_Premultiplied) : QImage());
 }
 
-// The picture a file holds, at its own size (a JPEG smaller where it may be: see
-// decodeJpeg); null for a metafile or what is no picture.
-QImage decodeOwn(Kind kind, QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
-    switch (kind) {
-    case Kind::Unknown:
-    case Kind::Wmf:
-        return {};
-    case Kind::Png:
-        return decodePng(d, canvas);
-    case Kind::Ico:
-        return decodeIcon(d, canvas);
-    case Kind::Bmp:
-        return decodeBmp(d, canvas);
-    case Kind::Jpeg:
-        return decodeJpeg(d, box, canvas);
-    case Kind::Gif:
-        return decodeGif(d);
-    }
-    return {};
-}
-
-// A picture stretched over a box, as the screens stretched it themselves before the
-// decoder did: smoothly, with no regard to its proportions, the colours weighed by how
-// much they cover so that see-through pixels lend none to their neighbours.
-QImage stretched(const QImage& img, const QSize& box) {
-    if (img.isNull()) return {};
-    return img
-        .convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
-        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
 
 namespace PictureDecoding {
@@ -424,9 +509,29 @@ bool isTransportFormat(QImage::Format format) {
     return DecodeProtocol::transportBytesPerPixel(format) > 0;
 }
 
-QImage inTransportFormat(const QImage& img) {
-    if (img.isNull() || isTransportFormat(img.format())) return img;
-    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+QImage inTransportFormat(const QImage& picture) {
+    if (picture.isNull() || isTransportFormat(picture.format())) return picture;
+    // 16 bits a channel come down to 8 as they are, before their colours are weighed by how
+    // much they cover: read whole or row by row, a picture comes the same.
+    const QImage img = picture.depth() == 64 ? picture.convertToFormat(picture.hasAlphaChannel()
+                                                                           ? QImage::Format_ARGB32
+                                                                           : QImage::Format_RGB32)
+                                             : picture;
+    if (isTransportFormat(img.format())) return img;
+    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+QImage handedOver(const QImage& picture) {
+    QImage img = inTransportFormat(picture);
+    if (img.format() != QImage::Format_ARGB32_Premultiplied) return img;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(row[x]) != 255) return img;
+    }
+    // Opaque, premultiplied or not, its pixels are those of the opaque format.
+    img.reinterpretAsFormat(QImage::Format_RGB32);
+    return img;
 }
 
 qsizetype gifLength(QByteArrayView file) {
@@ -447,9 +552,24 @@ QImage decode(QByteArrayView file, const Ask& ask, const Canvas& canvas) {
     // A metafile is drawn at the size asked, whether it is shown over a box or not.
     if (kind == Kind::Wmf) return decodeMetafile(file, ask.size, ask.background, canvas);
     const bool boxed = ask.box && !ask.size.isEmpty();
-    if (!boxed) return decodeOwn(kind, file, {}, canvas);
-    if (!fits(ask.size, 4)) return {};
-    return stretched(decodeOwn(kind, file, ask.size, canvas), ask.size);
+    if (boxed && !fits(ask.size, 4)) return {};
+    const QSize box = boxed ? ask.size : QSize();
+    switch (kind) {
+    case Kind::Unknown:
+    case Kind::Wmf:
+        return {};
+    case Kind::Png:
+        return decodePng(file, box, canvas);
+    case Kind::Ico:
+        return decodeIcon(file, box);
+    case Kind::Bmp:
+        return decodeBmp(file, box, canvas);
+    case Kind::Jpeg:
+        return decodeJpeg(file, box, canvas);
+    case Kind::Gif:
+        return decodeGif(file, box, canvas);
+    }
+    return {};
 }
 
 } // namespace PictureDecoding

@@ -15,27 +15,40 @@
 //  - A file cut short gives no picture, never a half-drawn one: each kind tells from its
 //    own structure whether all of it is there. Data after the picture's end (a phone's
 //    motion photo, a maker's trailer) is no harm.
-//  - No picture takes more than 48 MB decoded, told from its header before a pixel is
-//    decoded, weighed at the four bytes a pixel it is shown at (a PNG of 16 bits a
-//    channel travels at 8: inTransportFormat); a JPEG larger than the screens show is
-//    decoded at a half, a quarter or an eighth of its size instead, the largest of those
-//    that fits.
+//  - A picture is decoded at the size it is shown wherever its kind can be read row by
+//    row (a PNG but an interlaced one, an uncompressed BMP): shown over a box smaller
+//    than it both ways, its rows are shrunk into the box as they come, so a scan of many
+//    megapixels costs what the box shows. At its own size it comes whole when that fits
+//    in 48 MB at the four bytes a pixel it is shown at (a PNG of 16 bits a channel
+//    travels at 8: inTransportFormat); a larger one, like a JPEG larger than the screens
+//    show, comes at a half, a quarter or an eighth of its size, the largest of those the
+//    screens show. A JPEG is decoded at such a fraction by its decoder, no larger than
+//    the box needs.
+//  - A picture that must be decoded whole (an interlaced PNG, a bitmap coded in runs, a
+//    GIF's first frame, an icon's bitmap) takes no more than 48 MB as its decoder holds
+//    it, told before a pixel is decoded; shown at its own size, it is no more than 48 MB
+//    at four bytes a pixel either.
+//  - A photo taken upright shows upright, the way its camera's notes say it was held,
+//    over a box as at its own size.
 //  - A picture shown stretched over a box comes at the box's size, scaled smoothly as the
-//    screens would scale it; a JPEG is decoded no larger than the box needs.
+//    screens would scale it (pixel for pixel what QImage::scaled gives for the picture as
+//    it travels).
 //  - An icon gives its largest picture, by the sizes its pictures give themselves; one
 //    that fails to decode gives way to the next largest.
 //  - A bitmap coded in runs shows its first colour wherever no run reaches.
 //  - A WMF is drawn at `size` (its own size when empty) on `background`, over a box or
 //    not; other kinds ignore the ground, and the size but for a box.
 //
-// What it costs in time and memory is not judged here: the process it runs in is bounded
-// by the operating system.
+// The picture comes in a format that travels (isTransportFormat). Beyond the 48 MB and
+// what a picture read row by row may hold in its rows, what it costs in time and memory
+// is not judged here: the process it runs in is bounded by the operating system.
 namespace PictureDecoding {
 
-// Where the decoder may paint a picture of a size and format: an image over memory that
-// the program will map (the decoder process), or a null image to let the decoder make
-// its own. A picture to be stretched over a box is painted there too: the stretched one
-// takes its place once it is made.
+// Where the decoder may paint the picture it gives, of a size and format that travels:
+// an image over memory that the program will map (the decoder process), or a null image
+// to let the decoder make its own. Asked at most once a picture, for the picture as it is
+// given (a stretched one at the box's size); what the decoder holds on the way lies in
+// memory of its own.
 using Canvas = std::function<QImage(const QSize&, QImage::Format)>;
 // What is asked of a picture: a metafile is drawn at `size` (its own size when empty) on
 // `background`; with `box` (and a `size`), the picture is shown stretched over a box of
@@ -54,8 +67,14 @@ QImage decode(QByteArrayView file, const Ask& ask, const Canvas& canvas);
 // animation, and the decoder would go through it byte by byte after the last frame.
 qsizetype gifLength(QByteArrayView file);
 
-// The formats a decoded picture reaches the program in; others are converted first.
+// The formats a decoded picture reaches the program in (those it is shown in as it is:
+// RGB32, or premultiplied ARGB32 for a picture that may be see-through); others are
+// converted first.
 bool isTransportFormat(QImage::Format format);
 QImage inTransportFormat(const QImage& img);
+// The picture as it is handed to the program: in a format that travels, and one in a
+// see-through format without a see-through pixel told as opaque (the same pixels), so
+// that the screens show it as it is without looking for see-through pixels.
+QImage handedOver(const QImage& img);
 
 } // namespace PictureDecoding

@@ -9,7 +9,6 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -88,6 +87,24 @@ public:
         ret(kRefuse);
 #endif
     }
+    // A mapping is let through unless it is executable (every library was loaded before)
+    // or shared memory of no file: memory of the decoder's own that would count in no
+    // bound of its private memory. (Shared mappings of files are the content files and
+    // the program's rooms, whose sizes the program set.)
+    void allowMappings() {
+        block(SYS_mmap, [&] {
+            load(argumentAt(2));
+            jump(BPF_JSET, PROT_EXEC, 0, 1);
+            ret(kRefuse);
+            load(argumentAt(3));
+            m_code.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, MAP_ANONYMOUS | MAP_TYPE));
+            jump(BPF_JEQ, MAP_ANONYMOUS | MAP_PRIVATE, 2, 0);
+            jump(BPF_JSET, MAP_ANONYMOUS, 0, 1);
+            ret(kRefuse);
+            ret(kAllow);
+        });
+    }
+
     // Whatever no block let through is refused.
     void end() {
         ret(kRefuse);
@@ -142,21 +159,19 @@ bool install() {
 #ifdef SYS_poll
     p.allow(SYS_poll);
 #endif
-    // Memory: the heap, the mapped files and results, the threads' stacks. Nothing is made
-    // executable any more: every library was loaded before.
+    // Memory: the heap, the mapped files and rooms. Nothing is made executable any more,
+    // and no memory is made that is not the decoder's private memory (bounded) or the
+    // program's (a room of the size it chose): no shared memory, no memory files, no file
+    // made shorter or longer.
     for (const long call : {SYS_brk, SYS_munmap, SYS_madvise})
         p.allow(call);
-    p.allowWhenFlag(SYS_mmap, 2, PROT_EXEC, false);
+    p.allowMappings();
     p.allowWhenFlag(SYS_mprotect, 2, PROT_EXEC, false);
-    // A result larger than the arena goes back in sealed memory of its own.
-    p.allow(SYS_memfd_create);
-    p.allow(SYS_ftruncate);
-    p.allowWhenOneOf(SYS_fcntl, 1,
-                     {F_GETFD, F_SETFD, F_GETFL, F_SETFL, F_DUPFD_CLOEXEC, F_ADD_SEALS, F_GET_SEALS});
-    // Threads: Qt scales pictures on a pool of its own. A thread shares everything with
-    // the decoder and is confined as it is; anything else clone makes (a process) is
-    // refused, and the kernel refuses new namespaces to a thread.
-    p.allowWhenFlag(SYS_clone, 0, CLONE_THREAD, true);
+    p.allowWhenOneOf(SYS_fcntl, 1, {F_GETFD, F_SETFD, F_GETFL, F_SETFL, F_DUPFD_CLOEXEC});
+    // No new thread, process or namespace (clone is refused as anything unnamed here): the
+    // threads Qt scales pictures on were started before (Confinement). A library that
+    // would start one more is told it cannot (glibc takes clone3's refusal as a system
+    // without it and tries clone).
     p.decide(SYS_clone3, kNoSuchCall);
     for (const long call :
          {SYS_futex, SYS_set_robust_list, SYS_rseq, SYS_sched_yield, SYS_gettid, SYS_exit, SYS_exit_group})

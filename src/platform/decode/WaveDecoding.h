@@ -8,8 +8,11 @@
 
 // A wave file decoded and converted to the sound device's format, as the audio library's
 // mixer would do it when it loads a sound: the same decoder, the same converter, so a
-// sound sounds as it always did. Only the converted samples are kept, at their exact
-// length: the whole frames of the device that the mixer plays.
+// sound sounds as it always did. The converter runs a part at a time (WaveConverter),
+// straight into the result: the decoder holds the decoded sound and small buffers, not
+// the many times larger buffer the mixer converts a slow sound in. Only the converted
+// samples are kept, at their exact length: the whole frames of the device that the mixer
+// plays.
 namespace WaveDecoding {
 
 struct Device {

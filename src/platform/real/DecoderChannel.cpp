@@ -6,8 +6,8 @@
 #include "platform/real/SteadyClock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,17 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using DecodeProtocol::Kind;
 using DecodeProtocol::Message;
@@ -38,6 +31,8 @@ constexpr int kFirstBackOffMs = 1000;
 constexpr int kLongestBackOffMs = 60'000;
 // How often a request at work, or a decoder starting, is looked at.
 constexpr int kLookMs = 20;
+// How often decoders without work are looked at.
+constexpr int kIdleLookMs = 1000;
 // How long the window thread waits for an answer awake before it sleeps until one comes:
 // a small picture is answered within some tens of microseconds.
 constexpr std::chrono::microseconds kAwake{80};
@@ -45,45 +40,8 @@ constexpr std::chrono::microseconds kAwake{80};
 constexpr int kMostMessagesAtOnce = 16;
 // How long a decoder that closed its end is given to end, before it is ended.
 constexpr qint64 kEndingMs = 50;
-
-// The environment the decoder starts with: the program's, without what reaches the
-// desktop (the display, its key, the session's bus), its pictures painted off screen.
-std::vector<QByteArray> decoderEnvironment() {
-    static const char* const kLeftOut[] = {"DISPLAY=",
-                                           "XAUTHORITY=",
-                                           "WAYLAND_DISPLAY=",
-                                           "DBUS_SESSION_BUS_ADDRESS=",
-                                           "DBUS_SYSTEM_BUS_ADDRESS=",
-                                           "SESSION_MANAGER=",
-                                           "XDG_SESSION_COOKIE=",
-                                           "QT_QPA_PLATFORM=",
-                                           "SSH_AUTH_SOCK=",
-                                           "GPG_AGENT_INFO=",
-                                           "ASAN_OPTIONS="};
-    std::vector<QByteArray> env;
-    QByteArray asan;
-    for (char** e = environ; e && *e; ++e) {
-        const QByteArray entry(*e);
-        if (entry.startsWith("ASAN_OPTIONS=")) asan = entry.mid(13);
-        if (std::any_of(std::begin(kLeftOut), std::end(kLeftOut),
-                        [&entry](const char* name) { return entry.startsWith(name); }))
-            continue;
-        env.push_back(entry);
-    }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    // Under AddressSanitizer freed memory is held back for a while: a little of it, so the
-    // decoder's memory bound is its decoding's, not the sanitizer's. An allocation that
-    // the bound refuses gives nothing, as it does without the sanitizer (which would end
-    // the decoder instead), so the decoder says the file is unreadable and goes on.
-    env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') +
-                  "quarantine_size_mb=16:allocator_may_return_null=1");
-    return env;
-}
-
-// A copy of the descriptor above the ones the decoder is given, closed on exec.
-int above(int fd) {
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-}
+// What the decoders of a channel may write into the program's log in a run.
+constexpr qint64 kMostSaidBytes = 16 * 1024;
 
 // Whether a decoder that ended this way was ended from outside (a user, the system),
 // rather than by the file it was decoding.
@@ -93,159 +51,116 @@ bool endedFromOutside(int status) {
     return sig == SIGKILL || sig == SIGTERM || sig == SIGINT || sig == SIGHUP || sig == SIGQUIT;
 }
 
+QString howItEnded(int status) {
+    if (WIFSIGNALED(status)) return QStringLiteral("crashed (signal %1)").arg(WTERMSIG(status));
+    if (WIFEXITED(status)) return QStringLiteral("ended (exit %1)").arg(WEXITSTATUS(status));
+    return QStringLiteral("ended");
+}
+
+QString seconds(qint64 ms) {
+    return QString::number(double(ms) / 1000.0, 'f', ms % 1000 ? 1 : 0);
+}
+
+// A line a decoder wrote, as the log takes it: printable, not too long.
+QString printable(const QByteArray& line) {
+    QString text = QString::fromUtf8(line.left(300));
+    for (QChar& c : text)
+        if (!c.isPrint()) c = QLatin1Char('?');
+    return text;
+}
+
+// The most bytes a result of the request may take.
+std::uint64_t mostResultBytes(const Message& request) {
+    if (request.kind == Kind::Wave) return DecodeProtocol::kMostWaveBytes;
+    if (request.kind == Kind::Picture && request.box)
+        return DecodedAnswer::mostPictureBytes(QSize(request.width, request.height));
+    return DecodeProtocol::kMostPictureBytes;
+}
+
 } // namespace
 
-DecoderChannel::DecoderChannel(QString executable, QByteArray name, Bounds bounds)
-    : m_executable(std::move(executable)), m_name(std::move(name)), m_bounds(bounds) {}
+DecoderChannel::DecoderChannel(QString executable, QByteArray name, Bounds bounds, Pool pool)
+    : m_executable(std::move(executable)), m_name(std::move(name)), m_bounds(bounds), m_pool(pool) {}
 
 DecoderChannel::~DecoderChannel() {
     // No more timers: the program's events may be gone already (the decoders end with it).
     delete m_timer;
     m_timer = nullptr;
+    delete m_idleTimer;
+    m_idleTimer = nullptr;
     m_closing = true;
-    end();
+    for (const std::unique_ptr<Worker>& w : m_workers)
+        if (const pid_t left = w->process.end()) m_ending.append(left);
+    m_workers.clear();
     for (const pid_t pid : std::as_const(m_ending))
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-    if (m_arenaMap.data) ::munmap(const_cast<unsigned char*>(m_arenaMap.data), m_arenaMap.bytes);
-    if (m_arena >= 0) ::close(m_arena);
+}
+
+int DecoderChannel::running() const {
+    return int(std::count_if(m_workers.begin(), m_workers.end(),
+                             [](const std::unique_ptr<Worker>& w) { return w->process.running(); }));
+}
+
+bool DecoderChannel::backedOff() const {
+    return steadyNowMs() < m_retryAtMs;
+}
+
+DecoderChannel::Worker* DecoderChannel::worker(int serial) {
+    for (const std::unique_ptr<Worker>& w : m_workers)
+        if (w->process.serial() == serial && !w->gone) return w.get();
+    return nullptr;
 }
 
 void DecoderChannel::start() {
-    if (!running() && steadyNowMs() >= m_retryAtMs) spawn();
-}
-
-bool DecoderChannel::makeArena() {
-    if (m_arena >= 0) return true;
-    const int fd = ::memfd_create("ovanta-arena", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return false;
-    // The decoder writes its results here and the program reads them: it may not make it
-    // shorter under the program (which would end it) nor seal it against the program.
-    if (::ftruncate(fd, off_t(DecodeProtocol::kArenaBytes)) != 0 ||
-        ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
-        ::close(fd);
-        return false;
-    }
-    void* p = ::mmap(nullptr, DecodeProtocol::kArenaBytes, PROT_READ, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) {
-        ::close(fd);
-        return false;
-    }
-    m_arena = fd;
-    m_arenaMap = {static_cast<const unsigned char*>(p), DecodeProtocol::kArenaBytes};
-    return true;
+    keepWorkers();
+    updateTimers();
 }
 
 bool DecoderChannel::spawn() {
-    const QByteArray path = QFile::encodeName(m_executable);
-    int pair[2];
-    if (path.isEmpty() || !makeArena() ||
-        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+    auto w = std::make_unique<Worker>(++m_serials);
+    const int serial = w->process.serial();
+    DecoderWorker::Events events;
+    events.readable = [this, serial] {
+        if (Worker* found = worker(serial)) readAvailable(*found);
+    };
+    events.ended = [this, serial] {
+        if (Worker* found = worker(serial)) onEnded(*found);
+    };
+    events.said = [this](const QByteArray& line) { said(line); };
+    if (!w->process.spawn(QFile::encodeName(m_executable), m_name, m_listening, m_events.get(),
+                          std::move(events))) {
         backOff();
         return false;
     }
-    // The decoder is given its socket (3), the arena (4), the null device for its input
-    // and the program's output for its complaints: nothing else of the program's, whether
-    // or not it closes on exec.
-    const int socket = above(pair[1]), arena = above(m_arena);
-    ::close(pair[1]);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, socket, DecodeProtocol::kSocketFd);
-    posix_spawn_file_actions_adddup2(&files, arena, DecodeProtocol::kArenaFd);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&files, DecodeProtocol::kArenaFd + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    // A group of its own: whatever it might start ends with it.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    const QByteArray parent = QByteArray::number(qint64(::getpid()));
-    std::vector<QByteArray> args{path,
-                                 "--socket",
-                                 QByteArray::number(DecodeProtocol::kSocketFd),
-                                 "--arena",
-                                 QByteArray::number(DecodeProtocol::kArenaFd),
-                                 "--parent",
-                                 parent,
-                                 "--for",
-                                 m_name};
-    std::vector<char*> argv, envp;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> env = decoderEnvironment();
-    for (QByteArray& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, path.constData(), &files, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    ::close(socket);
-    ::close(arena);
-    if (spawned != 0) {
-        ::close(pair[0]);
-        backOff();
-        return false;
-    }
-    m_pid = pid;
-    m_socket = pair[0];
-    // The program never waits on its end: a decoder that stops reading makes a send fail.
-    ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
-    m_ready = false;
-    m_startedAtMs = steadyNowMs();
-    m_pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (::clock_getcpuclockid(pid, &m_cpuClock) != 0) {
-        end();
-        backOff();
-        return false;
-    }
-    m_socketNotifier = new QSocketNotifier(m_socket, QSocketNotifier::Read);
-    QObject::connect(m_socketNotifier, &QSocketNotifier::activated, m_events.get(),
-                     [this] { readAvailable(); });
-    if (m_pidfd >= 0) {
-        m_endNotifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read);
-        QObject::connect(m_endNotifier, &QSocketNotifier::activated, m_events.get(), [this] { onEnded(); });
-    }
-    updateTimer();
+    w->startedAtMs = steadyNowMs();
+    m_workers.push_back(std::move(w));
     return true;
 }
 
-void DecoderChannel::end() {
-    delete m_socketNotifier;
-    m_socketNotifier = nullptr;
-    delete m_endNotifier;
-    m_endNotifier = nullptr;
-    if (m_socket >= 0) ::close(m_socket);
-    m_socket = -1;
-    if (m_pidfd >= 0) ::close(m_pidfd);
-    m_pidfd = -1;
-    if (m_pid > 0) {
-        // The whole group: a decoder could have started something.
-        ::kill(-m_pid, SIGKILL);
-        ::kill(m_pid, SIGKILL);
-        if (!m_reaped) {
-            // Reaped now when it is gone at once (it nearly always is), else later: a
-            // decoder held in the system (a stalled share) never holds the window thread.
-            int status = 0;
-            pid_t got;
-            do {
-                got = ::waitpid(m_pid, &status, WNOHANG);
-            } while (got < 0 && errno == EINTR);
-            if (got == 0) m_ending.append(m_pid);
-        }
+void DecoderChannel::note(const QString& what) const {
+    ProgramLog::note(QStringLiteral("The decoder of the %1 %2").arg(QString::fromLatin1(m_name), what));
+}
+
+void DecoderChannel::endWorker(Worker& w, const QString& why) {
+    if (w.gone) return;
+    if (!why.isEmpty()) note(why);
+    if (const pid_t left = w.process.end()) m_ending.append(left);
+    w.gone = true;
+    w.ready = false;
+    w.current.reset();
+    // Dropped from the pool once no event of it runs: its callers may still hold it.
+    if (!m_sweeping && !m_closing) {
+        m_sweeping = true;
+        QTimer::singleShot(0, m_events.get(), [this] { sweep(); });
     }
-    m_pid = -1;
-    m_reaped = false;
-    m_ready = false;
-    updateTimer();
+    updateTimers();
+}
+
+void DecoderChannel::sweep() {
+    m_sweeping = false;
+    std::erase_if(m_workers, [](const std::unique_ptr<Worker>& w) { return w->gone; });
+    pump();
 }
 
 void DecoderChannel::reapEnded() {
@@ -260,38 +175,73 @@ void DecoderChannel::backOff() {
     m_retryAtMs = steadyNowMs() + m_backOffMs;
 }
 
-qint64 DecoderChannel::cpuNs() const {
-    timespec t{};
-    if (m_pid <= 0 || ::clock_gettime(m_cpuClock, &t) != 0) return -1;
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+void DecoderChannel::keepWorkers() {
+    if (m_closing || backedOff()) return;
+    const auto alive = [](const std::unique_ptr<Worker>& w) { return w->process.running(); };
+    const auto starting = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && !w->ready; };
+    const auto free = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && w->ready && !w->current; };
+    int count = running();
+    const bool anyStarting = std::any_of(m_workers.begin(), m_workers.end(), starting);
+    // The least: one after the other, so that the decoders' starts do not all fall on
+    // the program's own.
+    if (count < m_pool.least && !anyStarting) {
+        if (!spawn()) return;
+        ++count;
+    }
+    // A request that broke a decoder waits for a new one.
+    for (const Request& r : m_waiting) {
+        if (r.freshAfter < 0 || r.cancelled) continue;
+        const bool fresh = std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
+            return alive(w) && w->taken == 0 && w->process.serial() > r.freshAfter && !w->current;
+        });
+        if (fresh) break;
+        // The pool is full: a decoder without work gives way to a new one.
+        if (count >= m_pool.most) {
+            const auto idle = std::find_if(m_workers.begin(), m_workers.end(), free);
+            if (idle == m_workers.end()) break;
+            endWorker(**idle);
+            --count;
+        }
+        if (!spawn()) return;
+        ++count;
+        break;
+    }
+    // Requests wait behind one at work on a file for longer than a small picture needs:
+    // one more. (Not behind one that has not even taken its request: one more would be no
+    // better.)
+    if (m_waiting.empty() || count >= m_pool.most || anyStarting ||
+        std::any_of(m_workers.begin(), m_workers.end(), free))
+        return;
+    const qint64 now = steadyNowMs();
+    const bool held = std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
+        return alive(w) && w->current && w->current->taken && now - w->current->sentAtMs > m_pool.spareAfterMs;
+    });
+    if (held) spawn();
 }
 
 quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject* context, Done done,
-                            std::size_t frameBytes) {
+                            std::size_t frameBytes, Wanted wanted) {
     // A link to a regular file counts, as it does where the file is opened.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     Request r;
     r.message = request;
     r.path = path;
-    r.key = FileKey{path,
-                    0,
-                    0,
-                    request.kind,
-                    request.width,
-                    request.height,
-                    request.frame,
-                    request.box,
+    r.key = FileKey{path,          0,
+                    0,             request.kind,
+                    request.width, request.height,
+                    request.frame, request.box,
                     request.background};
     r.key.take(st);
-    if (m_remembered.contains(r.key)) return 0;
+    if (remembered(r.key)) return 0;
     // No decoder to be had for a while: nothing is asked of one.
-    if (!running() && steadyNowMs() < m_retryAtMs) return 0;
+    if (running() == 0 && backedOff()) return 0;
     r.id = ++m_ids;
     r.context = context;
     r.hasContext = context != nullptr;
     r.done = std::move(done);
     r.frameBytes = frameBytes;
+    r.wanted = std::move(wanted);
     const quint64 id = r.id;
     m_waiting.push_back(std::move(r));
     pump();
@@ -299,154 +249,257 @@ quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject
 }
 
 void DecoderChannel::pump() {
-    while (!m_current && !m_waiting.empty()) {
-        Request& front = m_waiting.front();
-        if (front.cancelled || (front.hasContext && !front.context)) {
-            m_waiting.pop_front();
-            continue;
+    if (m_pumping || m_closing) return;
+    m_pumping = true;
+    reapEnded();
+    // What nobody waits for any more gives nothing, not lasting: asked again, it comes.
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (it->cancelled || (it->hasContext && !it->context)) {
+            it = m_waiting.erase(it);
+        } else if (it->wanted && it->wanted() == Want::Gone) {
+            Request gone = std::move(*it);
+            it = m_waiting.erase(it);
+            complete(gone, noDecoder());
+        } else {
+            ++it;
         }
-        if (!running()) {
-            if (steadyNowMs() < m_retryAtMs || !spawn()) {
-                failWaiting();
-                break;
+    }
+    keepWorkers();
+    if (running() == 0 && backedOff()) failWaiting();
+    // The wanted ones first, then the others, each in the order they were asked.
+    const auto free = [](const std::unique_ptr<Worker>& w) {
+        return w->process.running() && w->ready && !w->current;
+    };
+    while (std::any_of(m_workers.begin(), m_workers.end(), free)) {
+        std::size_t best = m_waiting.size();
+        Worker* chosen = nullptr;
+        Want bestWant = Want::Later;
+        for (std::size_t i = 0; i < m_waiting.size(); ++i) {
+            const Want want = m_waiting[i].wanted ? m_waiting[i].wanted() : Want::Now;
+            if (chosen && (want == Want::Later || bestWant == Want::Now)) continue;
+            if (Worker* w = freeWorkerFor(m_waiting[i])) {
+                best = i;
+                chosen = w;
+                bestWant = want;
             }
         }
-        if (!m_ready) break; // sent once the decoder says it is ready
-        Request r = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        const int file = RegularFile::open(r.path);
-        struct stat st {};
-        if (file < 0 || ::fstat(file, &st) != 0) {
-            if (file >= 0) ::close(file);
-            complete(r, Result());
-            continue;
-        }
-        // The file as it is now: the one sent is the one remembered if it is to blame.
-        r.key.take(st);
-        if (m_remembered.contains(r.key)) {
-            ::close(file);
-            complete(r, Result());
-            continue;
-        }
-        Message message = r.message;
-        message.id = r.id;
-        const bool sent = DecodeSocket::send(m_socket, message, file);
-        ::close(file);
-        Current c;
-        c.request = std::move(r);
-        c.sentAtMs = c.movedAtMs = steadyNowMs();
-        c.cpuNs = cpuNs();
-        m_current = std::move(c);
-        // Not sent: the decoder is gone, or does not read what it is sent.
-        if (!sent) finishCurrent(End::Untaken);
+        if (!chosen) break;
+        Request taken = std::move(m_waiting[best]);
+        m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(best));
+        send(*chosen, std::move(taken));
     }
-    updateTimer();
+    m_pumping = false;
+    updateTimers();
 }
 
-void DecoderChannel::readAvailable() {
-    for (int n = 0; n < kMostMessagesAtOnce && m_socket >= 0; ++n) {
+DecoderChannel::Worker* DecoderChannel::freeWorkerFor(const Request& r) {
+    const auto fresh = [&r](const Worker& w) {
+        return r.freshAfter < 0 || (w.taken == 0 && w.process.serial() > r.freshAfter);
+    };
+    Worker* chosen = nullptr;
+    Worker* affine = nullptr;
+    for (const std::unique_ptr<Worker>& w : m_workers) {
+        if (!w->process.running()) continue;
+        if (r.message.kind == Kind::Frame && w->animation == r.path && w->nextFrame <= r.message.frame)
+            affine = w.get();
+        if (w->ready && !w->current && fresh(*w) && !chosen) chosen = w.get();
+    }
+    if (!affine) return chosen;
+    // An animation goes on in the decoder that has it open, unless that one is held by
+    // another file.
+    if (affine->ready && !affine->current && fresh(*affine)) return affine;
+    if (affine->current && steadyNowMs() - affine->current->sentAtMs <= m_pool.spareAfterMs) return nullptr;
+    return chosen;
+}
+
+bool DecoderChannel::send(Worker& w, Request r) {
+    const int file = RegularFile::open(r.path);
+    struct stat st {};
+    if (file < 0 || ::fstat(file, &st) != 0) {
+        if (file >= 0) ::close(file);
+        complete(r, Result());
+        return false;
+    }
+    // The file as it is now: the one sent is the one remembered if it is to blame.
+    r.key.take(st);
+    if (remembered(r.key)) {
+        ::close(file);
+        complete(r, Result());
+        return false;
+    }
+    Message message = r.message;
+    message.id = r.id;
+    const bool sent = DecodeSocket::send(w.process.socket(), message, file);
+    ::close(file);
+    // The decoder keeps the animation it decodes frames of open, pictures between or not.
+    if (r.message.kind == Kind::Frame) {
+        w.animation = r.path;
+        w.nextFrame = r.message.frame + 1;
+    }
+    Current c;
+    c.request = std::move(r);
+    c.sentAtMs = c.movedAtMs = steadyNowMs();
+    c.cpuNs = w.process.cpuNs();
+    w.current = std::move(c);
+    // Not sent: the decoder is gone, or does not read what it is sent.
+    if (!sent) {
+        finishCurrent(w, End::Untaken);
+        return false;
+    }
+    return true;
+}
+
+void DecoderChannel::readAvailable(Worker& w) {
+    for (int n = 0; n < kMostMessagesAtOnce && w.process.running(); ++n) {
         Message m;
         int fd = -1;
-        const Got got = DecodeSocket::receive(m_socket, m, fd, false);
+        const Got got = DecodeSocket::receive(w.process.socket(), m, fd, false);
         if (got == Got::Nothing) break;
         if (got == Got::Ended) {
-            onEnded();
+            onEnded(w);
             break;
         }
         if (got == Got::Broken) {
-            broke();
+            broke(w);
             break;
         }
-        onMessage(m, fd);
-        checkBounds();
+        onMessage(w, m, fd);
+        if (w.process.running()) checkBounds(w);
     }
-    checkBounds();
+    if (w.process.running()) checkBounds(w);
 }
 
-void DecoderChannel::broke() {
+void DecoderChannel::broke(Worker& w) {
     // A decoder at work on a file when it broke the rules may have been made to by it;
     // one that broke them otherwise is of no use, and not started again at once.
-    if (m_current && m_current->taken) {
-        finishCurrent(End::FilesFault);
+    if (w.current && w.current->taken) {
+        finishCurrent(w, End::Breach);
         return;
     }
-    if (m_current) {
-        finishCurrent(End::Stalled);
+    if (w.current) {
+        note(QStringLiteral("spoke out of turn before it took %1: it was ended, and is started again later")
+                 .arg(w.current->request.path));
+        finishCurrent(w, End::Deaf);
         return;
     }
-    end();
+    endWorker(w, QStringLiteral("spoke out of turn: it was ended, and is started again later"));
     backOff();
-    failWaiting();
+    failWaitingIfNone();
 }
 
-void DecoderChannel::onMessage(const Message& m, int fd) {
-    if (!m_ready) {
+void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
+    if (!w.ready) {
         if (fd < 0 && m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) {
-            m_ready = true;
+            w.ready = true;
+            w.idleCpuNs = w.process.cpuNs();
+            w.idleSinceMs = steadyNowMs();
             tellConfinement(m.confined);
             pump();
             return;
         }
         if (fd >= 0) ::close(fd);
-        end();
+        endWorker(w, QStringLiteral("did not start as it should: it is started again later"));
         backOff();
-        failWaiting();
+        failWaitingIfNone();
         return;
     }
-    if (!m_current || m.id != m_current->request.id) {
-        if (fd >= 0) ::close(fd);
-        broke();
+    // Nothing the decoder sends carries a descriptor.
+    if (fd >= 0) ::close(fd);
+    if (!w.current || m.id != w.current->request.id || fd >= 0) {
+        broke(w);
         return;
     }
-    Current& c = *m_current;
-    if (m.kind == Kind::Taken && fd < 0 && !c.taken) {
+    Current& c = *w.current;
+    if (m.kind == Kind::Taken && !c.taken) {
         c.taken = true;
-        c.cpuAtTakeNs = cpuNs();
+        c.drawnAtSize = (m.code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
+        c.cpuAtTakeNs = w.process.cpuNs();
         c.movedAtMs = steadyNowMs();
+        ++w.taken;
         return;
     }
-    if (m.kind != Kind::Answer || !c.taken) {
-        if (fd >= 0) ::close(fd);
-        broke();
+    if (!c.taken) {
+        broke(w);
         return;
     }
+    if (m.kind == Kind::Room)
+        onRoom(w, m);
+    else if (m.kind == Kind::Answer)
+        onAnswer(w, m);
+    else
+        broke(w);
+}
+
+void DecoderChannel::onRoom(Worker& w, const Message& m) {
+    Current& c = *w.current;
+    // One room a request, no larger than its result may be.
+    if (c.roomAsked || m.bytes == 0 || m.bytes > mostResultBytes(c.request.message)) {
+        finishCurrent(w, End::Breach);
+        return;
+    }
+    c.roomAsked = true;
+    c.room = DecodedAnswer::Room::make(m.bytes);
+    Message given;
+    given.kind = Kind::RoomGiven;
+    given.id = m.id;
+    given.bytes = c.room ? c.room->bytes() : 0;
+    c.roomRefused = !c.room;
+    if (!DecodeSocket::send(w.process.socket(), given, c.room ? c.room->descriptor() : -1))
+        finishCurrent(w, End::Breach);
+}
+
+void DecoderChannel::onAnswer(Worker& w, const Message& m) {
+    Current& c = *w.current;
     if (m.code == quint32(DecodeProtocol::Status::Unreadable)) {
-        if (fd >= 0) ::close(fd);
-        finishCurrent(End::Nothing);
+        finishCurrent(w, End::Nothing);
         return;
     }
+    const Message& asked = c.request.message;
     Result r;
-    r.decoded = true;
-    if (c.request.message.kind == Kind::Wave) {
-        r.samples = DecodedAnswer::samples(m, fd, c.request.frameBytes, m_arenaMap);
+    if (asked.kind == Kind::Wave) {
+        r.samples = DecodedAnswer::samples(m, c.room.get(), c.request.frameBytes, w.process.arena());
         r.decoded = r.samples != nullptr;
     } else {
-        r.image = DecodedAnswer::picture(m, fd, m_arenaMap);
-        r.decoded = !r.image.isNull() &&
-                    (c.request.message.kind != Kind::Frame || m.frame == c.request.message.frame);
+        // A picture asked for a box comes at the box's size; one drawn at a size asked
+        // comes at that size.
+        const QSize size(asked.width, asked.height);
+        const bool sized = asked.kind == Kind::Picture && (asked.box || c.drawnAtSize);
+        r.image = DecodedAnswer::picture(m, c.room.get(), w.process.arena(), sized ? size : QSize());
+        r.decoded = !r.image.isNull() && (asked.kind != Kind::Frame || m.frame == asked.frame);
         r.delayMs = m.delayMs;
         r.loopCount = m.loopCount;
         r.last = m.lastFrame != 0;
     }
-    // An answer that does not fit the memory it came in is the decoder's doing on this
-    // file, as a crash is.
-    if (!r.decoded) {
-        finishCurrent(End::FilesFault);
+    // An answer that is not what was asked, or does not fit the memory it came in, is the
+    // decoder's doing on this file, as a crash is.
+    finishCurrent(w, r.decoded ? End::Answered : End::Breach, r);
+}
+
+void DecoderChannel::said(const QByteArray& line) {
+    if (!m_listening) return;
+    m_saidBytes += line.size() + 1;
+    if (m_saidBytes > kMostSaidBytes) {
+        // A decoder that says too much is no longer heard: its writes then fail.
+        m_listening = false;
+        for (const std::unique_ptr<Worker>& w : m_workers)
+            w->process.stopListening();
+        note(QStringLiteral("said more, which is left out"));
         return;
     }
-    finishCurrent(End::Answered, r);
+    note(QStringLiteral("said: ") + printable(line));
 }
 
 void DecoderChannel::tellConfinement(quint32 confined) {
     using DecodeProtocol::Confined;
-    const quint32 all =
-        quint32(Confined::NoNewPrivileges) | quint32(Confined::Filter) | quint32(Confined::FileSystem);
-    // Once a run: both decoders are confined alike.
+    const quint32 all = quint32(Confined::NoNewPrivileges) | quint32(Confined::Filter) |
+                        quint32(Confined::FileSystem) | quint32(Confined::NoCapabilities);
+    // Once a run: all decoders are confined alike.
     static bool told = false;
     if ((confined & all) == all || told) return;
     told = true;
     QStringList missing;
     if (!(confined & quint32(Confined::NoNewPrivileges))) missing << QStringLiteral("no new privileges");
+    if (!(confined & quint32(Confined::NoCapabilities))) missing << QStringLiteral("giving up its capabilities");
     if (!(confined & quint32(Confined::Filter))) missing << QStringLiteral("the system call filter");
     if (!(confined & quint32(Confined::FileSystem)))
         missing << QStringLiteral("the file system's closing (Landlock, not offered by this system)");
@@ -454,143 +507,223 @@ void DecoderChannel::tellConfinement(quint32 confined) {
                          .arg(missing.join(QStringLiteral(", "))));
 }
 
-void DecoderChannel::onEnded() {
-    if (!running()) return;
+void DecoderChannel::onEnded(Worker& w) {
+    if (!w.process.running()) return;
     // What it said before it ended counts: that it took the request (so the file is to
     // blame for its end), or its answer. Its end may be seen before its last words.
-    for (int n = 0; n < kMostMessagesAtOnce && m_socket >= 0; ++n) {
+    for (int n = 0; n < kMostMessagesAtOnce; ++n) {
         Message m;
         int fd = -1;
-        const Got got = DecodeSocket::receive(m_socket, m, fd, false);
+        const Got got = DecodeSocket::receive(w.process.socket(), m, fd, false);
         if (got != Got::Message) {
             if (got == Got::Broken) {
-                broke();
+                broke(w);
                 return;
             }
             break;
         }
-        const pid_t pid = m_pid;
-        onMessage(m, fd);
+        onMessage(w, m, fd);
         // Answered, or ended for what it said: this decoder is done with.
-        if (m_pid != pid || !running()) return;
+        if (!w.process.running()) return;
     }
     // How it ended, when it has: a decoder that only closed its end is ended here.
     int status = 0;
-    pid_t got = 0;
+    bool reaped = false;
     const qint64 until = steadyNowMs() + kEndingMs;
-    for (;;) {
-        got = ::waitpid(m_pid, &status, WNOHANG);
-        if (got < 0 && errno == EINTR) continue;
-        if (got != 0 || steadyNowMs() >= until) break;
+    while (!(reaped = w.process.reap(&status)) && steadyNowMs() < until)
         ::usleep(1000);
-    }
-    m_reaped = got == m_pid;
-    const bool outside = m_reaped && endedFromOutside(status);
-    if (m_current) {
-        if (!m_current->taken)
-            finishCurrent(End::Untaken);
-        else
-            finishCurrent(outside ? End::Outside : End::FilesFault);
-        return;
-    }
-    const bool wasReady = m_ready;
-    end();
-    // A decoder that ends before it is ready, or again and again before it answers
-    // anything, is not started again at once.
-    if (!wasReady || ++m_idleEnds >= 2) backOff();
-    failWaitingIfBackedOff();
-}
-
-void DecoderChannel::checkBounds() {
-    if (!running()) return;
-    const qint64 now = steadyNowMs();
-    if (!m_ready) {
-        if (now - m_startedAtMs > m_bounds.startMs) {
-            end();
-            backOff();
-            failWaiting();
+    const bool outside = reaped && endedFromOutside(status);
+    const QString how = reaped ? howItEnded(status) : QStringLiteral("closed its end");
+    if (w.current) {
+        const QString file = w.current->request.path;
+        if (!w.current->taken) {
+            finishCurrent(w, End::Untaken);
+        } else if (outside) {
+            finishCurrent(w, End::Outside);
+        } else {
+            note(QStringLiteral("%1 in %2").arg(how, file));
+            finishCurrent(w, End::Crashed);
         }
         return;
     }
-    if (!m_current) return;
-    Current& c = *m_current;
-    const qint64 cpu = cpuNs();
+    const bool wasReady = w.ready;
+    endWorker(w);
+    // A decoder that ends before it is ready, or again and again before it answers
+    // anything, is not started again at once.
+    if (!wasReady || ++m_idleEnds >= 2) {
+        note(QStringLiteral("%1 %2: it is started again later")
+                 .arg(how, wasReady ? QStringLiteral("between requests") : QStringLiteral("as it started")));
+        backOff();
+    }
+    failWaitingIfNone();
+    pump();
+}
+
+void DecoderChannel::checkBounds(Worker& w) {
+    if (!w.process.running()) return;
+    const qint64 now = steadyNowMs();
+    if (!w.ready) {
+        if (now - w.startedAtMs > m_bounds.startMs) {
+            endWorker(w, QStringLiteral("did not start within %1 s: it is started again later")
+                             .arg(seconds(m_bounds.startMs)));
+            backOff();
+            failWaitingIfNone();
+        }
+        return;
+    }
+    const qint64 cpu = w.process.cpuNs();
+    if (!w.current) {
+        // Work while it has nothing to do is none of the program's.
+        if (cpu >= 0 && w.idleCpuNs >= 0 && (cpu - w.idleCpuNs) / 1'000'000 > m_bounds.idleCpuMs) {
+            endWorker(w, QStringLiteral("worked %1 s while it had nothing to do: it was ended")
+                             .arg(seconds((cpu - w.idleCpuNs) / 1'000'000)));
+            pump();
+        }
+        return;
+    }
+    Current& c = *w.current;
     if (cpu >= 0 && cpu != c.cpuNs) {
         c.cpuNs = cpu;
         c.movedAtMs = now;
     }
     if (c.request.cancelled && !m_waiting.empty() && now - c.cancelledAtMs > m_bounds.cancelledMs) {
-        finishCurrent(End::Dropped);
+        finishCurrent(w, End::Dropped);
         return;
     }
     if (c.taken && cpu >= 0 && c.cpuAtTakeNs >= 0 && (cpu - c.cpuAtTakeNs) / 1'000'000 > m_bounds.cpuMs) {
-        finishCurrent(End::Crossed);
+        note(QStringLiteral("worked past %1 s of processor time on %2: it was ended")
+                 .arg(seconds(m_bounds.cpuMs), c.request.path));
+        finishCurrent(w, End::Crossed);
         return;
     }
-    // No word for the request, no work on it, or far too long however it was spent:
-    // the decoder waits on something that is not the file's doing.
-    if ((!c.taken && now - c.sentAtMs > m_bounds.stallMs) ||
-        (c.taken && now - c.movedAtMs > m_bounds.stallMs) || now - c.sentAtMs > m_bounds.wallMs) {
-        ProgramLog::note(QStringLiteral("The decoder of the %1 did not get on with %2 (no work for %3 s): it "
-                                        "was ended, and is started again later")
-                             .arg(QString::fromLatin1(m_name), c.request.path)
-                             .arg(m_bounds.stallMs / 1000));
-        finishCurrent(End::Stalled);
+    if (!c.taken && now - c.sentAtMs > m_bounds.stallMs) {
+        note(QStringLiteral("did not take %1 within %2 s: it was ended, and is started again later")
+                 .arg(c.request.path, seconds(m_bounds.stallMs)));
+        finishCurrent(w, End::Deaf);
+        return;
+    }
+    // No work on the request, or far too long however it was spent: the decoder waits on
+    // something that is not the file's doing.
+    if (c.taken && now - c.movedAtMs > m_bounds.stallMs) {
+        note(QStringLiteral("did no work on %1 for %2 s: it was ended")
+                 .arg(c.request.path, seconds(m_bounds.stallMs)));
+        finishCurrent(w, End::Stalled);
+        return;
+    }
+    if (now - c.sentAtMs > m_bounds.wallMs) {
+        note(QStringLiteral("was at %1 for over %2 s: it was ended").arg(c.request.path, seconds(m_bounds.wallMs)));
+        finishCurrent(w, End::Stalled);
     }
 }
 
-void DecoderChannel::finishCurrent(End how, std::optional<Result> result) {
-    if (!m_current) return;
-    Request r = std::move(m_current->request);
-    m_current.reset();
+void DecoderChannel::checkAll() {
+    reapEnded();
+    for (std::size_t i = 0; i < m_workers.size(); ++i) {
+        Worker& w = *m_workers[i];
+        if (!w.process.running()) continue;
+        readAvailable(w);
+        checkBounds(w);
+    }
+    // Decoders beyond the least, without work for a while, give their memory back.
+    const qint64 now = steadyNowMs();
+    int count = running();
+    for (const std::unique_ptr<Worker>& w : m_workers) {
+        if (count <= m_pool.least) break;
+        if (w->process.running() && w->ready && !w->current && now - w->idleSinceMs > m_pool.idleMs &&
+            m_waiting.empty()) {
+            endWorker(*w);
+            --count;
+        }
+    }
+    pump();
+}
+
+void DecoderChannel::finishCurrent(Worker& w, End how, std::optional<Result> result) {
+    if (!w.current) return;
+    Request r = std::move(w.current->request);
+    const bool drawnAtSize = w.current->drawnAtSize;
+    const bool roomRefused = w.current->roomRefused;
+    w.current.reset();
+    w.idleCpuNs = w.process.cpuNs();
+    w.idleSinceMs = steadyNowMs();
     switch (how) {
     case End::Answered:
     case End::Nothing:
         m_backOffMs = 0;
         m_idleEnds = 0;
-        complete(r, how == End::Answered && result ? *result : Result());
+        if (how == End::Nothing && roomRefused)
+            complete(r, noDecoder());
+        else
+            complete(r, how == End::Answered && result ? *result : Result());
         break;
-    case End::FilesFault:
-        end();
-        m_remembered.insert(r.key);
-        complete(r, Result());
-        break;
-    case End::Crossed:
-        end();
-        // Tried once more with a new decoder, behind the others: a busy moment is no
-        // reason to give up on a file.
-        if (++r.crossed < 2) {
-            m_waiting.push_back(std::move(r));
+    case End::Crashed:
+    case End::Breach:
+    case End::Crossed: {
+        const QString why = how == End::Crossed ? QStringLiteral("worked past the processor bound")
+                            : how == End::Crashed ? QStringLiteral("crashed the decoder")
+                                                  : QStringLiteral("made the decoder break its rules");
+        if (how == End::Breach)
+            endWorker(w, QStringLiteral("broke its rules on %1: it was ended").arg(r.path));
+        else
+            endWorker(w);
+        // Tried once more, as the first request of a new decoder: the one that failed may
+        // have been spoiled by an earlier file, or held by a busy moment.
+        if (++r.failed < 2) {
+            r.freshAfter = m_serials;
+            m_waiting.push_front(std::move(r));
         } else {
-            m_remembered.insert(r.key);
+            remember(r, drawnAtSize, why);
             complete(r, Result());
         }
         break;
+    }
     case End::Outside:
     case End::Untaken:
-        end();
+        endWorker(w);
         if (++r.resent < 2) {
             m_waiting.push_front(std::move(r));
         } else if (how == End::Outside) {
-            m_remembered.insert(r.key);
+            remember(r, drawnAtSize, QStringLiteral("was at work when its decoder was ended from outside, twice"));
             complete(r, Result());
         } else {
             backOff();
             complete(r, noDecoder());
-            failWaiting();
+            failWaitingIfNone();
         }
         break;
-    case End::Stalled:
-        end();
+    case End::Deaf:
+        // Started alike, the others without work are no better: all are started again
+        // later.
+        endWorker(w);
+        for (const std::unique_ptr<Worker>& other : m_workers)
+            if (other->process.running() && !other->current) endWorker(*other);
         backOff();
         complete(r, noDecoder());
-        failWaiting();
+        failWaitingIfNone();
+        break;
+    case End::Stalled:
+        endWorker(w);
+        complete(r, noDecoder());
         break;
     case End::Dropped:
-        end();
+        endWorker(w);
         break;
     }
     pump();
+}
+
+void DecoderChannel::remember(const Request& r, bool drawnAtSize, const QString& why) {
+    // What a file costs or does to a decoder is the same at any size, unless it is drawn
+    // at the size asked.
+    const FileKey key = drawnAtSize ? r.key : r.key.whateverSize();
+    if (m_remembered.contains(key)) return;
+    m_remembered.insert(key);
+    ProgramLog::note(QStringLiteral("%1 is not decoded again while it stays as it is: it %2 twice")
+                         .arg(r.path, why));
+}
+
+bool DecoderChannel::remembered(const FileKey& key) const {
+    return m_remembered.contains(key) || m_remembered.contains(key.whateverSize());
 }
 
 DecoderChannel::Result DecoderChannel::noDecoder() {
@@ -600,7 +733,7 @@ DecoderChannel::Result DecoderChannel::noDecoder() {
 }
 
 bool DecoderChannel::available() const {
-    return running() || steadyNowMs() >= m_retryAtMs;
+    return running() > 0 || !backedOff();
 }
 
 void DecoderChannel::failWaiting() {
@@ -610,11 +743,8 @@ void DecoderChannel::failWaiting() {
         complete(r, noDecoder());
 }
 
-void DecoderChannel::failWaitingIfBackedOff() {
-    if (!running() && steadyNowMs() < m_retryAtMs)
-        failWaiting();
-    else
-        pump();
+void DecoderChannel::failWaitingIfNone() {
+    if (running() == 0 && backedOff()) failWaiting();
 }
 
 void DecoderChannel::complete(Request& r, const Result& result) {
@@ -646,16 +776,25 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
     m_waitedFor = id;
     m_waitedResult.reset();
     const auto awakeUntil = std::chrono::steady_clock::now() + kAwake;
+    std::vector<pollfd> watched;
     for (;;) {
-        readAvailable();
-        checkBounds();
+        watched.clear();
+        for (std::size_t i = 0; i < m_workers.size(); ++i) {
+            Worker& w = *m_workers[i];
+            if (!w.process.running()) continue;
+            readAvailable(w);
+            if (!w.process.running()) continue;
+            watched.push_back({w.process.socket(), POLLIN, 0});
+            if (w.process.pidfd() >= 0) watched.push_back({w.process.pidfd(), POLLIN, 0});
+        }
         pump();
         if (m_waitedResult || !pending(id)) break;
         const qint64 left = untilMs - steadyNowMs();
         if (left <= 0) break;
         if (std::chrono::steady_clock::now() < awakeUntil) continue;
-        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_pidfd, POLLIN, 0}};
-        ::poll(p, 2, int(std::min<qint64>(left, kLookMs)));
+        ::poll(watched.data(), nfds_t(watched.size()), int(std::min<qint64>(left, kLookMs)));
+        for (std::size_t i = 0; i < m_workers.size(); ++i)
+            if (m_workers[i]->process.running()) checkBounds(*m_workers[i]);
     }
     m_waitedFor = 0;
     std::optional<Result> got = std::move(m_waitedResult);
@@ -665,7 +804,8 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
 
 bool DecoderChannel::pending(quint64 id) const {
     if (id == 0) return false;
-    if (m_current && m_current->request.id == id) return !m_current->request.cancelled;
+    for (const std::unique_ptr<Worker>& w : m_workers)
+        if (w->current && w->current->request.id == id) return !w->current->request.cancelled;
     if (m_finished.contains(id)) return true;
     return std::any_of(m_waiting.begin(), m_waiting.end(),
                        [id](const Request& r) { return r.id == id && !r.cancelled; });
@@ -679,29 +819,33 @@ void DecoderChannel::cancel(quint64 id) {
             m_waiting.erase(it);
             break;
         }
-    if (m_current && m_current->request.id == id && !m_current->request.cancelled) {
-        m_current->request.cancelled = true;
-        m_current->cancelledAtMs = steadyNowMs();
-    }
-    updateTimer();
+    for (const std::unique_ptr<Worker>& w : m_workers)
+        if (w->current && w->current->request.id == id && !w->current->request.cancelled) {
+            w->current->request.cancelled = true;
+            w->current->cancelledAtMs = steadyNowMs();
+        }
+    updateTimers();
 }
 
-void DecoderChannel::updateTimer() {
+void DecoderChannel::updateTimers() {
     if (m_closing) return;
-    const bool needed = (running() && (!m_ready || m_current)) || !m_ending.isEmpty();
-    if (!needed) {
-        if (m_timer) m_timer->stop();
-        return;
-    }
-    if (!m_timer) {
-        m_timer = new QTimer();
-        m_timer->setInterval(kLookMs);
-        QObject::connect(m_timer, &QTimer::timeout, m_events.get(), [this] {
-            reapEnded();
-            readAvailable();
-            checkBounds();
-            pump();
-        });
-    }
-    if (!m_timer->isActive()) m_timer->start();
+    const bool busy = !m_ending.isEmpty() ||
+                      std::any_of(m_workers.begin(), m_workers.end(), [](const std::unique_ptr<Worker>& w) {
+                          return w->process.running() && (!w->ready || w->current);
+                      });
+    const auto look = [this](QTimer*& timer, int ms, bool needed) {
+        if (!needed) {
+            if (timer) timer->stop();
+            return;
+        }
+        if (!timer) {
+            timer = new QTimer();
+            timer->setInterval(ms);
+            QObject::connect(timer, &QTimer::timeout, m_events.get(), [this] { checkAll(); });
+        }
+        if (!timer->isActive()) timer->start();
+    };
+    look(m_timer, kLookMs, busy);
+    // Decoders without work are looked at now and then: what they do then is bounded too.
+    look(m_idleTimer, kIdleLookMs, running() > 0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DecodeProtocol.h"
 #include "platform/DecodedAnswer.h"
+#include "platform/real/DecoderWorker.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,37 +18,43 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <time.h>
+#include <vector>
 
 class QObject;
-class QSocketNotifier;
 class QTimer;
 
-// One decoder process (ovanta-decode) and the requests waiting for it. The program has
-// two: one for the pictures and one for the waves, so that a long wave never holds a
-// picture. The decoder takes one request at a time; the others wait in turn.
+// The decoder processes (ovanta-decode) of one kind of file and the requests waiting for
+// them. The program has two channels: one for the pictures and one for the waves, so
+// that a long wave never holds a picture. Each channel keeps a small pool of decoders,
+// each at work on one request at a time: while one works on a file longer than a small
+// picture needs, the others take the queue, so that one costly file holds no other.
+// The requests of what is shown go first; those nobody waits for any more are dropped.
 //
-// Nothing the decoder does or fails to do holds the window thread: every message is read
-// without waiting, a request is never sent where the socket would block, and a request's
-// bounds are looked at with every message and on a timer. The bounds are backstops, not a
-// forecast of the machine's speed: no valid file comes near them on a PC several times
-// slower than ours or fully busy.
+// Nothing a decoder does or fails to do holds the window thread: every message is read
+// without waiting, a request is never sent where the socket would block, and every
+// decoder's bounds are looked at with every message and on a timer, at work or not. The
+// bounds are backstops, not a forecast of the machine's speed: no valid file comes near
+// them on a PC several times slower than ours or fully busy.
 //  - Processor time on one request (the decoder's own clock): a decoder that crosses it
-//    is ended; the file is tried once more with a new decoder (behind those waiting),
-//    and only a second crossing remembers it.
-//  - A decoder that is given a request and does no work on it (its clock stands still)
-//    for the stall bound, or does not take it, waits on something that is not the file's
-//    (a stalled network share): it is ended and backed off as one that cannot start; the
-//    requests waiting meanwhile give nothing, and no file is remembered for it.
-//  - A decoder that crashes in a file, breaks the protocol while at work on it or answers
-//    what does not fit its memory is ended, and the file remembered. One ended from
-//    outside while at work (killed) is started again and the request sent again once.
-//  - A decoder found ended before it took a request is started again and the request sent
-//    again once.
-// A remembered file (by path, size, time of change and what was asked of it) gives nothing
-// at once for the rest of the run while it stays as it is. A decoder that cannot start is
-// tried again after a second, then ever further apart; meanwhile every request gives
-// nothing at once.
+//    is ended.
+//  - A decoder that crashes in a file, breaks the protocol while at work on it, or
+//    answers what was not asked is ended.
+//    In both cases the file is tried once more, as the first request of a new decoder,
+//    and only a file that broke two decoders is remembered: a decoder spoiled by one file
+//    costs the next, innocent one nothing.
+//  - A decoder that takes a request and does no work on it (its clock stands still) for
+//    the stall bound, or works on it past the wall bound, waits on something that is not
+//    the file's (a stalled network share): it is ended, that request gives nothing, and
+//    the file is not remembered. One that does not even take a request within the stall
+//    bound does not read: it is ended and backed off as one that cannot start.
+//  - A decoder that spends processor time while it has no request is ended.
+//  - A decoder ended from outside while at work (killed), or found ended before it took
+//    a request, is started again and the request sent again once.
+// A remembered file (by path, size and time of change, and for a file drawn at the size
+// asked, that size) gives nothing at once for the rest of the run while it stays as it
+// is. The program's log says which bound ended a decoder, and names each remembered file
+// once with why. A decoder that cannot start is tried again after a second, then ever
+// further apart; meanwhile a request gives nothing at once while no decoder runs.
 //
 // Everything happens on the window thread, which also starts the processes. Each decoder
 // leads a process group of its own, which is ended with it.
@@ -62,22 +69,34 @@ public:
         qint64 cancelledMs = 0;
         // How long a decoder may take to start (its readers and fonts loaded).
         qint64 startMs = 0;
+        // Processor time a decoder may spend while it has no request (its wait for the
+        // next one costs it microseconds).
+        qint64 idleCpuMs = 0;
+    };
+    // How many decoders the channel keeps: `least` from the start (started one after the
+    // other), more up to `most` while requests wait behind one at work for longer than
+    // `spareAfterMs`; those beyond `least` are ended after `idleMs` without a request.
+    struct Pool {
+        int least = 1;
+        int most = 1;
+        qint64 spareAfterMs = 0;
+        qint64 idleMs = 0;
     };
     // `name`: what the log calls it ("pictures", "sounds").
-    DecoderChannel(QString executable, QByteArray name, Bounds bounds);
+    DecoderChannel(QString executable, QByteArray name, Bounds bounds, Pool pool);
     ~DecoderChannel();
     DecoderChannel(const DecoderChannel&) = delete;
     DecoderChannel& operator=(const DecoderChannel&) = delete;
 
-    // Starts the decoder when it does not run (and may be started), without waiting.
+    // Starts the decoders when they do not run (and may be started), without waiting.
     void start();
 
     // What a request gave: a picture or frame (its image null when none), or samples.
     struct Result {
         bool decoded = false;
         // What the file gives while it stays as it is; false when nothing came because no
-        // decoder could be had (one that cannot start, or did no work): asked again later,
-        // it may well come.
+        // decoder could be had (one that cannot start, or did no work), or nobody waited
+        // for it any more: asked again later, it may well come.
         bool lasting = true;
         QImage image;
         int delayMs = 0;
@@ -87,19 +106,25 @@ public:
     };
     using Done = std::function<void(const Result&)>;
 
+    // Whether a request is still wanted as its turn comes: by what is shown (it goes
+    // first), by what is not shown now (after those), or not at all (dropped: its `done`
+    // runs with nothing, not lasting).
+    enum class Want { Now, Later, Gone };
+    using Wanted = std::function<Want()>;
+
     // Asks for the file's decoding (`request` names the kind and what is asked of it;
     // for a wave, `frameBytes` are the device's). The number of the request, whose `done`
     // runs later on the window thread (not while `context` is gone, nor once it was
     // cancelled); 0 when it gives nothing at once (no regular file, remembered, or no
-    // decoder to be had), and `done` never runs.
+    // decoder to be had), and `done` never runs. Without `wanted` it is wanted now.
     quint64 ask(const DecodeProtocol::Message& request, const QString& path, QObject* context, Done done,
-                std::size_t frameBytes = 0);
+                std::size_t frameBytes = 0, Wanted wanted = {});
     // Waits on the window thread until the request is done or `untilMs` (steady clock)
     // has come: its result, and its `done` will not run; nothing when it is still to come.
     std::optional<Result> wait(quint64 id, qint64 untilMs);
     // The request is not wanted any more: dropped when it waits its turn; one at work is
-    // let finish (a picture is kept for the next time) unless another request waits for
-    // the decoder, which then ends it (its file not blamed).
+    // let finish (a picture is kept for the next time) unless other requests wait for
+    // a decoder while none is free, which then ends it (its file not blamed).
     void cancel(quint64 id);
     // Whether the request is still to be done.
     bool pending(quint64 id) const;
@@ -107,11 +132,9 @@ public:
     // nothing at once for a while.
     bool available() const;
 
-    // The decoder's process while one runs (tests look at it), else 0.
-    pid_t pid() const { return m_pid; }
-
 private:
-    // What the program knows of a file it passed over, and what was asked of it.
+    // What the program knows of a file it passed over, and what was asked of it. With
+    // `anySize`, the file whatever size, ground or box it is asked at.
     struct FileKey {
         QString path;
         qint64 size = 0;
@@ -119,16 +142,24 @@ private:
         DecodeProtocol::Kind kind = DecodeProtocol::Kind::Picture;
         qint32 width = 0, height = 0, frame = 0;
         quint32 box = 0, background = 0;
+        bool anySize = false;
         bool operator==(const FileKey&) const = default;
         // The file's size and time of change as `st` tells them.
         void take(const struct stat& st) {
             size = qint64(st.st_size);
             changedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         }
+        FileKey whateverSize() const {
+            FileKey k = *this;
+            k.width = k.height = 0;
+            k.box = k.background = 0;
+            k.anySize = true;
+            return k;
+        }
     };
     friend size_t qHash(const FileKey& k, size_t seed) {
         return qHashMulti(seed, k.path, k.size, k.changedNs, quint32(k.kind), k.width, k.height, k.frame,
-                          k.box, k.background);
+                          k.box, k.background, k.anySize);
     }
 
     struct Request {
@@ -140,83 +171,115 @@ private:
         bool hasContext = false;
         Done done;
         std::size_t frameBytes = 0;
+        Wanted wanted;
         bool cancelled = false;
-        int resent = 0;  // sent again after a decoder ended before taking it
-        int crossed = 0; // times it crossed the processor bound
+        int resent = 0; // sent again after its decoder was ended from outside or before it took it
+        int failed = 0; // decoders it crashed, held past the processor bound or made break the rules
+        // Once it failed: only a decoder started after that one, with nothing taken yet,
+        // takes it.
+        int freshAfter = -1;
     };
-    // The request at work in the decoder.
+    // A request at work in a decoder.
     struct Current {
         Request request;
         bool taken = false;
+        bool drawnAtSize = false;
         qint64 sentAtMs = 0;
         qint64 cpuNs = 0;        // the decoder's clock when it was last seen to move
         qint64 cpuAtTakeNs = -1; // its clock when it took the request
         qint64 movedAtMs = 0;    // when it was last seen to move
         qint64 cancelledAtMs = 0;
+        bool roomAsked = false;
+        bool roomRefused = false; // the program could make no room: nothing lasting
+        std::unique_ptr<DecodedAnswer::Room> room;
+    };
+    struct Worker {
+        DecoderWorker process;
+        bool ready = false;
+        bool gone = false; // ended; dropped from the pool once no event of it runs
+        qint64 startedAtMs = 0;
+        std::optional<Current> current;
+        qint64 idleCpuNs = -1; // its clock when it last had nothing to do
+        qint64 idleSinceMs = 0;
+        int taken = 0; // requests it took
+        // The animation it decoded frames of, and the next frame it would decode.
+        QString animation;
+        int nextFrame = 0;
+        explicit Worker(int serial) : process(serial) {}
     };
     // How a request ended.
     enum class End {
-        Answered,   // the result taken
-        Nothing,    // the decoder found nothing in the file
-        FilesFault, // crashed in it, broke the rules at work, answered what did not fit
-        Crossed,    // crossed the processor bound
-        Outside,    // the decoder was ended from outside while at work
-        Untaken,    // the decoder ended, or stopped reading, before it took it
-        Stalled,    // no work, or no word, for the stall bound, or over the wall bound
-        Dropped,    // cancelled, and ended to make way
+        Answered, // the result taken
+        Nothing,  // the decoder found nothing in the file
+        Crashed,  // the decoder ended in it
+        Breach,   // broke the rules at work on it, or answered what was not asked
+        Crossed,  // crossed the processor bound
+        Outside,  // the decoder was ended from outside while at work
+        Untaken,  // the decoder ended, or stopped reading, before it took it
+        Deaf,     // the decoder did not take it within the stall bound
+        Stalled,  // no work on it for the stall bound, or at it past the wall bound
+        Dropped,  // cancelled, and ended to make way
     };
 
-    bool running() const { return m_pid > 0; }
+    int running() const;
+    bool backedOff() const;
+    Worker* worker(int serial);
     bool spawn();
-    bool makeArena();
-    // Ends the decoder and its group.
-    void end();
-    // Reaps decoders that were ended but had not gone yet.
+    // Ends the decoder (and its group), its request finished by the caller first.
+    void endWorker(Worker& w, const QString& why = {});
+    void sweep();
     void reapEnded();
     void backOff();
-    // Sends the next request that waits, when the decoder is ready and idle.
+    // Starts decoders as the pool and the waiting requests need them.
+    void keepWorkers();
+    // Sends the waiting requests to the decoders that are free, the wanted ones first.
     void pump();
-    // Reads what came from the decoder, without waiting; looks at the bounds after each
+    // A decoder free to take the request now, if any.
+    Worker* freeWorkerFor(const Request& r);
+    bool send(Worker& w, Request r);
+    // Reads what came from the decoder, without waiting; looks at its bounds after each
     // message and when nothing more is there.
-    void readAvailable();
-    void onMessage(const DecodeProtocol::Message& m, int fd);
+    void readAvailable(Worker& w);
+    void onMessage(Worker& w, const DecodeProtocol::Message& m, int fd);
+    void onRoom(Worker& w, const DecodeProtocol::Message& m);
+    void onAnswer(Worker& w, const DecodeProtocol::Message& m);
     // The decoder broke the protocol.
-    void broke();
-    void onEnded();
-    // Logs once what does not confine the decoder here.
+    void broke(Worker& w);
+    void onEnded(Worker& w);
+    void said(const QByteArray& line);
+    // Logs once what does not confine the decoders here.
     void tellConfinement(quint32 confined);
-    void checkBounds();
-    void finishCurrent(End end, std::optional<Result> result = std::nullopt);
+    void checkBounds(Worker& w);
+    void checkAll();
+    void finishCurrent(Worker& w, End end, std::optional<Result> result = std::nullopt);
+    void remember(const Request& r, bool drawnAtSize, const QString& why);
+    bool remembered(const FileKey& key) const;
     // Every request waiting gives nothing (no decoder to be had).
     void failWaiting();
+    void failWaitingIfNone();
     static Result noDecoder();
-    void failWaitingIfBackedOff();
     // The request's `done` runs from the event loop, or its wait takes the result.
     void complete(Request& request, const Result& result);
-    void updateTimer();
-    qint64 cpuNs() const;
+    void updateTimers();
+    // Adds a line about this channel's decoders to the program's log.
+    void note(const QString& what) const;
 
     QString m_executable;
     QByteArray m_name;
     Bounds m_bounds;
-    pid_t m_pid = -1;
-    bool m_reaped = false;
+    Pool m_pool;
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    int m_serials = 0;
     QList<pid_t> m_ending; // ended, not reaped yet
-    int m_socket = -1;
-    int m_pidfd = -1;
-    clockid_t m_cpuClock = 0;
-    bool m_ready = false;
-    qint64 m_startedAtMs = 0;
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
     int m_idleEnds = 0;
     quint64 m_ids = 0;
-    // The arena: made once, given to every decoder this channel starts.
-    int m_arena = -1;
-    DecodedAnswer::Arena m_arenaMap;
+    // What the decoders said into the log so far; past a bound, no more is read.
+    qint64 m_saidBytes = 0;
+    bool m_listening = true;
 
     std::deque<Request> m_waiting;
-    std::optional<Current> m_current;
     // Done, and their `done` still to run from the event loop.
     QHash<quint64, std::pair<Request, Result>> m_finished;
     // The one a wait on the window thread is for, and what became of it.
@@ -225,9 +288,10 @@ private:
 
     QSet<FileKey> m_remembered;
     const std::unique_ptr<QObject> m_events =
-        std::make_unique<QObject>(); // what the decoder's events are taken on
-    QSocketNotifier* m_socketNotifier = nullptr;
-    QSocketNotifier* m_endNotifier = nullptr;
-    QTimer* m_timer = nullptr;
+        std::make_unique<QObject>(); // what the decoders' events are taken on
+    QTimer* m_timer = nullptr;     // while a decoder starts or works
+    QTimer* m_idleTimer = nullptr; // while decoders wait for work
+    bool m_sweeping = false;
+    bool m_pumping = false;
     bool m_closing = false;
 };

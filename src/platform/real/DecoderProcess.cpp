@@ -22,17 +22,27 @@ constexpr qint64 kSlowness = 1;
 #endif
 
 // The bounds are backstops against runaway work, far beyond what any valid file takes:
-// the costliest pictures the program takes (a 12-megapixel progressive photo, a 48 MB
-// PNG) cost the decoder a few tenths of a second of its processor time, the costliest
-// waves (six minutes resampled from 8 kHz) a few seconds, on an ordinary PC, and under a
-// full load a little more. A decoder that does no work at all for the stall bound waits on
+// the costliest pictures the program takes (a scan of 32 megapixels, a PNG of 16 bits a
+// channel of 12 megapixels that its compression could not shrink, the largest photo at an
+// eighth) cost the decoder one to two seconds of its processor time, the costliest waves
+// (six minutes resampled from 8 kHz) a few seconds, on an ordinary PC, and under a full
+// load a little more. A costly file holds only the decoder at work on it: the others take
+// the queue meanwhile. A decoder that does no work at all for the stall bound waits on
 // something that is not the file's. A picture nobody waits for any more is let finish a
 // while (it is seldom long, and a new decoder costs its start); a long wave nobody waits
-// for is not (it may take seconds more).
-const DecoderChannel::Bounds kPictureBounds{8000 * kSlowness, 5000, 60'000 * kSlowness, 500,
-                                            5000 * kSlowness};
-const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20,
-                                          5000 * kSlowness};
+// for is not (it may take seconds more). Between requests a decoder waits for the next
+// one, which costs it microseconds: a quarter of a second of work then is none of ours.
+const DecoderChannel::Bounds kPictureBounds{20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 5000 * kSlowness,
+                                            250 * kSlowness};
+const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20, 5000 * kSlowness,
+                                          250 * kSlowness};
+
+// Two picture decoders from the start (a board's pictures are decoded side by side, and a
+// costly one holds only its own), up to four while requests wait behind decoders at work
+// longer than a large photo takes; one decoder of sounds, and a second beside a long wave.
+// Those beyond the first ones end after half a minute without work.
+const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000};
+const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000};
 
 // The asks of both decoders are numbered apart: the lowest bit tells whose.
 quint64 pictureAsk(quint64 id) {
@@ -45,7 +55,8 @@ quint64 soundAsk(quint64 id) {
 } // namespace
 
 DecoderProcess::DecoderProcess(QString executable)
-    : m_pictures(executable, "pictures", kPictureBounds), m_sounds(executable, "sounds", kSoundBounds) {}
+    : m_pictures(executable, "pictures", kPictureBounds, kPicturePool),
+      m_sounds(executable, "sounds", kSoundBounds, kSoundPool) {}
 
 DecoderProcess::~DecoderProcess() {
     delete m_turns;
@@ -102,10 +113,12 @@ std::optional<DecoderProcess::Picture> DecoderProcess::picture(const PictureAsk&
     m.height = ask.size.isValid() ? ask.size.height() : 0;
     m.background = ask.background.rgba();
     m.box = ask.box && !ask.size.isEmpty() ? 1 : 0;
-    const quint64 id =
-        m_pictures.ask(m, ask.path, context, [done = std::move(done)](const DecoderChannel::Result& r) {
+    const quint64 id = m_pictures.ask(
+        m, ask.path, context,
+        [done = std::move(done)](const DecoderChannel::Result& r) {
             if (done) done(Picture{r.image, r.lasting});
-        });
+        },
+        0, ask.wanted);
     // Refused at once: for the file's sake (lasting), or for want of a decoder.
     if (id == 0) return Picture{QImage(), m_pictures.available()};
     if (std::optional<DecoderChannel::Result> got = waitBriefly(id)) return Picture{got->image, got->lasting};

@@ -48,6 +48,7 @@ public:
     static const DecoderChannel::Bounds& pictureBounds();
     static const DecoderChannel::Bounds& soundBounds();
 
+    using Want = DecoderChannel::Want;
     struct PictureAsk {
         QString path;
         // A metafile's size (its own when empty); with `box`, the box the picture is shown
@@ -55,6 +56,9 @@ public:
         QSize size;
         QColor background = Qt::transparent;
         bool box = false;
+        // Whether it is still wanted, and by what is shown, as its turn comes (when it
+        // cannot be decoded at once): wanted now when not given.
+        DecoderChannel::Wanted wanted = {};
     };
     struct Picture {
         QImage image; // null: none
