@@ -11,7 +11,8 @@
 //                           max_ms, call_median_ms the ask itself, cpu_ms_a_file the
 //                           processor time a file cost (the decoder's and the window
 //                           thread's; target: at most 3 x what it was before the
-//                           decoder process). Sounds: until the sound plays. Animations:
+//                           decoder process), thread_cpu_ms_a_file the window thread's
+//                           share. Sounds: until the sound plays. Animations:
 //                           until the control shows the first frame; held_median_ms the
 //                           longest the window thread was held while one pass played,
 //                           pass_cpu_ms the window thread's processor time over that pass,
@@ -543,7 +544,7 @@ void Sample(benchmark::State& state, const char* kind) {
     // The readers (and the decoder) are warmed up before anything is timed, as a
     // program's first screen has done.
     if (load != Load::Animation) loadSample(files.first(), load);
-    std::vector<double> ms, calls, held, passCpu, cpu;
+    std::vector<double> ms, calls, held, passCpu, cpu, threadCpu;
     int shown = 0, blank = 0;
     for (auto _ : state) {
         shown = 0;
@@ -562,12 +563,14 @@ void Sample(benchmark::State& state, const char* kind) {
             shown += m.shown ? 1 : 0;
         }
         cpu.push_back(costMs(cost) / double(files.size()));
+        threadCpu.push_back(cost.threadMs() / double(files.size()));
     }
     state.counters["median_ms"] = median(ms);
     state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["call_median_ms"] = median(calls);
     state.counters["cpu_ms_a_file"] = median(cpu);
+    state.counters["thread_cpu_ms_a_file"] = median(threadCpu);
     if (load == Load::Animation && !g_brief) {
         state.counters["held_median_ms"] = median(held);
         state.counters["pass_cpu_ms"] = median(passCpu);
@@ -644,12 +647,14 @@ void Decoder_RoundTrip(benchmark::State& state) {
 #endif
 }
 
-// The pixmap a control shows a picture as.
+// The pixmap a control shows a picture as (since the decoders' pool, over the memory the
+// picture came in).
 QPixmap shownAs(const QImage& img) {
-    if constexpr (requires { Pictures::shown(img); })
-        return Pictures::shown(img);
-    else
-        return QPixmap::fromImage(img);
+#if __has_include("platform/real/DecoderWorker.h")
+    return Pictures::shown(img);
+#else
+    return QPixmap::fromImage(img);
+#endif
 }
 
 void Arrival(benchmark::State& state, double mbytes) {

@@ -35,6 +35,17 @@
 //                               (target: at most 2 s, a tenth of its 20-s bound, with every
 //                               core busy: run it beside `nproc` busy loops); shown
 //
+// Photos that keep a decoder at work for a minute or more (a JPEG of 4096 x 4096 in a few
+// hundred KB, its every block refined 20,000 times over), one or two, asked as a chapter's
+// board and then the home screen ask them (a 160 x 160 box, its own size, boxes of 100 and
+// 122), then the chapter's other pictures as a board asks them (left out of a brief run:
+// each costly file takes two decoders their processor bound):
+//
+//   Pictures_BesideCostly/<n>   others_ms: from the others' asks until the last of them
+//                               was there (target: under 1 s); others_shown: how many of
+//                               the 7 showed; costly_settled: how many of the costly asks
+//                               had settled by then
+//
 // The home screen itself moving on to an animation and playing it:
 //
 //   Animation_HomeScreen/<file> the slowest time from one frame to the next on the
@@ -446,6 +457,50 @@ void Pictures_Largest(benchmark::State& state, const Largest* l, QSize box) {
     state.counters["shown"] = shown ? 1 : 0;
 }
 
+void Pictures_BesideCostly(benchmark::State& state, int files) {
+    static const QByteArray bytes = progressiveRefinements(QSize(4096, 4096), 20000);
+    QStringList costly;
+    for (int k = 0; k < files; ++k) {
+        const QString name = QStringLiteral("Afbeeldingen/Kostbaar/Foto %1.jpg").arg(k + 1);
+        if (!QFile::exists(g_chapter->t.path(name))) g_chapter->t.writeFile(name, bytes);
+        costly << g_chapter->t.path(name);
+    }
+    const QStringList others = g_chapter->samples.value(QStringLiteral("bitmaps")).mid(0, 4) +
+                               g_chapter->samples.value(QStringLiteral("jpegs")).mid(0, 1) +
+                               g_chapter->samples.value(QStringLiteral("icons")).mid(0, 2);
+    double othersMs = 0;
+    int shown = 0, settled = 0;
+    for (auto _ : state) {
+        Pictures::clearCache();
+        // Not the files an earlier run remembered: changed since, they are tried anew.
+        for (const QString& path : std::as_const(costly))
+            LoadWatch::freshen(path);
+        LoadWatch::nextTurn();
+        std::vector<std::unique_ptr<LoadWatch::Ask>> held;
+        for (const QString& path : std::as_const(costly))
+            for (const QSize& box : {QSize(160, 160), QSize(), QSize(100, 100), QSize(122, 122)})
+                held.push_back(std::make_unique<LoadWatch::Ask>(path, true, box, Qt::white, box.isValid()));
+        const LoadWatch::Asked board = LoadWatch::askAll(others, QSize(160, 160), Qt::white, true);
+        othersMs = board.totalMs;
+        shown = 0;
+        for (const auto& a : board.asks)
+            shown += a->image().isNull() ? 0 : 1;
+        settled = 0;
+        for (const auto& a : held)
+            settled += a->settled() ? 1 : 0;
+        // The costly ones to their end, untimed: the next benchmark finds the decoders free.
+        state.PauseTiming();
+        std::vector<LoadWatch::Ask*> waited;
+        for (const auto& a : held)
+            waited.push_back(a.get());
+        LoadWatch::waitFor(waited, 600000);
+        state.ResumeTiming();
+    }
+    state.counters["others_ms"] = othersMs;
+    state.counters["others_shown"] = shown;
+    state.counters["costly_settled"] = settled;
+}
+
 // One pass through the animation's frames on the screens' GIF control, held so that the
 // frames are stepped here; the slowest frame's time.
 struct Pass {
@@ -587,6 +642,11 @@ void registerAll(bool brief) {
     registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1,
                  brief ? 1 : std::size(kHomeAnimations));
     if (brief) return;
+    for (const int files : {1, 2})
+        benchmark::RegisterBenchmark((std::string("Pictures_BesideCostly/") + std::to_string(files)).c_str(),
+                                     Pictures_BesideCostly, files)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (const Largest& l : kLargest)
         for (const auto& [ask, box] : {std::pair{"own size", QSize()}, std::pair{"160x160", QSize(160, 160)}})
             benchmark::RegisterBenchmark((std::string("Pictures_Largest/") + l.name + "/" + ask).c_str(),

@@ -663,17 +663,18 @@ void TestPictures::bitmapInRunsShowsItsFirstColourWhereNoRunReaches() {
     }
 }
 
-OVANTA_TEST_MAIN(TestPictures)
-#include "test_pictures.moc"
-
 // Pictures asked while the decoders are busy come for the screen shown first, then for
 // the one hidden (a screen that asked them before it was left).
 void TestPictures::theShownScreenFirst() {
+    // Many of the hidden screen's, so that the order they come in tells which went first
+    // whatever pace each decoder keeps: asked in turn, the shown screen's two would come
+    // last.
+    constexpr int kHidden = 24;
     TestProgram t;
     QStringList names;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kHidden + 2; ++k) {
         names << kFolder + QStringLiteral("Woord %1.bmp").arg(k);
-        t.writePicture(names.last(), QSize(20 + k, 20), QColor::fromHsv(k * 30, 200, 200));
+        t.writePicture(names.last(), QSize(20 + k, 20), QColor::fromHsv(k * 13, 200, 200));
     }
     QWidget hidden, shown;
     shown.show();
@@ -686,23 +687,24 @@ void TestPictures::theShownScreenFirst() {
                     order << k;
                 }).isNull());
     };
-    int decoders = 0;
     {
         PictureChecks::HeldDecoder held;
         QVERIFY(held);
         // The first ones go to the decoders held, one each; the others wait for them.
-        decoders = int(PictureChecks::decoderPids().size());
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < kHidden; ++k)
             ask(&hidden, k);
-        for (int k = 6; k < 8; ++k)
+        for (int k = kHidden; k < kHidden + 2; ++k)
             ask(&shown, k);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 8, PictureChecks::kComingMs);
-    // The shown screen's come as soon as a decoder is free, before the hidden one's that
-    // waited with them.
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), kHidden + 2, PictureChecks::kComingMs);
+    // The shown screen's go as soon as a decoder is free, before the hidden one's that
+    // waited with them: they come among the first.
     QStringList came;
     for (const int k : std::as_const(order))
         came << QString::number(k);
-    QVERIFY2(order.indexOf(6) < decoders + 2 && order.indexOf(7) < decoders + 2,
-             qPrintable(QStringLiteral("came in the order %1 with %2 decoders").arg(came.join(QLatin1Char(' '))).arg(decoders)));
+    QVERIFY2(order.indexOf(kHidden) < kHidden / 2 && order.indexOf(kHidden + 1) < kHidden / 2,
+             qPrintable(QStringLiteral("came in the order %1").arg(came.join(QLatin1Char(' ')))));
 }
+
+OVANTA_TEST_MAIN(TestPictures)
+#include "test_pictures.moc"

@@ -78,27 +78,33 @@ struct Coming {
     bool came() const { return result->came; }
 };
 
+Coming askPictureLater(DecoderProcess& decoder, const DecoderProcess::PictureAsk& asked) {
+    Coming c;
+    const std::shared_ptr<Result> r = c.result;
+    if (const std::optional<DecoderProcess::Picture> now = decoder.picture(
+            asked, nullptr,
+            [r](const DecoderProcess::Picture& p) {
+                r->image = p.image;
+                r->lasting = p.lasting;
+                r->came = true;
+            },
+            &c.request)) {
+        r->image = now->image;
+        r->lasting = now->lasting;
+        r->came = true;
+    }
+    return c;
+}
+
 Coming askLater(DecoderProcess& decoder, Ask what, const QString& path,
                 const DecoderProcess::WaveFormat& format = deviceFormat()) {
     Coming c;
     const std::shared_ptr<Result> r = c.result;
     switch (what) {
     case Ask::Picture:
+        return askPictureLater(decoder, pictureAsk(path));
     case Ask::Boxed:
-        if (const std::optional<DecoderProcess::Picture> now = decoder.picture(
-                what == Ask::Boxed ? DecoderProcess::PictureAsk{path, kBox, Qt::white, true} : pictureAsk(path),
-                nullptr,
-                [r](const DecoderProcess::Picture& p) {
-                    r->image = p.image;
-                    r->lasting = p.lasting;
-                    r->came = true;
-                },
-                &c.request)) {
-            r->image = now->image;
-            r->lasting = now->lasting;
-            r->came = true;
-        }
-        break;
+        return askPictureLater(decoder, DecoderProcess::PictureAsk{path, kBox, Qt::white, true});
     case Ask::Frame:
         if (const std::optional<DecoderProcess::Frame> now = decoder.frame(
                 path, 0, nullptr,
@@ -499,25 +505,34 @@ private slots:
         decodesOrdinary(decoder);
     }
 
-    // A file that would keep a decoder at work for minutes (a photo whose every block is
-    // refined again and again) holds no other picture: those asked after it come while it
-    // is still at work.
-    void costlyFileHoldsNoOther() {
+    // Files that would keep a decoder at work for minutes (photos whose every block is
+    // refined again and again) hold no other picture, one such file or two, each asked
+    // at every size the screens ask it at (a board's box, the home screen's own size and
+    // its two boxes): the pictures asked after them come while they are all still at
+    // work.
+    void costlyFilesHoldNoOther_data() {
+        QTest::addColumn<int>("costlyFiles");
+        QTest::addRow("one") << 1;
+        QTest::addRow("two") << 2;
+    }
+    void costlyFilesHoldNoOther() {
+        QFETCH(int, costlyFiles);
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
         decodesOrdinary(decoder);
         if (QTest::currentTestFailed()) return;
-        const QString costly = m_files->write(QStringLiteral("costly.jpg"),
-                                              HostilePictures::progressiveRefinements(QSize(4096, 4096), 20000));
+        const QByteArray bytes = HostilePictures::progressiveRefinements(QSize(4096, 4096), 20000);
         QStringList board;
         for (int k = 0; k < 6; ++k) {
             QImage img(40 + k, 30, QImage::Format_RGB32);
             img.fill(QColor::fromHsv(k * 60, 200, 200));
             board << m_files->write(QStringLiteral("word-%1.png").arg(k), HostilePictures::encoded(img, "png"));
         }
-        // Asked as a board asks: the costly one among the first, at its box and at its
-        // own size.
-        const Coming held = askLater(decoder, Ask::Boxed, costly);
-        const Coming heldToo = askLater(decoder, Ask::Picture, costly);
+        std::vector<Coming> held;
+        for (int f = 0; f < costlyFiles; ++f) {
+            const QString costly = m_files->write(QStringLiteral("costly-%1.jpg").arg(f), bytes);
+            for (const QSize& box : {QSize(160, 160), QSize(), QSize(100, 100), QSize(122, 122)})
+                held.push_back(askPictureLater(decoder, {costly, box, Qt::white, !box.isEmpty()}));
+        }
         std::vector<Coming> comings;
         for (const QString& path : std::as_const(board))
             comings.push_back(askLater(decoder, Ask::Picture, path));
@@ -525,8 +540,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(comings[k].came(), kDeadlineMs);
             QCOMPARE(comings[k].result->image.width(), 40 + int(k));
         }
-        QVERIFY(!held.came() || !heldToo.came());
-        // The decoder at it is ended with the program's channel (the test's end).
+        for (const Coming& c : held)
+            QVERIFY(!c.came());
+        // The decoders at them are ended with the program's channel (the test's end).
     }
 
     // What is shown goes first: asked while no decoder is free (they start slowly here),

@@ -3,9 +3,11 @@
 #include <QByteArrayView>
 
 #include <sys/types.h>
+#include <vector>
 
 // A content file the program opened and passed to the decoder, mapped for reading: the
 // decoders read its bytes where they lie, and they cost no memory of the decoder's own.
+// A small one (kReadAtMost) is read into the decoder's memory instead.
 class MappedFile {
 public:
     // The regular file behind `fd` (which stays the caller's); empty when it is none.
@@ -29,8 +31,12 @@ public:
     };
     const Identity& identity() const { return m_identity; }
 
+    static constexpr qsizetype kReadAtMost = 1 << 20;
+
 private:
     void release();
+    std::vector<char> m_read;
+    bool m_mapped = false;
     const char* m_data = nullptr;
     qsizetype m_size = 0;
     bool m_valid = false;

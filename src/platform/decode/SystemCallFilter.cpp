@@ -149,12 +149,12 @@ bool install() {
     const std::uint32_t self = std::uint32_t(::getpid());
     Program p;
     p.begin();
-    // The files it is handed (mapped), the socket's messages with their descriptors, the
+    // The files it is handed (read or mapped), the socket's messages with their descriptors, the
     // wait for the next request, and complaints on its output (the C library's last words
     // before it aborts among them). Nothing here opens or names a file: all work is on
     // descriptors the decoder holds.
-    for (const long call : {SYS_read, SYS_write, SYS_writev, SYS_close, SYS_fstat, SYS_newfstatat,
-                            SYS_sendmsg, SYS_recvmsg, SYS_ppoll})
+    for (const long call : {SYS_read, SYS_pread64, SYS_write, SYS_writev, SYS_close, SYS_fstat,
+                            SYS_newfstatat, SYS_sendmsg, SYS_recvmsg, SYS_ppoll})
         p.allow(call);
 #ifdef SYS_poll
     p.allow(SYS_poll);

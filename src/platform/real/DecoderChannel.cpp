@@ -277,6 +277,7 @@ void DecoderChannel::pump() {
         for (std::size_t i = 0; i < m_waiting.size(); ++i) {
             const Want want = m_waiting[i].wanted ? m_waiting[i].wanted() : Want::Now;
             if (chosen && (want == Want::Later || bestWant == Want::Now)) continue;
+            if (fileBusy(m_waiting[i])) continue;
             if (Worker* w = freeWorkerFor(m_waiting[i])) {
                 best = i;
                 chosen = w;
@@ -290,6 +291,21 @@ void DecoderChannel::pump() {
     }
     m_pumping = false;
     updateTimers();
+}
+
+bool DecoderChannel::fileBusy(const Request& r) const {
+    // Frames go on where their animation is open (freeWorkerFor).
+    if (r.message.kind == Kind::Frame) return false;
+    const auto sameFile = [&r](const Request& o) {
+        return o.id != r.id && o.message.kind == r.message.kind && o.key.path == r.key.path &&
+               o.key.size == r.key.size && o.key.changedNs == r.key.changedNs;
+    };
+    // (One nobody waits for any more holds nothing: its outcome is no one's.)
+    for (const std::unique_ptr<Worker>& w : m_workers)
+        if (w->current && !w->current->request.cancelled && sameFile(w->current->request)) return true;
+    // One that failed waits for a fresh decoder to be tried in again.
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&](const Request& o) { return o.failed > 0 && sameFile(o); });
 }
 
 DecoderChannel::Worker* DecoderChannel::freeWorkerFor(const Request& r) {
@@ -791,7 +807,14 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
         if (m_waitedResult || !pending(id)) break;
         const qint64 left = untilMs - steadyNowMs();
         if (left <= 0) break;
-        if (std::chrono::steady_clock::now() < awakeUntil) continue;
+        if (std::chrono::steady_clock::now() < awakeUntil) {
+            // Awake a moment: only a look whether anything came, the decoders read and
+            // their bounds looked at once it did.
+            while (::poll(watched.data(), nfds_t(watched.size()), 0) == 0 &&
+                   std::chrono::steady_clock::now() < awakeUntil) {
+            }
+            continue;
+        }
         ::poll(watched.data(), nfds_t(watched.size()), int(std::min<qint64>(left, kLookMs)));
         for (std::size_t i = 0; i < m_workers.size(); ++i)
             if (m_workers[i]->process.running()) checkBounds(*m_workers[i]);

@@ -29,6 +29,7 @@ class QTimer;
 // each at work on one request at a time: while one works on a file longer than a small
 // picture needs, the others take the queue, so that one costly file holds no other.
 // The requests of what is shown go first; those nobody waits for any more are dropped.
+// A file asked at several sizes is decoded at one of them at a time.
 //
 // Nothing a decoder does or fails to do holds the window thread: every message is read
 // without waiting, a request is never sent where the socket would block, and every
@@ -234,6 +235,11 @@ private:
     void keepWorkers();
     // Sends the waiting requests to the decoders that are free, the wanted ones first.
     void pump();
+    // Whether another ask of the request's file is at work, or waits to be tried again:
+    // a file is decoded in one decoder at a time, so that a costly one asked at several
+    // sizes holds one decoder, not all of them. The others wait for its outcome (once
+    // it is remembered, they give nothing at once).
+    bool fileBusy(const Request& r) const;
     // A decoder free to take the request now, if any.
     Worker* freeWorkerFor(const Request& r);
     bool send(Worker& w, Request r);
