@@ -208,19 +208,19 @@ QByteArray mixerSamples(const QByteArray& wav) {
 // the way, as Mix_LoadWAV_RW does it (the mixer's cut to its frame's mask included), as
 // far as the device plays it.
 QByteArray wholeConversion(const QByteArray& wav, const WaveDecoding::Device& device) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1, &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1, &source, &samples, &length))
         return {};
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> loaded(samples, SDL_FreeWAV);
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, Uint8(device.channels),
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, device.format, Uint8(device.channels),
                           device.frequency) < 0)
         return {};
     QByteArray converted(reinterpret_cast<const char*>(samples), qsizetype(length));
     if (cvt.needed) {
-        const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+        const Uint32 frame = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
         cvt.len = int(length & ~(frame - 1));
         const std::unique_ptr<Uint8, decltype(&SDL_free)> buffer(
             static_cast<Uint8*>(SDL_calloc(1, std::size_t(cvt.len) * std::size_t(cvt.len_mult))), SDL_free);

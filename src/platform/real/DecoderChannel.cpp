@@ -296,10 +296,8 @@ void DecoderChannel::pump() {
 bool DecoderChannel::fileBusy(const Request& r) const {
     // Frames go on where their animation is open (freeWorkerFor).
     if (r.message.kind == Kind::Frame) return false;
-    const auto sameFile = [&r](const Request& o) {
-        return o.id != r.id && o.message.kind == r.message.kind && o.key.path == r.key.path &&
-               o.key.size == r.key.size && o.key.changedNs == r.key.changedNs;
-    };
+    const FileKey file = r.key.whateverSize();
+    const auto sameFile = [&](const Request& o) { return o.id != r.id && o.key.whateverSize() == file; };
     // (One nobody waits for any more holds nothing: its outcome is no one's.)
     for (const std::unique_ptr<Worker>& w : m_workers)
         if (w->current && !w->current->request.cancelled && sameFile(w->current->request)) return true;
