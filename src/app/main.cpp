@@ -10,6 +10,12 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
+
+namespace {
+// How long after the first window is made the decoders are started.
+constexpr int kDecodersAfterMs = 300;
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,9 +28,6 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments().mid(1);
     Settings::get().NoResChange = args.size() == 1 && args.first() == QLatin1String("NoResChange");
 
-    // The decoder of the pictures and sounds starts beside the program's own start, so it
-    // is ready when the first screen asks for its pictures.
-    Platform::decoder().start();
     Platform::serial().setConfiguredPorts(AppSettings::current().serialPorts);
     EndProgram::installSignalHandlers();
 
@@ -32,5 +35,9 @@ int main(int argc, char** argv) {
     registerSubsystemForms();
 
     Form_Speelbaar::startProgram();
+    // The decoders of the pictures and sounds start once the first window is up: each
+    // start costs a processor a tenth of a second, which beside the program's own start
+    // would hold up the first window. A file asked before then starts its decoder at once.
+    QTimer::singleShot(kDecodersAfterMs, [] { Platform::decoder().start(); });
     return app.exec();
 }

@@ -15,12 +15,23 @@ bool is(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-int open(const QString& path) {
+std::optional<Version> version(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Version{QFileInfo(path).absoluteFilePath(), qint64(st.st_size),
+                   qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000};
+}
+
+int open(const QString& path, struct stat* opened) {
     if (!is(path)) return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (opened) *opened = st;
+        return fd;
+    }
     ::close(fd);
     return -1;
 }

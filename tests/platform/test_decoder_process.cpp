@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -543,6 +544,25 @@ private slots:
         for (const Coming& c : held)
             QVERIFY(!c.came());
         // The decoders at them are ended with the program's channel (the test's end).
+    }
+
+    // The second picture decoder does not start beside the first screens: while pictures
+    // keep being asked one decoder serves them, and once they stop a while the second
+    // starts, standing by for the next board.
+    void secondDecoderWhenQuiet() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
+        QElapsedTimer asking;
+        asking.start();
+        int asks = 0;
+        // Longer than the channel waits for quiet, and than the look that starts it.
+        while (asking.elapsed() < 2500) {
+            QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).image.isNull());
+            ++asks;
+            QCOMPARE(running(kDecoderName, Ask::Picture).size(), 1);
+        }
+        QVERIFY(asks > 1);
+        QTRY_COMPARE_WITH_TIMEOUT(running(kDecoderName, Ask::Picture).size(), 2, kDeadlineMs);
+        decodesOrdinary(decoder);
     }
 
     // What is shown goes first: asked while no decoder is free (they start slowly here),

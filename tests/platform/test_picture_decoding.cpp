@@ -16,7 +16,8 @@
 // gives, kind by kind; shown stretched over a box, a picture comes at the box's size, pixel
 // for pixel the whole picture smoothly stretched over it, a JPEG decoded no larger than the
 // box needs; a picture larger than 48 MB shows in a box and, at its own size, reduced; a
-// photo taken upright shows upright.
+// photo taken upright shows upright; a picture is handed over as opaque only when every
+// pixel of it is.
 class TestPictureDecoding : public QObject {
     Q_OBJECT
 private slots:
@@ -37,6 +38,8 @@ private slots:
     void photosShowUpright();
     void cutShortInABoxGivesNone_data();
     void cutShortInABoxGivesNone();
+    void handedOverOpaqueOnlyWhenEveryPixelIs_data();
+    void handedOverOpaqueOnlyWhenEveryPixelIs();
 };
 
 namespace {
@@ -713,6 +716,37 @@ void TestPictureDecoding::cutShortInABoxGivesNone() {
     QCOMPARE(decodedBoxed(file, box).size(), box);
     for (const qsizetype kept : {file.size() * 2 / 3, file.size() - 2})
         QVERIFY2(decodedBoxed(file.left(kept), box).isNull(), qPrintable(QString::number(kept)));
+}
+
+// A premultiplied picture travels as opaque (RGB32) only when no pixel of it lets anything
+// through, wherever the one that does lies; its pixels stay what they were either way.
+void TestPictureDecoding::handedOverOpaqueOnlyWhenEveryPixelIs_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("seeThrough"); // (-1, -1): none
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("opaque");
+    const QPoint none(-1, -1);
+    QTest::addRow("all opaque") << QSize(37, 5) << none << 255 << true;
+    QTest::addRow("one pixel wide") << QSize(1, 9) << none << 255 << true;
+    QTest::addRow("first pixel clear") << QSize(37, 5) << QPoint(0, 0) << 0 << false;
+    QTest::addRow("last pixel nearly opaque") << QSize(37, 5) << QPoint(36, 4) << 254 << false;
+    QTest::addRow("past the last whole 16 of a row") << QSize(37, 5) << QPoint(33, 2) << 128 << false;
+    QTest::addRow("one pixel wide, last row") << QSize(1, 9) << QPoint(0, 8) << 1 << false;
+}
+
+void TestPictureDecoding::handedOverOpaqueOnlyWhenEveryPixelIs() {
+    QFETCH(QSize, size);
+    QFETCH(QPoint, seeThrough);
+    QFETCH(int, alpha);
+    QFETCH(bool, opaque);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 6, y * 20, 90));
+    if (seeThrough.x() >= 0) img.setPixel(seeThrough, qPremultiply(qRgba(200, 100, 50, alpha)));
+    const QImage handed = PictureDecoding::handedOver(img);
+    QCOMPARE(handed.format(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(handed.convertToFormat(QImage::Format_ARGB32), img.convertToFormat(QImage::Format_ARGB32));
 }
 
 OVANTA_TEST_MAIN(TestPictureDecoding)

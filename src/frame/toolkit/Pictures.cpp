@@ -2,10 +2,9 @@
 
 #include "frame/toolkit/Controls.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -68,13 +67,12 @@ void came(const QString& key, const DecoderProcess::Picture& picture) {
 
 Pictures::Now lookup(const QString& path, const QSize& size, const QColor& background, bool box,
                      QObject* context, Pictures::Arrived arrived) {
-    if (path.isEmpty()) return {};
-    const QFileInfo info(path);
-    if (!info.isFile()) return {};
+    const std::optional<RegularFile::Version> file = RegularFile::version(path);
+    if (!file) return {};
     const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7")
-                            .arg(info.absoluteFilePath())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(info.size())
+                            .arg(file->absolutePath)
+                            .arg(file->changedMs)
+                            .arg(file->size)
                             .arg(size.width())
                             .arg(size.height())
                             .arg(background.rgba(), 8, 16, QLatin1Char('0'))

@@ -2,10 +2,9 @@
 
 #include "frame/toolkit/Pictures.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 // A frame that asks less than this is shown kShortestMs (as browsers show it): a file
@@ -55,16 +54,13 @@ void VbGif::setFile(const QString& path) {
     m_loopsLeft.reset();
     m_shown = Frame();
     clear();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
+    const std::optional<RegularFile::Version> file = RegularFile::version(path);
+    if (!file) {
         m_ended = true;
         emit started(false);
         return;
     }
-    m_key = QStringLiteral("%1|%2|%3")
-                .arg(info.absoluteFilePath())
-                .arg(info.lastModified().toMSecsSinceEpoch())
-                .arg(info.size());
+    m_key = QStringLiteral("%1|%2|%3").arg(file->absolutePath).arg(file->changedMs).arg(file->size);
     m_due = 0;
     want(0, true);
 }

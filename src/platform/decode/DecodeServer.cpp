@@ -7,10 +7,8 @@
 #include "platform/decode/WaveDecoding.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <optional>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,12 +136,9 @@ DecodeServer::~DecodeServer() {
 }
 
 std::optional<DecodeServer::Received> DecodeServer::receive(int socket) {
-    // Pictures come in runs (a board asks for its fifteen at once): the next request is
-    // waited for awake a moment before the decoder sleeps until one comes.
-    const auto awakeUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-    pollfd waiting{socket, POLLIN, 0};
-    while (::poll(&waiting, 1, 0) == 0 && std::chrono::steady_clock::now() < awakeUntil) {
-    }
+    // The decoder sleeps until a request comes. (Awake a while after each answer, it
+    // would catch a board's next request a little sooner, at the price of a processor
+    // kept busy for nothing after every single picture.)
     Received r;
     switch (DecodeSocket::receive(socket, r.message, r.fd, true)) {
     case DecodeSocket::Got::Message:

@@ -524,10 +524,16 @@ QImage inTransportFormat(const QImage& picture) {
 QImage handedOver(const QImage& picture) {
     QImage img = inTransportFormat(picture);
     if (img.format() != QImage::Format_ARGB32_Premultiplied) return img;
-    for (int y = 0; y < img.height(); ++y) {
+    // Every pixel is looked at: the row's alphas are taken together (no call and no
+    // branch a pixel), and a row with one that is not opaque ends the look.
+    const int width = img.width();
+    const int height = img.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(row[x]) != 255) return img;
+        QRgb all = ~QRgb(0);
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255) return img;
     }
     // Opaque, premultiplied or not, its pixels are those of the opaque format.
     img.reinterpretAsFormat(QImage::Format_RGB32);

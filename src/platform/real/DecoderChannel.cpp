@@ -38,6 +38,9 @@ constexpr int kIdleLookMs = 1000;
 constexpr std::chrono::microseconds kAwake{80};
 // Messages read in one go before the window thread's other events get a turn.
 constexpr int kMostMessagesAtOnce = 16;
+// How old a reading of a decoder's processor clock may be where it is looked at: the
+// bounds it is held to are tenths of seconds and more.
+constexpr qint64 kCpuStaleNs = 2'000'000;
 // How long a decoder that closed its end is given to end, before it is ended.
 constexpr qint64 kEndingMs = 50;
 // What the decoders of a channel may write into the program's log in a run.
@@ -175,6 +178,14 @@ void DecoderChannel::backOff() {
     m_retryAtMs = steadyNowMs() + m_backOffMs;
 }
 
+bool DecoderChannel::quiet() const {
+    return m_waiting.empty() &&
+           std::none_of(
+               m_workers.begin(), m_workers.end(),
+               [](const std::unique_ptr<Worker>& w) { return w->process.running() && w->current; }) &&
+           steadyNowMs() - m_busyAtMs >= m_pool.standbyAfterMs;
+}
+
 void DecoderChannel::keepWorkers() {
     if (m_closing || backedOff()) return;
     const auto alive = [](const std::unique_ptr<Worker>& w) { return w->process.running(); };
@@ -182,9 +193,10 @@ void DecoderChannel::keepWorkers() {
     const auto free = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && w->ready && !w->current; };
     int count = running();
     const bool anyStarting = std::any_of(m_workers.begin(), m_workers.end(), starting);
-    // The least: one after the other, so that the decoders' starts do not all fall on
-    // the program's own.
-    if (count < m_pool.least && !anyStarting) {
+    // The least: the first at once, the others one after the other once the channel is
+    // quiet, so that their starts fall neither on the program's own nor on its first
+    // screens (a costly file meanwhile has a spare started beside it, below).
+    if (count < m_pool.least && !anyStarting && (count == 0 || quiet())) {
         if (!spawn()) return;
         ++count;
     }
@@ -244,6 +256,7 @@ quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject
     r.wanted = std::move(wanted);
     const quint64 id = r.id;
     m_waiting.push_back(std::move(r));
+    m_busyAtMs = steadyNowMs();
     pump();
     return id;
 }
@@ -327,10 +340,9 @@ DecoderChannel::Worker* DecoderChannel::freeWorkerFor(const Request& r) {
 }
 
 bool DecoderChannel::send(Worker& w, Request r) {
-    const int file = RegularFile::open(r.path);
     struct stat st {};
-    if (file < 0 || ::fstat(file, &st) != 0) {
-        if (file >= 0) ::close(file);
+    const int file = RegularFile::open(r.path, &st);
+    if (file < 0) {
         complete(r, Result());
         return false;
     }
@@ -353,7 +365,7 @@ bool DecoderChannel::send(Worker& w, Request r) {
     Current c;
     c.request = std::move(r);
     c.sentAtMs = c.movedAtMs = steadyNowMs();
-    c.cpuNs = w.process.cpuNs();
+    c.cpuNs = w.process.cpuNsWithin(kCpuStaleNs);
     w.current = std::move(c);
     // Not sent: the decoder is gone, or does not read what it is sent.
     if (!sent) {
@@ -377,8 +389,11 @@ void DecoderChannel::readAvailable(Worker& w) {
             broke(w);
             break;
         }
+        const quint64 atWorkOn = w.current ? w.current->request.id : 0;
         onMessage(w, m, fd);
-        if (w.process.running()) checkBounds(w);
+        // Once it answered, the decoder has nothing to say until its next request: what
+        // it says all the same is read with the next look.
+        if (atWorkOn != 0 && (!w.current || w.current->request.id != atWorkOn)) break;
     }
     if (w.process.running()) checkBounds(w);
 }
@@ -405,8 +420,9 @@ void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
     if (!w.ready) {
         if (fd < 0 && m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) {
             w.ready = true;
-            w.idleCpuNs = w.process.cpuNs();
-            w.idleSinceMs = steadyNowMs();
+            w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
+            // The next of the least waits until the channel was quiet a while after it.
+            w.idleSinceMs = m_busyAtMs = steadyNowMs();
             tellConfinement(m.confined);
             pump();
             return;
@@ -427,7 +443,7 @@ void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
     if (m.kind == Kind::Taken && !c.taken) {
         c.taken = true;
         c.drawnAtSize = (m.code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
-        c.cpuAtTakeNs = w.process.cpuNs();
+        c.cpuAtTakeNs = w.process.cpuNsWithin(kCpuStaleNs);
         c.movedAtMs = steadyNowMs();
         ++w.taken;
         return;
@@ -585,7 +601,7 @@ void DecoderChannel::checkBounds(Worker& w) {
         }
         return;
     }
-    const qint64 cpu = w.process.cpuNs();
+    const qint64 cpu = w.process.cpuNsWithin(kCpuStaleNs);
     if (!w.current) {
         // Work while it has nothing to do is none of the program's.
         if (cpu >= 0 && w.idleCpuNs >= 0 && (cpu - w.idleCpuNs) / 1'000'000 > m_bounds.idleCpuMs) {
@@ -658,8 +674,8 @@ void DecoderChannel::finishCurrent(Worker& w, End how, std::optional<Result> res
     const bool drawnAtSize = w.current->drawnAtSize;
     const bool roomRefused = w.current->roomRefused;
     w.current.reset();
-    w.idleCpuNs = w.process.cpuNs();
-    w.idleSinceMs = steadyNowMs();
+    w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
+    w.idleSinceMs = m_busyAtMs = steadyNowMs();
     switch (how) {
     case End::Answered:
     case End::Nothing:
@@ -791,31 +807,47 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
     m_waitedResult.reset();
     const auto awakeUntil = std::chrono::steady_clock::now() + kAwake;
     std::vector<pollfd> watched;
+    std::vector<int> serials; // whose descriptor each of `watched` is
+    // The decoders read: those that have something to say (the look below tells; what
+    // came before the wait is there to be seen at once).
+    std::vector<int> toRead;
+    bool readAll = false;
     for (;;) {
         watched.clear();
+        serials.clear();
         for (std::size_t i = 0; i < m_workers.size(); ++i) {
             Worker& w = *m_workers[i];
             if (!w.process.running()) continue;
-            readAvailable(w);
+            if (readAll || std::find(toRead.begin(), toRead.end(), w.process.serial()) != toRead.end())
+                readAvailable(w);
             if (!w.process.running()) continue;
             watched.push_back({w.process.socket(), POLLIN, 0});
-            if (w.process.pidfd() >= 0) watched.push_back({w.process.pidfd(), POLLIN, 0});
+            serials.push_back(w.process.serial());
+            if (w.process.pidfd() >= 0) {
+                watched.push_back({w.process.pidfd(), POLLIN, 0});
+                serials.push_back(w.process.serial());
+            }
         }
         pump();
         if (m_waitedResult || !pending(id)) break;
         const qint64 left = untilMs - steadyNowMs();
         if (left <= 0) break;
+        int seen = 0;
         if (std::chrono::steady_clock::now() < awakeUntil) {
-            // Awake a moment: only a look whether anything came, the decoders read and
-            // their bounds looked at once it did.
-            while (::poll(watched.data(), nfds_t(watched.size()), 0) == 0 &&
+            // Awake a moment: only a look whether anything came, those it came from read
+            // and their bounds looked at once it did.
+            while ((seen = ::poll(watched.data(), nfds_t(watched.size()), 0)) == 0 &&
                    std::chrono::steady_clock::now() < awakeUntil) {
             }
-            continue;
+        } else {
+            seen = ::poll(watched.data(), nfds_t(watched.size()), int(std::min<qint64>(left, kLookMs)));
+            for (std::size_t i = 0; i < m_workers.size(); ++i)
+                if (m_workers[i]->process.running()) checkBounds(*m_workers[i]);
         }
-        ::poll(watched.data(), nfds_t(watched.size()), int(std::min<qint64>(left, kLookMs)));
-        for (std::size_t i = 0; i < m_workers.size(); ++i)
-            if (m_workers[i]->process.running()) checkBounds(*m_workers[i]);
+        toRead.clear();
+        readAll = seen < 0;
+        for (std::size_t i = 0; i < watched.size() && seen > 0; ++i)
+            if (watched[i].revents != 0) toRead.push_back(serials[i]);
     }
     m_waitedFor = 0;
     std::optional<Result> got = std::move(m_waitedResult);

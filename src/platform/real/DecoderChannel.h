@@ -33,9 +33,9 @@ class QTimer;
 //
 // Nothing a decoder does or fails to do holds the window thread: every message is read
 // without waiting, a request is never sent where the socket would block, and every
-// decoder's bounds are looked at with every message and on a timer, at work or not. The
-// bounds are backstops, not a forecast of the machine's speed: no valid file comes near
-// them on a PC several times slower than ours or fully busy.
+// decoder's bounds are looked at with every run of messages and on a timer, at work or
+// not. The bounds are backstops, not a forecast of the machine's speed: no valid file
+// comes near them on a PC several times slower than ours or fully busy.
 //  - Processor time on one request (the decoder's own clock): a decoder that crosses it
 //    is ended.
 //  - A decoder that crashes in a file, breaks the protocol while at work on it, or
@@ -74,14 +74,16 @@ public:
         // next one costs it microseconds).
         qint64 idleCpuMs = 0;
     };
-    // How many decoders the channel keeps: `least` from the start (started one after the
-    // other), more up to `most` while requests wait behind one at work for longer than
-    // `spareAfterMs`; those beyond `least` are ended after `idleMs` without a request.
+    // How many decoders the channel keeps: `least` (the first from the start, the others
+    // one after the other once the channel had no request for `standbyAfterMs`), more up
+    // to `most` while requests wait behind one at work for longer than `spareAfterMs`;
+    // those beyond `least` are ended after `idleMs` without a request.
     struct Pool {
         int least = 1;
         int most = 1;
         qint64 spareAfterMs = 0;
         qint64 idleMs = 0;
+        qint64 standbyAfterMs = 0;
     };
     // `name`: what the log calls it ("pictures", "sounds").
     DecoderChannel(QString executable, QByteArray name, Bounds bounds, Pool pool);
@@ -223,6 +225,8 @@ private:
     };
 
     int running() const;
+    // Whether no request waits or is at work, and none was for the pool's standby time.
+    bool quiet() const;
     bool backedOff() const;
     Worker* worker(int serial);
     bool spawn();
@@ -280,6 +284,7 @@ private:
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
     int m_idleEnds = 0;
+    qint64 m_busyAtMs = 0; // when a request last waited or was at work
     quint64 m_ids = 0;
     // What the decoders said into the log so far; past a bound, no more is read.
     qint64 m_saidBytes = 0;

@@ -37,12 +37,13 @@ const DecoderChannel::Bounds kPictureBounds{20'000 * kSlowness, 5000, 120'000 * 
 const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20, 5000 * kSlowness,
                                           250 * kSlowness};
 
-// Two picture decoders from the start (a board's pictures are decoded side by side, and a
-// costly one holds only its own), up to four while requests wait behind decoders at work
-// longer than a large photo takes; one decoder of sounds, and a second beside a long wave.
-// Those beyond the first ones end after half a minute without work.
-const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000};
-const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000};
+// Two picture decoders (a board's pictures are decoded side by side, and a costly one
+// holds only its own): the second starts once the first screens are shown, a start being
+// a tenth of a second of a processor; up to four while requests wait behind decoders at
+// work longer than a large photo takes. One decoder of sounds, and a second beside a long
+// wave. Those beyond the first ones end after half a minute without work.
+const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000, 500};
+const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000, 500};
 
 // The asks of both decoders are numbered apart: the lowest bit tells whose.
 quint64 pictureAsk(quint64 id) {

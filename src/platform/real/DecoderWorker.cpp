@@ -1,5 +1,7 @@
 #include "platform/real/DecoderWorker.h"
 
+#include "platform/real/SteadyClock.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -170,6 +172,7 @@ bool DecoderWorker::spawn(const QByteArray& executable, const QByteArray& name, 
     }
     m_pid = pid;
     m_reaped = false;
+    m_cpuLastNs = -1;
     m_socket = pair[0];
     m_output = listen ? output[0] : -1;
     m_events = std::move(events);
@@ -273,4 +276,12 @@ qint64 DecoderWorker::cpuNs() const {
     timespec t{};
     if (m_pid <= 0 || ::clock_gettime(m_cpuClock, &t) != 0) return -1;
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 DecoderWorker::cpuNsWithin(qint64 staleNs) {
+    const qint64 now = steadyNowNs();
+    if (m_cpuLastNs >= 0 && now - m_cpuReadNs <= staleNs) return m_cpuLastNs;
+    m_cpuLastNs = cpuNs();
+    m_cpuReadNs = now;
+    return m_cpuLastNs;
 }

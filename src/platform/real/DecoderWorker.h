@@ -54,6 +54,10 @@ public:
     const DecodedAnswer::Arena& arena() const { return m_arenaMap; }
     // Its processor time (all its threads) in nanoseconds; -1 when unknown.
     qint64 cpuNs() const;
+    // The same, as read at most `staleNs` ago. Reading another process's clock is a call
+    // into the kernel that walks its threads; a small picture's round trip would read it
+    // several times over, where the bounds it is held to are seconds.
+    qint64 cpuNsWithin(qint64 staleNs);
     // Reaps it when it has ended: whether it has, and with `status`.
     bool reap(int* status);
     // Stops reading its output (the channel's bound is reached): what it writes then fails.
@@ -71,6 +75,8 @@ private:
     int m_output = -1;
     QByteArray m_partLine;
     clockid_t m_cpuClock{};
+    qint64 m_cpuReadNs = 0;  // steady clock when the processor time was last read
+    qint64 m_cpuLastNs = -1; // and what it was
     int m_arena = -1;
     DecodedAnswer::Arena m_arenaMap;
     Events m_events;

@@ -5,7 +5,6 @@
 #include "platform/RegularFile.h"
 #include "platform/real/SteadyClock.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -278,10 +277,10 @@ bool SdlSound::play(const QString& path, int flags) {
     auto& device = SdlAudioDevice::instance();
     if (!device.ready()) return false;
     if ((flags & NoStop) && (m_wanted != 0 || Mix_Playing(kChannel))) return false;
-    const QFileInfo info(path);
-    if (!RegularFile::is(path)) return false;
-    const qint64 size = info.size();
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    const std::optional<RegularFile::Version> file = RegularFile::version(path);
+    if (!file) return false;
+    const qint64 size = file->size;
+    const qint64 modified = file->changedMs;
     const qint64 until = steadyNowMs() + kSyncMostMs;
     // A new sound replaces the one still being decoded.
     if (m_request) Platform::decoder().cancel(m_request);
