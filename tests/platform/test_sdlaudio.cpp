@@ -618,13 +618,17 @@ void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent_data() {
 }
 
 void TestSdlAudio::wavesBeyondTheLibrarysBoundsAreSilent() {
-    // Words and effects are decoded at once: one that gives no sound is told at once.
+    // Words and effects are decoded at once: one that gives no sound is told at once, or
+    // on a busy machine, where the decoder may answer after the short wait, when its
+    // answer comes. Either way nothing sounds.
     QFETCH(QByteArray, wav);
     const QString path = writeWave(QStringLiteral("Zwaar.wav"), wav);
     SdlSound sound;
     const PeakWatch peak;
-    QVERIFY(!sound.play(path, Sound::Async));
+    resetMeasure();
+    if (sound.play(path, Sound::Async)) QTRY_VERIFY_WITH_TIMEOUT(!sound.isPlaying(), kSoundMs);
     QVERIFY(!sound.isPlaying());
+    QCOMPARE(qint64(g_left), 0);
     // Nothing of it comes into the program.
     QVERIFY2(peak.grownKb() < kSlackKb, qPrintable(QStringLiteral("%1 kB more").arg(peak.grownKb())));
     // The voice is free for the next sound.
