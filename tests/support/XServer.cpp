@@ -27,6 +27,17 @@ void end(QProcess& process) {
 }
 
 // Whether a window manager has announced itself on the server's root window.
+// Whether the server takes a connection within a few seconds.
+bool takesConnections(const QString& display) {
+    for (const QDeadlineTimer deadline(5000);; QThread::msleep(20)) {
+        if (Display* dpy = XOpenDisplay(display.toLatin1().constData())) {
+            XCloseDisplay(dpy);
+            return true;
+        }
+        if (deadline.hasExpired()) return false;
+    }
+}
+
 bool windowManagerReady(const QString& display) {
     Display* dpy = XOpenDisplay(display.toLatin1().constData());
     if (!dpy) return false;
@@ -68,18 +79,21 @@ QString TestXServer::start(const QSize& size) {
     const QStringList range = qEnvironmentVariable("OVANTA_TEST_DISPLAYS").split(QLatin1Char('-'));
     const int first = range.value(0).toInt(), last = range.value(1, range.value(0)).toInt();
     QString why;
-    for (int number = first; number <= last; ++number) {
-        QStringList args{QStringLiteral("-displayfd"),
-                         QStringLiteral("1"),
-                         QStringLiteral("-screen"),
-                         QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")};
-        if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
-        why = startServer(args);
-        if (why.isEmpty()) return {};
-    }
+    // Now and then, with many servers starting at once, one names its display and then
+    // takes no connection: another is started in its place.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        for (int number = first; number <= last; ++number) {
+            QStringList args{QStringLiteral("-displayfd"),
+                             QStringLiteral("1"),
+                             QStringLiteral("-screen"),
+                             QStringLiteral("0"),
+                             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                             QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")};
+            if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
+            why = startServer(args);
+            if (why.isEmpty()) return {};
+        }
     return why;
 }
 
@@ -100,7 +114,13 @@ QString TestXServer::startServer(const QStringList& arguments) {
     }
     bool ok = false;
     m_display = QString::fromLatin1(m_server.readLine()).trimmed().toInt(&ok);
-    return ok ? QString() : QStringLiteral("Xvfb named no display");
+    if (!ok) return QStringLiteral("Xvfb named no display");
+    if (!takesConnections(display())) {
+        const QString said = QString::fromLocal8Bit(m_server.readAllStandardError());
+        end(m_server);
+        return QStringLiteral("Xvfb on ") + display() + QStringLiteral(" took no connection: ") + said;
+    }
+    return {};
 }
 
 QString TestXServer::startWindowManager(const QString& program, const QStringList& arguments) {
@@ -119,6 +139,14 @@ QString TestXServer::startWindowManager(const QString& program, const QStringLis
     // the screen; started again, it does.
     QString said;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // A window manager cannot take a server that takes no connection (one seen gone
+        // under a heavy load): another server is started in its place.
+        if (!takesConnections(display())) {
+            said += QStringLiteral("[the server on %1 took no connection] ").arg(display());
+            const QStringList arguments = m_server.arguments();
+            end(m_server);
+            if (const QString why = startServer(arguments); !why.isEmpty()) return why;
+        }
         m_windowManager.start();
         if (!m_windowManager.waitForStarted(5000)) return m_windowManager.errorString();
         const QDeadlineTimer deadline(30000);
