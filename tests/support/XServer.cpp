@@ -127,26 +127,27 @@ QString TestXServer::startWindowManager(const QString& program, const QStringLis
     m_windowManager.setProgram(program);
     m_windowManager.setArguments(arguments);
     endWithTheTest(m_windowManager);
-    // What the window manager keeps (its settings, a cache) stays in a folder of its own,
-    // and it starts no accessibility bus.
-    QProcessEnvironment env = environment();
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        env.insert(QString::fromLatin1(name), m_home.filePath(QString::fromLatin1(name)));
-    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-    m_windowManager.setProcessEnvironment(env);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     // Now and then a window manager that has just started on a new server does not take
     // the screen; started again, it does.
     QString said;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // A window manager cannot take a server that takes no connection (one seen gone
-        // under a heavy load): another server is started in its place.
-        if (!takesConnections(display())) {
-            said += QStringLiteral("[the server on %1 took no connection] ").arg(display());
+        // After a window manager that could not open its display (seen now and then at
+        // the start of the suite, with many servers starting, while this process could),
+        // it is tried on another server in its place.
+        if (attempt > 0) {
+            said += QStringLiteral("[%1 given up] ").arg(display());
             const QStringList arguments = m_server.arguments();
             end(m_server);
             if (const QString why = startServer(arguments); !why.isEmpty()) return why;
         }
+        // What the window manager keeps (its settings, a cache) stays in a folder of its
+        // own, and it starts no accessibility bus.
+        QProcessEnvironment env = environment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            env.insert(QString::fromLatin1(name), m_home.filePath(QString::fromLatin1(name)));
+        env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        m_windowManager.setProcessEnvironment(env);
         m_windowManager.start();
         if (!m_windowManager.waitForStarted(5000)) return m_windowManager.errorString();
         const QDeadlineTimer deadline(30000);
