@@ -27,17 +27,6 @@ void end(QProcess& process) {
 }
 
 // Whether a window manager has announced itself on the server's root window.
-// Whether the server takes a connection within a few seconds.
-bool takesConnections(const QString& display) {
-    for (const QDeadlineTimer deadline(5000);; QThread::msleep(20)) {
-        if (Display* dpy = XOpenDisplay(display.toLatin1().constData())) {
-            XCloseDisplay(dpy);
-            return true;
-        }
-        if (deadline.hasExpired()) return false;
-    }
-}
-
 bool windowManagerReady(const QString& display) {
     Display* dpy = XOpenDisplay(display.toLatin1().constData());
     if (!dpy) return false;
@@ -79,21 +68,18 @@ QString TestXServer::start(const QSize& size) {
     const QStringList range = qEnvironmentVariable("OVANTA_TEST_DISPLAYS").split(QLatin1Char('-'));
     const int first = range.value(0).toInt(), last = range.value(1, range.value(0)).toInt();
     QString why;
-    // Now and then, with many servers starting at once, one names its display and then
-    // takes no connection: another is started in its place.
-    for (int attempt = 0; attempt < 3; ++attempt)
-        for (int number = first; number <= last; ++number) {
-            QStringList args{QStringLiteral("-displayfd"),
-                             QStringLiteral("1"),
-                             QStringLiteral("-screen"),
-                             QStringLiteral("0"),
-                             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                             QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")};
-            if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
-            why = startServer(args);
-            if (why.isEmpty()) return {};
-        }
+    for (int number = first; number <= last; ++number) {
+        QStringList args{QStringLiteral("-displayfd"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-screen"),
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")};
+        if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
+        why = startServer(args);
+        if (why.isEmpty()) return {};
+    }
     return why;
 }
 
@@ -114,13 +100,7 @@ QString TestXServer::startServer(const QStringList& arguments) {
     }
     bool ok = false;
     m_display = QString::fromLatin1(m_server.readLine()).trimmed().toInt(&ok);
-    if (!ok) return QStringLiteral("Xvfb named no display");
-    if (!takesConnections(display())) {
-        const QString said = QString::fromLocal8Bit(m_server.readAllStandardError());
-        end(m_server);
-        return QStringLiteral("Xvfb on ") + display() + QStringLiteral(" took no connection: ") + said;
-    }
-    return {};
+    return ok ? QString() : QStringLiteral("Xvfb named no display");
 }
 
 QString TestXServer::startWindowManager(const QString& program, const QStringList& arguments) {
@@ -129,12 +109,11 @@ QString TestXServer::startWindowManager(const QString& program, const QStringLis
     endWithTheTest(m_windowManager);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     // Now and then a window manager that has just started on a new server does not take
-    // the screen; started again, it does.
+    // the screen, or cannot even open its display while this process can (seen at the
+    // start of the suite, with many servers starting): it is tried again on a server
+    // started in its place.
     QString said;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // After a window manager that could not open its display (seen now and then at
-        // the start of the suite, with many servers starting, while this process could),
-        // it is tried on another server in its place.
         if (attempt > 0) {
             said += QStringLiteral("[%1 given up] ").arg(display());
             const QStringList arguments = m_server.arguments();

@@ -43,7 +43,7 @@ const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kS
 // work longer than a large photo takes. One decoder of sounds, and a second beside a long
 // wave. Those beyond the first ones end after half a minute without work.
 const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000, 500};
-const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000, 500};
+const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000};
 
 // The asks of both decoders are numbered apart: the lowest bit tells whose.
 quint64 pictureAsk(quint64 id) {

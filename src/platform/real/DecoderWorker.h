@@ -52,11 +52,10 @@ public:
     int socket() const { return m_socket; }
     int pidfd() const { return m_pidfd; }
     const DecodedAnswer::Arena& arena() const { return m_arenaMap; }
-    // Its processor time (all its threads) in nanoseconds; -1 when unknown.
-    qint64 cpuNs() const;
-    // The same, as read at most `staleNs` ago. Reading another process's clock is a call
-    // into the kernel that walks its threads; a small picture's round trip would read it
-    // several times over, where the bounds it is held to are seconds.
+    // Its processor time (all its threads) in nanoseconds, as read at most `staleNs` ago;
+    // -1 when unknown. Reading another process's clock is a call into the kernel that
+    // walks its threads; a small picture's round trip would read it several times over,
+    // where the bounds it is held to are tenths of seconds and more.
     qint64 cpuNsWithin(qint64 staleNs);
     // Reaps it when it has ended: whether it has, and with `status`.
     bool reap(int* status);
@@ -65,6 +64,7 @@ public:
 
 private:
     bool makeArena();
+    qint64 cpuNs() const;
     void readOutput();
 
     int m_serial;
