@@ -23,6 +23,10 @@ std::optional<Version> version(const QString& path) {
                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000};
 }
 
+QString Version::key() const {
+    return QStringLiteral("%1|%2|%3").arg(absolutePath).arg(changedMs).arg(size);
+}
+
 int open(const QString& path, struct stat* opened) {
     if (!is(path)) return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

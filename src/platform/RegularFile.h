@@ -25,6 +25,8 @@ struct Version {
     QString absolutePath;
     qint64 size = 0;
     qint64 changedMs = 0; // milliseconds since 1970, whatever the time zone
+    // The three in one text, for a cache's key: a changed file has another.
+    QString key() const;
 };
 // The version `path` names now; nothing when it is no regular file (a link to one counts).
 // Read from the file's status alone: no time zone is looked up.

@@ -69,14 +69,11 @@ Pictures::Now lookup(const QString& path, const QSize& size, const QColor& backg
                      QObject* context, Pictures::Arrived arrived) {
     const std::optional<RegularFile::Version> file = RegularFile::version(path);
     if (!file) return {};
-    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7")
-                            .arg(file->absolutePath)
-                            .arg(file->changedMs)
-                            .arg(file->size)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(background.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(box ? 1 : 0);
+    const QString key = file->key() + QStringLiteral("|%1x%2|%3|%4")
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(background.rgba(), 8, 16, QLatin1Char('0'))
+                                          .arg(box ? 1 : 0);
     if (const QImage* kept = cache().images.object(key)) return {*kept, false};
     Waiter waiter{context, context != nullptr, std::move(arrived)};
     // Asked again while it is still to come: it comes to both.

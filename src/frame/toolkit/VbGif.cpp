@@ -60,7 +60,7 @@ void VbGif::setFile(const QString& path) {
         emit started(false);
         return;
     }
-    m_key = QStringLiteral("%1|%2|%3").arg(file->absolutePath).arg(file->changedMs).arg(file->size);
+    m_key = file->key();
     m_due = 0;
     want(0, true);
 }

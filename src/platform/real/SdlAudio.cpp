@@ -6,7 +6,6 @@
 #include "platform/real/SteadyClock.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 #include <SDL.h>
