@@ -75,7 +75,11 @@ QString TestXServer::start(const QSize& size) {
                          QStringLiteral("0"),
                          QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                          QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")};
+                         QStringLiteral("tcp"),
+                         // As a desktop's server: one that lost its last client would start
+                         // afresh and meanwhile refuse new ones, and the tests' looks come
+                         // and go while a window manager or the program connects.
+                         QStringLiteral("-noreset")};
         if (last > 0) args.prepend(QStringLiteral(":%1").arg(number));
         why = startServer(args);
         if (why.isEmpty()) return {};
@@ -109,9 +113,7 @@ QString TestXServer::startWindowManager(const QString& program, const QStringLis
     endWithTheTest(m_windowManager);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     // Now and then a window manager that has just started on a new server does not take
-    // the screen, or cannot even open its display while this process can (seen at the
-    // start of the suite, with many servers starting): it is tried again on a server
-    // started in its place.
+    // the screen: it is tried again on a server started in its place.
     QString said;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
