@@ -5,6 +5,8 @@
 #include "platform/RegularFile.h"
 
 #include <QCache>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace {
 // A frame that asks less than this is shown kShortestMs (as browsers show it): a file
@@ -21,6 +23,18 @@ QCache<QString, VbGif::Frame>& keptFrames() {
 QString frameKey(const QString& file, int index) {
     return file + QLatin1Char('#') + QString::number(index);
 }
+
+// The ask for the frame after the one shown, for the frame and file it was posted for.
+class AskAhead : public QEvent {
+public:
+    AskAhead(quint64 file, int shown) : QEvent(type()), file(file), shown(shown) {}
+    static QEvent::Type type() {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    const quint64 file;
+    const int shown;
+};
 
 } // namespace
 
@@ -123,7 +137,7 @@ void VbGif::show(int index, Frame shown) {
     setPixmap(m_shown.pixmap);
     if (first) m_size = m_shown.pixmap.size();
     scheduleNext();
-    ahead();
+    aheadAfterPaint();
     // Last: the screen may give the control another file when it hears this.
     if (first)
         emit started(true);
@@ -134,6 +148,21 @@ void VbGif::show(int index, Frame shown) {
 void VbGif::ahead() {
     if (m_ended) return;
     want(m_shown.last ? 0 : m_current + 1);
+}
+
+void VbGif::aheadAfterPaint() {
+    // The screen's paint is posted at low priority: posted after it, at the same priority,
+    // the ask comes once the frame is on the screen. Asked at once, the ask (and the
+    // decoder it wakes on this processor) would hold the frame off the screen.
+    QCoreApplication::postEvent(this, new AskAhead(m_files, m_current), Qt::LowEventPriority);
+}
+
+bool VbGif::event(QEvent* e) {
+    if (e->type() != AskAhead::type()) return QLabel::event(e);
+    const auto* ask = static_cast<const AskAhead*>(e);
+    // Another file since, or another frame shown: that one asked for its own next.
+    if (ask->file == m_files && ask->shown == m_current) ahead();
+    return true;
 }
 
 void VbGif::endHere() {

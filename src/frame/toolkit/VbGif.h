@@ -61,6 +61,9 @@ private:
     // By value: the frame shown may be the one decoded ahead, which this clears.
     void show(int index, Frame shown);
     void ahead();
+    // Asks for the next frame once the screen has painted the one just shown.
+    void aheadAfterPaint();
+    bool event(QEvent* e) override;
     void advance();
     void scheduleNext();
     // The frame after the one shown, and whether the animation goes on to it.
