@@ -1,6 +1,7 @@
 #include "platform/DesktopWindow.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -55,6 +56,9 @@ QList<long> property(Display* display, Window window, Atom name, Atom type, long
 // A window rolled up to its title bar (a button of xfwm4's title bar, marco's window
 // menu) shows neither its text nor its buttons, and keys no longer reach it: a message
 // box then waits for an answer that cannot be given. It is rolled down again.
+//
+// A full-screen window that the window manager lets go of the full screen is asked to be
+// full screen again.
 class KeptInView : public QAbstractNativeEventFilter {
 public:
     static KeptInView& instance() {
@@ -65,7 +69,10 @@ public:
         }
         return *filter;
     }
-    void watch(QWidget* window) { m_windows << window; }
+    void watch(QWidget* window, bool fullScreen) {
+        m_windows << window;
+        if (fullScreen) m_fullScreen << window;
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -78,11 +85,15 @@ public:
             m_showing = XInternAtom(display, "_NET_SHOWING_DESKTOP", False);
             m_state = XInternAtom(display, "_NET_WM_STATE", False);
             m_shaded = XInternAtom(display, "_NET_WM_STATE_SHADED", False);
+            m_full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+            m_hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
         }
         if (change->window == DefaultRootWindow(display) && change->atom == m_showing)
             leaveShowingDesktop(display);
-        else if (change->atom == m_state)
+        else if (change->atom == m_state) {
             rollDown(display, change->window);
+            keepFullScreen(display, change->window);
+        }
         return false;
     }
 
@@ -109,6 +120,34 @@ private:
         // Removed (0), as an ordinary program asks for it (1).
         askWindowManager(display, window, m_state, {0, long(m_shaded), 0, 1});
     }
+    // A window manager may let go of a window's full screen on its own: xfwm4 does now
+    // and then when the display is switched while it takes the window on, and leaves it
+    // at the size it had before, larger than the screen. It is asked for it again, as an
+    // ordinary program asks. Qt cannot be asked: it still takes the window for full
+    // screen and sends nothing. A minimised window is left to come back as it does.
+    void keepFullScreen(Display* display, xcb_window_t window) {
+        m_fullScreen.removeAll(nullptr);
+        const auto it = std::find_if(m_fullScreen.cbegin(), m_fullScreen.cend(), [window](const QPointer<QWidget>& w) {
+            return w->isVisible() && w->internalWinId() == window;
+        });
+        if (it == m_fullScreen.cend()) return;
+        const QList<long> state = property(display, window, m_state, XA_ATOM, 64);
+        if (state.contains(long(m_full)) || state.contains(long(m_hidden)) || (*it)->isMinimized()) return;
+        // At most once a second: a window manager that will not have it is not asked for
+        // ever; one that only took long is asked again then.
+        if (m_fullAsked.isValid() && m_fullAsked.elapsed() < kAskEveryMs) {
+            if (!m_askAgain) {
+                m_askAgain = true;
+                QTimer::singleShot(int(kAskEveryMs - m_fullAsked.elapsed()), [this, window] {
+                    m_askAgain = false;
+                    if (Display* d = x11Display()) keepFullScreen(d, window);
+                });
+            }
+            return;
+        }
+        m_fullAsked.start();
+        askWindowManager(display, window, m_state, {1, long(m_full), 0, 1});
+    }
     static void askWindowManager(Display* display, Window window, Atom message,
                                  std::initializer_list<long> data) {
         XEvent request{};
@@ -127,10 +166,16 @@ private:
             if (w->isVisible()) return true;
         return false;
     }
+    static constexpr qint64 kAskEveryMs = 1000;
     QList<QPointer<QWidget>> m_windows;
+    QList<QPointer<QWidget>> m_fullScreen; // of m_windows, those shown full screen
+    QElapsedTimer m_fullAsked;
+    bool m_askAgain = false;
     Atom m_showing = None;
     Atom m_state = None;
     Atom m_shaded = None;
+    Atom m_full = None;
+    Atom m_hidden = None;
 };
 
 class Restorer : public QObject {
@@ -187,5 +232,5 @@ void DesktopWindow::refuseMinimiseAndMaximise(QWidget* window) {
 
 void DesktopWindow::keepRestored(QWidget* window, bool fullScreen) {
     window->installEventFilter(new Restorer(window, fullScreen));
-    if (x11Display()) KeptInView::instance().watch(window);
+    if (x11Display()) KeptInView::instance().watch(window, fullScreen);
 }

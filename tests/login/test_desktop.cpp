@@ -464,8 +464,9 @@ int keyboardNextHelper(Checks& c, const QString& end) {
     return c.failures;
 }
 
-// The full-screen window, minimised or hidden by the desktop's "show desktop" key, comes
-// back full screen on the display as the program switched it.
+// The full-screen window, let go of by the window manager, minimised or hidden by the
+// desktop's "show desktop" key, comes back full screen on the display as the program
+// switched it.
 int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
     Program p;
     p.start();
@@ -482,24 +483,39 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
                XWindows::atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")) &&
                QGuiApplication::focusWindow() == stage.windowHandle();
     };
-    const auto where = [&] {
+    // What the window is once the wait is over (read after it, not with the arguments).
+    const auto fullScreenNow = [&](const QString& what) {
+        const bool ok = Checks::waitFor(fullScreen);
         const QRect g = XWindows::geometry(id);
-        return QStringLiteral(": %1,%2 %3 x %4, %5")
-            .arg(g.x())
-            .arg(g.y())
-            .arg(g.width())
-            .arg(g.height())
-            .arg(XWindows::atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')));
+        c.check(ok, what + QStringLiteral(": %1,%2 %3 x %4, %5%6%7%8")
+                              .arg(g.x())
+                              .arg(g.y())
+                              .arg(g.width())
+                              .arg(g.height())
+                              .arg(XWindows::atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')))
+                              .arg(stage.windowHandle()->isExposed() ? "" : ", not exposed")
+                              .arg(XWindows::viewable(id) ? "" : ", not viewable")
+                              .arg(QGuiApplication::focusWindow() == stage.windowHandle() ? "" : ", not active"));
     };
-    c.check(Checks::waitFor(fullScreen),
-            QStringLiteral("the home screen is full screen and active") + where());
+    fullScreenNow(QStringLiteral("the home screen is full screen and active"));
+
+    // Let go of by the window manager (a key of the desktop, or the window manager itself
+    // after a switch of the display): full screen again.
+    XWindows::requestLeaveFullScreen(id);
+    // Seen with no event let through: the program cannot have answered yet.
+    QElapsedTimer letGo;
+    letGo.start();
+    while (XWindows::atoms(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")) &&
+           letGo.elapsed() < kDeadline)
+        QTest::qSleep(10);
+    c.check(letGo.elapsed() < kDeadline, QStringLiteral("the window manager let go of the full screen"));
+    fullScreenNow(QStringLiteral("back full screen and active after the window manager let go of it"));
 
     HiddenWatch hidden(&stage);
     XWindows::requestMinimise(id);
     c.check(Checks::waitFor([&] { return hidden.times == 1; }),
             QStringLiteral("the full-screen window was minimised"));
-    c.check(Checks::waitFor(fullScreen),
-            QStringLiteral("back full screen and active after being minimised") + where());
+    fullScreenNow(QStringLiteral("back full screen and active after being minimised"));
     Checks::shot(QStringLiteral("minimised"));
 
     c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
@@ -507,8 +523,7 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
             QStringLiteral("pressed ") + showDesktopKey);
     c.check(Checks::waitFor([&] { return hidden.times == 2; }),
             QStringLiteral("the full-screen window was hidden to show the desktop"));
-    c.check(Checks::waitFor(fullScreen),
-            QStringLiteral("back full screen and active after \"show desktop\"") + where());
+    fullScreenNow(QStringLiteral("back full screen and active after \"show desktop\""));
     Checks::shot(QStringLiteral("desktop"));
     return c.failures;
 }

@@ -306,6 +306,14 @@ void XWindows::requestRollUp(quint64 window) {
                      {1, long(XInternAtom(c.dpy, "_NET_WM_STATE_SHADED", False)), 0, 2});
 }
 
+void XWindows::requestLeaveFullScreen(quint64 window) {
+    Connection c;
+    if (!c) return;
+    // Removed (0), as the user asks for it (2).
+    askWindowManager(window, "_NET_WM_STATE",
+                     {0, long(XInternAtom(c.dpy, "_NET_WM_STATE_FULLSCREEN", False)), 0, 2});
+}
+
 quint64 XWindows::inputFocus() {
     Connection c;
     Window focus = 0;

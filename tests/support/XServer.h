@@ -68,6 +68,9 @@ void requestMinimise(quint64 window);
 // Asks the window manager to roll the window up to its title bar, as a button of the
 // title bar or the window's menu does.
 void requestRollUp(quint64 window);
+// Asks the window manager to take the window out of full screen, as a desktop's key for
+// it does.
+void requestLeaveFullScreen(quint64 window);
 // The window with the keyboard focus.
 quint64 inputFocus();
 } // namespace XWindows
