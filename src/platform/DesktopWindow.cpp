@@ -127,9 +127,10 @@ private:
     // screen and sends nothing. A minimised window is left to come back as it does.
     void keepFullScreen(Display* display, xcb_window_t window) {
         m_fullScreen.removeAll(nullptr);
-        const auto it = std::find_if(m_fullScreen.cbegin(), m_fullScreen.cend(), [window](const QPointer<QWidget>& w) {
-            return w->isVisible() && w->internalWinId() == window;
-        });
+        const auto it =
+            std::find_if(m_fullScreen.cbegin(), m_fullScreen.cend(), [window](const QPointer<QWidget>& w) {
+                return w->isVisible() && w->internalWinId() == window;
+            });
         if (it == m_fullScreen.cend()) return;
         const QList<long> state = property(display, window, m_state, XA_ATOM, 64);
         if (state.contains(long(m_full)) || state.contains(long(m_hidden)) || (*it)->isMinimized()) return;

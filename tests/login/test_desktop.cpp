@@ -488,14 +488,15 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
         const bool ok = Checks::waitFor(fullScreen);
         const QRect g = XWindows::geometry(id);
         c.check(ok, what + QStringLiteral(": %1,%2 %3 x %4, %5%6%7%8")
-                              .arg(g.x())
-                              .arg(g.y())
-                              .arg(g.width())
-                              .arg(g.height())
-                              .arg(XWindows::atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')))
-                              .arg(stage.windowHandle()->isExposed() ? "" : ", not exposed")
-                              .arg(XWindows::viewable(id) ? "" : ", not viewable")
-                              .arg(QGuiApplication::focusWindow() == stage.windowHandle() ? "" : ", not active"));
+                               .arg(g.x())
+                               .arg(g.y())
+                               .arg(g.width())
+                               .arg(g.height())
+                               .arg(XWindows::atoms(id, "_NET_WM_STATE").join(QLatin1Char(' ')))
+                               .arg(stage.windowHandle()->isExposed() ? "" : ", not exposed")
+                               .arg(XWindows::viewable(id) ? "" : ", not viewable")
+                               .arg(QGuiApplication::focusWindow() == stage.windowHandle() ? ""
+                                                                                           : ", not active"));
     };
     fullScreenNow(QStringLiteral("the home screen is full screen and active"));
 
