@@ -90,10 +90,8 @@ public:
         }
         if (change->window == DefaultRootWindow(display) && change->atom == m_showing)
             leaveShowingDesktop(display);
-        else if (change->atom == m_state) {
-            rollDown(display, change->window);
-            keepFullScreen(display, change->window);
-        }
+        else if (change->atom == m_state)
+            stateChanged(display, change->window);
         return false;
     }
 
@@ -110,38 +108,37 @@ private:
                 break;
             }
     }
-    void rollDown(Display* display, xcb_window_t window) {
+    // The window manager changed the state of a window: of one of the program's shown
+    // windows, it is read once for all that is undone.
+    void stateChanged(Display* display, xcb_window_t window) {
         m_windows.removeAll(nullptr);
-        const bool ours =
-            std::any_of(m_windows.cbegin(), m_windows.cend(), [window](const QPointer<QWidget>& w) {
+        const auto it =
+            std::find_if(m_windows.cbegin(), m_windows.cend(), [window](const QPointer<QWidget>& w) {
                 return w->isVisible() && w->internalWinId() == window;
             });
-        if (!ours || !property(display, window, m_state, XA_ATOM, 64).contains(long(m_shaded))) return;
-        // Removed (0), as an ordinary program asks for it (1).
-        askWindowManager(display, window, m_state, {0, long(m_shaded), 0, 1});
+        if (it == m_windows.cend()) return;
+        const QList<long> state = property(display, window, m_state, XA_ATOM, 64);
+        if (state.contains(long(m_shaded)))
+            // Removed (0), as an ordinary program asks for it (1).
+            askWindowManager(display, window, m_state, {0, long(m_shaded), 0, 1});
+        if (m_fullScreen.contains(*it) && !state.contains(long(m_full)) && !state.contains(long(m_hidden)) &&
+            !(*it)->isMinimized())
+            askFullScreen(display, window);
     }
     // A window manager may let go of a window's full screen on its own: xfwm4 does now
     // and then when the display is switched while it takes the window on, and leaves it
     // at the size it had before, larger than the screen. It is asked for it again, as an
     // ordinary program asks. Qt cannot be asked: it still takes the window for full
     // screen and sends nothing. A minimised window is left to come back as it does.
-    void keepFullScreen(Display* display, xcb_window_t window) {
-        m_fullScreen.removeAll(nullptr);
-        const auto it =
-            std::find_if(m_fullScreen.cbegin(), m_fullScreen.cend(), [window](const QPointer<QWidget>& w) {
-                return w->isVisible() && w->internalWinId() == window;
-            });
-        if (it == m_fullScreen.cend()) return;
-        const QList<long> state = property(display, window, m_state, XA_ATOM, 64);
-        if (state.contains(long(m_full)) || state.contains(long(m_hidden)) || (*it)->isMinimized()) return;
+    void askFullScreen(Display* display, xcb_window_t window) {
         // At most once a second: a window manager that will not have it is not asked for
-        // ever; one that only took long is asked again then.
+        // ever; one that only took long is asked again then, if it still has to be.
         if (m_fullAsked.isValid() && m_fullAsked.elapsed() < kAskEveryMs) {
             if (!m_askAgain) {
                 m_askAgain = true;
                 QTimer::singleShot(int(kAskEveryMs - m_fullAsked.elapsed()), [this, window] {
                     m_askAgain = false;
-                    if (Display* d = x11Display()) keepFullScreen(d, window);
+                    if (Display* d = x11Display()) stateChanged(d, window);
                 });
             }
             return;

@@ -18,7 +18,8 @@ void refuseMinimiseAndMaximise(QWidget* window);
 // Whatever minimises the window anyway (a window manager that offers it all the same, a
 // key of the desktop), it comes back at once, as it was: a full-screen window full
 // screen on the display as it is then. A full-screen window that the window manager
-// lets go of the full screen is made full screen again. A window rolled up to its title bar is rolled
-// down at once. A desktop's "show desktop" is left again while such a window is shown.
+// lets go of the full screen is made full screen again. A window rolled up to its title
+// bar is rolled down at once. A desktop's "show desktop" is left again while such a
+// window is shown.
 void keepRestored(QWidget* window, bool fullScreen = false);
 } // namespace DesktopWindow
