@@ -180,5 +180,7 @@ function(ovanta_bound_waits)
     ovanta_test_property(${ARGN} PROPERTY DISABLED TRUE)
   else()
     ovanta_test_property(${ARGN} PROPERTY TIMEOUT 900)
+    # Qt's own watchdog ends a test function after 5 minutes: it gets the same time.
+    ovanta_test_property(${ARGN} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=900000)
   endif()
 endfunction()
