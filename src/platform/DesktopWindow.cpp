@@ -69,10 +69,7 @@ public:
         }
         return *filter;
     }
-    void watch(QWidget* window, bool fullScreen) {
-        m_windows << window;
-        if (fullScreen) m_fullScreen << window;
-    }
+    void watch(QWidget* window, bool fullScreen) { m_windows.append({window, fullScreen}); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -103,26 +100,25 @@ private:
         // Not every window manager gives the focus back: the window shown last (a
         // dialog over the full-screen window) takes it, as it had it before.
         for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
-            if ((*it)->isVisible()) {
-                (*it)->activateWindow();
+            if (it->window->isVisible()) {
+                it->window->activateWindow();
                 break;
             }
     }
     // The window manager changed the state of a window: of one of the program's shown
     // windows, it is read once for all that is undone.
     void stateChanged(Display* display, xcb_window_t window) {
-        m_windows.removeAll(nullptr);
-        const auto it =
-            std::find_if(m_windows.cbegin(), m_windows.cend(), [window](const QPointer<QWidget>& w) {
-                return w->isVisible() && w->internalWinId() == window;
-            });
+        forgetDeleted();
+        const auto it = std::find_if(m_windows.cbegin(), m_windows.cend(), [window](const Watched& w) {
+            return w.window->isVisible() && w.window->internalWinId() == window;
+        });
         if (it == m_windows.cend()) return;
         const QList<long> state = property(display, window, m_state, XA_ATOM, 64);
         if (state.contains(long(m_shaded)))
             // Removed (0), as an ordinary program asks for it (1).
             askWindowManager(display, window, m_state, {0, long(m_shaded), 0, 1});
-        if (m_fullScreen.contains(*it) && !state.contains(long(m_full)) && !state.contains(long(m_hidden)) &&
-            !(*it)->isMinimized())
+        if (it->fullScreen && !state.contains(long(m_full)) && !state.contains(long(m_hidden)) &&
+            !it->window->isMinimized())
             askFullScreen(display, window);
     }
     // A window manager may let go of a window's full screen on its own: xfwm4 does now
@@ -159,14 +155,20 @@ private:
         XFlush(display);
     }
     bool anyWindowShown() {
-        m_windows.removeAll(nullptr);
-        for (const QPointer<QWidget>& w : std::as_const(m_windows))
-            if (w->isVisible()) return true;
-        return false;
+        forgetDeleted();
+        return std::any_of(m_windows.cbegin(), m_windows.cend(),
+                           [](const Watched& w) { return w.window->isVisible(); });
+    }
+    // Windows deleted since are no longer watched.
+    void forgetDeleted() {
+        m_windows.removeIf([](const Watched& w) { return w.window.isNull(); });
     }
     static constexpr qint64 kAskEveryMs = 1000;
-    QList<QPointer<QWidget>> m_windows;
-    QList<QPointer<QWidget>> m_fullScreen; // of m_windows, those shown full screen
+    struct Watched {
+        QPointer<QWidget> window;
+        bool fullScreen = false; // shown full screen
+    };
+    QList<Watched> m_windows;
     QElapsedTimer m_fullAsked;
     bool m_askAgain = false;
     Atom m_showing = None;
