@@ -20,7 +20,7 @@
 namespace DecodeProtocol {
 
 constexpr std::uint32_t kMagic = 0x4F564443; // "OVDC"
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 
 constexpr int kSocketFd = 3;
 constexpr int kArenaFd = 4;
@@ -30,18 +30,38 @@ enum class Kind : std::uint32_t {
     Picture,   // program: a picture (its first frame for an animation)
     Frame,     // program: one frame of an animation, composed on its whole screen
     Wave,      // program: a wave, converted to the device's format
-    Taken,     // decoder: has the request and its file, and is at work on it
+    Taken,     // decoder: has the request and its file, before it reads a byte of it
     Answer,    // decoder: the result, or that there is none
     Room,      // decoder: asks memory for a result larger than the arena (`bytes`)
     RoomGiven, // program: the memory asked for (its descriptor), or none
+    Found,     // decoder: what the file is (`code`: Found), once its first bytes are read
 };
 
-enum class Status : std::uint32_t { Decoded = 0, Unreadable = 1 };
+// Answer: whether there is a result, and when there is none, why (for the program's log:
+// a teacher can tell a damaged file from one of a kind the program does not show).
+enum class Status : std::uint32_t {
+    Decoded = 0,
+    Unreadable = 1, // damaged, cut short, or nothing the decoder knows in it
+    OtherKind = 2,  // a kind the decoder does not read (`what`: FileKind)
+    TooLarge = 3,   // larger than any picture or sound may be (`width` x `height` found)
+};
+
+// What a file the decoder does not read looks like, told from its first bytes.
+enum class FileKind : std::uint32_t { Unknown = 0, WebP, Heic, Avif, Tiff, Svg, Text, Psd, Jpeg2000, JpegXl };
+
+// Picture: what is done to a picture asked for a box once it is at the box's size, so that
+// the window thread shows it as it comes.
+enum class Finish : std::uint32_t {
+    None = 0,
+    // A sprite of a sprite field: scaled to the box pixel for pixel (nearest), then every
+    // near-black pixel (no channel above 1) made see-through and every other one opaque.
+    SpriteKey = 1,
+};
 
 // Ready: what confines the decoder (bits).
 enum class Confined : std::uint32_t { NoNewPrivileges = 1, Filter = 2, FileSystem = 4, NoCapabilities = 8 };
 
-// Taken: what the decoder found the file to be (bits).
+// Found: what the decoder found the file to be (bits).
 enum class Found : std::uint32_t {
     // Drawn at the size asked (a metafile): its cost depends on that size, and a picture
     // asked at a size comes at that size.
@@ -55,8 +75,10 @@ struct Message {
     std::uint32_t magic = kMagic;
     Kind kind = Kind::Ready;
     std::uint64_t id = 0;
-    // Ready: kVersion. Taken: Found. Answer: Status.
+    // Ready: kVersion. Found: Found. Answer: Status.
     std::uint32_t code = 0;
+    // Answer with Status::OtherKind: FileKind.
+    std::uint32_t what = 0;
     // Picture: the size a metafile is drawn at (0 x 0: its own) and its ground (ARGB);
     // with `box`, the box the picture is shown stretched over, which it comes at.
     // Answer to a picture or frame: the pixels' size.
@@ -64,6 +86,8 @@ struct Message {
     std::int32_t height = 0;
     std::uint32_t background = 0;
     std::uint32_t box = 0;
+    // Picture asked for a box: Finish.
+    std::uint32_t finish = 0;
     // Frame: which one. Answer to a frame: its delay, the animation's loops (as Qt's
     // readers count them: -1 for ever, 0 once more), whether it was the last.
     std::int32_t frame = 0;

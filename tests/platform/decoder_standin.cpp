@@ -217,9 +217,11 @@ void misbehave(const QByteArray& what, const Message& request) {
     }
     if (what == "crash-drawn") {
         // Crashes in a file drawn at the size asked, as a metafile is.
-        Message t = taken(request);
-        t.code = quint32(DecodeProtocol::Found::DrawnAtSize);
-        send(t);
+        send(taken(request));
+        Message f = taken(request);
+        f.kind = Kind::Found;
+        f.code = quint32(DecodeProtocol::Found::DrawnAtSize);
+        send(f);
         log("taken");
         std::abort();
     }
@@ -337,8 +339,10 @@ void misbehave(const QByteArray& what, const Message& request) {
     if (what == "room" || what == "room-scribble") {
         const int room = inRoom(request, a);
         send(a);
-        if (what == "room-scribble") g_scribbleLater = room;
-        else if (room >= 0) ::close(room);
+        if (what == "room-scribble")
+            g_scribbleLater = room;
+        else if (room >= 0)
+            ::close(room);
         return;
     }
     if (what == "room-kept") {
@@ -381,8 +385,9 @@ void misbehave(const QByteArray& what, const Message& request) {
     if (what == "room-oversize") {
         // More than any result of the request may take.
         const std::uint64_t most = wave ? DecodeProtocol::kMostWaveBytes
-                                   : request.box ? std::uint64_t(request.width) * std::uint64_t(request.height) * 4
-                                                 : DecodeProtocol::kMostPictureBytes;
+                                   : request.box
+                                       ? std::uint64_t(request.width) * std::uint64_t(request.height) * 4
+                                       : DecodeProtocol::kMostPictureBytes;
         const int room = askRoom(request, most + 4096);
         if (room >= 0) ::close(room);
         send(a);

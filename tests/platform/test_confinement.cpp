@@ -191,7 +191,7 @@ public:
                 if (!DecodeSocket::send(m_socket, given, *room ? (*room)->descriptor() : -1)) return std::nullopt;
                 continue;
             }
-            if (!m || m->kind != Kind::Taken) return m;
+            if (!m || (m->kind != Kind::Taken && m->kind != Kind::Found)) return m;
         }
     }
 

@@ -176,13 +176,22 @@ Message DecodeServer::answer(const Message& request, int file) {
     a.kind = Kind::Answer;
     a.id = request.id;
     a.code = quint32(DecodeProtocol::Status::Unreadable);
-    MappedFile mapped(file);
+    // Taken before a byte of the file is read: a read that stalls (a network share) is
+    // then this request's, not a decoder that does not listen.
     Message taken;
     taken.kind = Kind::Taken;
     taken.id = request.id;
-    taken.code = found(request, mapped.bytes());
     if (!send(taken)) {
         a.kind = Kind::Ready; // the program is gone: no answer
+        return a;
+    }
+    MappedFile mapped(file);
+    Message what;
+    what.kind = Kind::Found;
+    what.id = request.id;
+    what.code = found(request, mapped.bytes());
+    if (!send(what)) {
+        a.kind = Kind::Ready;
         return a;
     }
     if (!mapped.isValid()) return a;

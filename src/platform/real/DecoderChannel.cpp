@@ -72,9 +72,10 @@ QString printable(const QByteArray& line) {
     return text;
 }
 
-// The most bytes a result of the request may take.
-std::uint64_t mostResultBytes(const Message& request) {
-    if (request.kind == Kind::Wave) return DecodeProtocol::kMostWaveBytes;
+// The most bytes a result of the request may take, `most` when the asker knows better.
+std::uint64_t mostResultBytes(const Message& request, std::uint64_t most) {
+    if (request.kind == Kind::Wave)
+        return most ? std::min(most, DecodeProtocol::kMostWaveBytes) : DecodeProtocol::kMostWaveBytes;
     if (request.kind == Kind::Picture && request.box)
         return DecodedAnswer::mostPictureBytes(QSize(request.width, request.height));
     return DecodeProtocol::kMostPictureBytes;
@@ -190,7 +191,9 @@ void DecoderChannel::keepWorkers() {
     if (m_closing || backedOff()) return;
     const auto alive = [](const std::unique_ptr<Worker>& w) { return w->process.running(); };
     const auto starting = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && !w->ready; };
-    const auto free = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && w->ready && !w->current; };
+    const auto free = [&alive](const std::unique_ptr<Worker>& w) {
+        return alive(w) && w->ready && !w->current;
+    };
     int count = running();
     const bool anyStarting = std::any_of(m_workers.begin(), m_workers.end(), starting);
     // The least: the first at once, the others one after the other once the channel is
@@ -203,9 +206,10 @@ void DecoderChannel::keepWorkers() {
     // A request that broke a decoder waits for a new one.
     for (const Request& r : m_waiting) {
         if (r.freshAfter < 0 || r.cancelled) continue;
-        const bool fresh = std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
-            return alive(w) && w->taken == 0 && w->process.serial() > r.freshAfter && !w->current;
-        });
+        const bool fresh =
+            std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
+                return alive(w) && w->taken == 0 && w->process.serial() > r.freshAfter && !w->current;
+            });
         if (fresh) break;
         // The pool is full: a decoder without work gives way to a new one.
         if (count >= m_pool.most) {
@@ -226,24 +230,30 @@ void DecoderChannel::keepWorkers() {
         return;
     const qint64 now = steadyNowMs();
     const bool held = std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
-        return alive(w) && w->current && w->current->taken && now - w->current->sentAtMs > m_pool.spareAfterMs;
+        return alive(w) && w->current && w->current->taken &&
+               now - w->current->sentAtMs > m_pool.spareAfterMs;
     });
     if (held) spawn();
 }
 
 quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject* context, Done done,
-                            std::size_t frameBytes, Wanted wanted) {
+                            std::size_t frameBytes, Wanted wanted, std::uint64_t mostBytes) {
     // A link to a regular file counts, as it does where the file is opened.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     Request r;
     r.message = request;
     r.path = path;
-    r.key = FileKey{path,          0,
-                    0,             request.kind,
-                    request.width, request.height,
-                    request.frame, request.box,
-                    request.background};
+    r.key = FileKey{path,
+                    0,
+                    0,
+                    request.kind,
+                    request.width,
+                    request.height,
+                    request.frame,
+                    request.box,
+                    request.background,
+                    request.finish};
     r.key.take(st);
     if (remembered(r.key)) return 0;
     // No decoder to be had for a while: nothing is asked of one.
@@ -253,6 +263,7 @@ quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject
     r.hasContext = context != nullptr;
     r.done = std::move(done);
     r.frameBytes = frameBytes;
+    r.mostBytes = mostBytes;
     r.wanted = std::move(wanted);
     const quint64 id = r.id;
     m_waiting.push_back(std::move(r));
@@ -442,7 +453,6 @@ void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
     Current& c = *w.current;
     if (m.kind == Kind::Taken && !c.taken) {
         c.taken = true;
-        c.drawnAtSize = (m.code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
         c.cpuAtTakeNs = w.process.cpuNsWithin(kCpuStaleNs);
         c.movedAtMs = steadyNowMs();
         ++w.taken;
@@ -450,6 +460,11 @@ void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
     }
     if (!c.taken) {
         broke(w);
+        return;
+    }
+    if (m.kind == Kind::Found && !c.found && !c.roomAsked) {
+        c.found = true;
+        c.drawnAtSize = (m.code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
         return;
     }
     if (m.kind == Kind::Room)
@@ -463,7 +478,7 @@ void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
 void DecoderChannel::onRoom(Worker& w, const Message& m) {
     Current& c = *w.current;
     // One room a request, no larger than its result may be.
-    if (c.roomAsked || m.bytes == 0 || m.bytes > mostResultBytes(c.request.message)) {
+    if (c.roomAsked || m.bytes == 0 || m.bytes > mostResultBytes(c.request.message, c.request.mostBytes)) {
         finishCurrent(w, End::Breach);
         return;
     }
@@ -529,7 +544,8 @@ void DecoderChannel::tellConfinement(quint32 confined) {
     told = true;
     QStringList missing;
     if (!(confined & quint32(Confined::NoNewPrivileges))) missing << QStringLiteral("no new privileges");
-    if (!(confined & quint32(Confined::NoCapabilities))) missing << QStringLiteral("giving up its capabilities");
+    if (!(confined & quint32(Confined::NoCapabilities)))
+        missing << QStringLiteral("giving up its capabilities");
     if (!(confined & quint32(Confined::Filter))) missing << QStringLiteral("the system call filter");
     if (!(confined & quint32(Confined::FileSystem)))
         missing << QStringLiteral("the file system's closing (Landlock, not offered by this system)");
@@ -641,7 +657,8 @@ void DecoderChannel::checkBounds(Worker& w) {
         return;
     }
     if (now - c.sentAtMs > m_bounds.wallMs) {
-        note(QStringLiteral("was at %1 for over %2 s: it was ended").arg(c.request.path, seconds(m_bounds.wallMs)));
+        note(QStringLiteral("was at %1 for over %2 s: it was ended")
+                 .arg(c.request.path, seconds(m_bounds.wallMs)));
         finishCurrent(w, End::Stalled);
     }
 }
@@ -689,7 +706,7 @@ void DecoderChannel::finishCurrent(Worker& w, End how, std::optional<Result> res
     case End::Crashed:
     case End::Breach:
     case End::Crossed: {
-        const QString why = how == End::Crossed ? QStringLiteral("worked past the processor bound")
+        const QString why = how == End::Crossed   ? QStringLiteral("worked past the processor bound")
                             : how == End::Crashed ? QStringLiteral("crashed the decoder")
                                                   : QStringLiteral("made the decoder break its rules");
         if (how == End::Breach)
@@ -713,7 +730,8 @@ void DecoderChannel::finishCurrent(Worker& w, End how, std::optional<Result> res
         if (++r.resent < 2) {
             m_waiting.push_front(std::move(r));
         } else if (how == End::Outside) {
-            remember(r, drawnAtSize, QStringLiteral("was at work when its decoder was ended from outside, twice"));
+            remember(r, drawnAtSize,
+                     QStringLiteral("was at work when its decoder was ended from outside, twice"));
             complete(r, Result());
         } else {
             backOff();
@@ -748,8 +766,8 @@ void DecoderChannel::remember(const Request& r, bool drawnAtSize, const QString&
     const FileKey key = drawnAtSize ? r.key : r.key.whateverSize();
     if (m_remembered.contains(key)) return;
     m_remembered.insert(key);
-    ProgramLog::note(QStringLiteral("%1 is not decoded again while it stays as it is: it %2 twice")
-                         .arg(r.path, why));
+    ProgramLog::note(
+        QStringLiteral("%1 is not decoded again while it stays as it is: it %2 twice").arg(r.path, why));
 }
 
 bool DecoderChannel::remembered(const FileKey& key) const {

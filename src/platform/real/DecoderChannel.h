@@ -120,8 +120,10 @@ public:
     // runs later on the window thread (not while `context` is gone, nor once it was
     // cancelled); 0 when it gives nothing at once (no regular file, remembered, or no
     // decoder to be had), and `done` never runs. Without `wanted` it is wanted now.
+    // `mostBytes`, when not 0: the most a result of this file may take (a wave's, from
+    // what its file holds), below the most of its kind.
     quint64 ask(const DecodeProtocol::Message& request, const QString& path, QObject* context, Done done,
-                std::size_t frameBytes = 0, Wanted wanted = {});
+                std::size_t frameBytes = 0, Wanted wanted = {}, std::uint64_t mostBytes = 0);
     // Waits on the window thread until the request is done or `untilMs` (steady clock)
     // has come: its result, and its `done` will not run; nothing when it is still to come.
     std::optional<Result> wait(quint64 id, qint64 untilMs);
@@ -144,7 +146,7 @@ private:
         qint64 changedNs = 0;
         DecodeProtocol::Kind kind = DecodeProtocol::Kind::Picture;
         qint32 width = 0, height = 0, frame = 0;
-        quint32 box = 0, background = 0;
+        quint32 box = 0, background = 0, finish = 0;
         bool anySize = false;
         bool operator==(const FileKey&) const = default;
         // The file's size and time of change as `st` tells them.
@@ -155,14 +157,14 @@ private:
         FileKey whateverSize() const {
             FileKey k = *this;
             k.width = k.height = 0;
-            k.box = k.background = 0;
+            k.box = k.background = k.finish = 0;
             k.anySize = true;
             return k;
         }
     };
     friend size_t qHash(const FileKey& k, size_t seed) {
         return qHashMulti(seed, k.path, k.size, k.changedNs, quint32(k.kind), k.width, k.height, k.frame,
-                          k.box, k.background, k.anySize);
+                          k.box, k.background, k.finish, k.anySize);
     }
 
     struct Request {
@@ -174,6 +176,7 @@ private:
         bool hasContext = false;
         Done done;
         std::size_t frameBytes = 0;
+        std::uint64_t mostBytes = 0;
         Wanted wanted;
         bool cancelled = false;
         int resent = 0; // sent again after its decoder was ended from outside or before it took it
@@ -186,6 +189,7 @@ private:
     struct Current {
         Request request;
         bool taken = false;
+        bool found = false;
         bool drawnAtSize = false;
         qint64 sentAtMs = 0;
         qint64 cpuNs = 0;        // the decoder's clock when it was last seen to move
@@ -300,8 +304,8 @@ private:
     QSet<FileKey> m_remembered;
     const std::unique_ptr<QObject> m_events =
         std::make_unique<QObject>(); // what the decoders' events are taken on
-    QTimer* m_timer = nullptr;     // while a decoder starts or works
-    QTimer* m_idleTimer = nullptr; // while decoders wait for work
+    QTimer* m_timer = nullptr;       // while a decoder starts or works
+    QTimer* m_idleTimer = nullptr;   // while decoders wait for work
     bool m_sweeping = false;
     bool m_pumping = false;
     bool m_closing = false;
