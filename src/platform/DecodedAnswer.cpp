@@ -45,11 +45,6 @@ bool decoded(const Message& answer) {
            answer.code == std::uint32_t(DecodeProtocol::Status::Decoded);
 }
 
-std::uint64_t wholePages(std::uint64_t bytes) {
-    const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
-
 } // namespace
 
 namespace DecodedAnswer {
@@ -59,14 +54,13 @@ std::unique_ptr<Room> Room::make(std::uint64_t bytes) {
         return nullptr;
     const int fd = ::memfd_create("ovanta-room", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return nullptr;
-    const std::uint64_t size = wholePages(bytes);
-    // Its size is the program's: the decoder can neither take more memory through it nor
-    // pull pages away from under the program.
-    if (::ftruncate(fd, off_t(size)) != 0 || ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW) != 0) {
+    // Its size is the program's, exactly the result's: the decoder can neither take more
+    // memory through it nor pull pages away from under the program.
+    if (::ftruncate(fd, off_t(bytes)) != 0 || ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW) != 0) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<Room>(new Room(fd, size));
+    return std::unique_ptr<Room>(new Room(fd, bytes));
 }
 
 Room::~Room() {
@@ -108,7 +102,7 @@ QImage picture(const Message& answer, Room* room, const Arena& arena, const QSiz
     const bool fits = decoded(answer) && pixel > 0 && answer.width > 0 && answer.height > 0 &&
                       answer.bytesPerLine > 0 && answer.bytesPerLine % 4 == 0 &&
                       std::uint64_t(answer.bytesPerLine) >= std::uint64_t(answer.width) * pixel &&
-                      std::uint64_t(answer.bytesPerLine) * std::uint64_t(answer.height) <= answer.bytes &&
+                      std::uint64_t(answer.bytesPerLine) * std::uint64_t(answer.height) == answer.bytes &&
                       (size.isEmpty() || QSize(answer.width, answer.height) == size);
     if (!fits) return {};
     const Located at = locate(answer, room, arena, mostPictureBytes(size));

@@ -33,7 +33,7 @@ struct Arena {
 // Memory the program makes for one result larger than the arena.
 class Room {
 public:
-    // Memory of `bytes` (whole pages) that can neither shrink nor grow; null when the system
+    // Memory of exactly `bytes` that can neither shrink nor grow; null when the system
     // gives none.
     static std::unique_ptr<Room> make(std::uint64_t bytes);
     ~Room();

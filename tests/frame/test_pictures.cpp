@@ -374,11 +374,10 @@ void TestPictures::largePictures() {
     QFETCH(QSize, asked);
     QFETCH(QSize, size);
     TestProgram t;
-    const QList<pid_t> decoders = runningDecoders(t);
-    QVERIFY(!decoders.isEmpty());
+    QVERIFY(!runningDecoders(t).isEmpty());
     t.writeFile(kFolder + name, bytes);
     QCOMPARE(loaded(kFolder + name, asked, Qt::white).size(), size);
-    QVERIFY(PictureChecks::stillRunning(decoders));
+    QVERIFY(PictureChecks::noDecoderFailedOn(t.path(kFolder + name)));
 }
 
 // An icon gives its largest picture, and decodes only that one. The sizes are the ones

@@ -33,7 +33,6 @@ private slots:
     void refusedFileAfterAPlayingOne();
 };
 
-using PictureChecks::decoderPids;
 
 namespace {
 const QString kName = QStringLiteral("Afbeeldingen/Ani Gif/Ani 01.GIF");
@@ -279,15 +278,13 @@ void TestToolkitGif::delays() {
 
 // The frames of a small animation are kept as they are first decoded: its next passes
 // ask nothing of the decoder. The file replaced on disk after the first pass, the kept
-// frames still play, pass after pass, and the decoder was never ended.
+// frames still play, pass after pass, and no decoder failed on it.
 void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     TestProgram t;
     t.writeFile(kName, Gif::animated(Drawing::gifFrames(2), 2));
     VbGif gif(nullptr, "QProGIF", QRect(0, 0, 41, 33));
     gif.setHeld(true);
     QCOMPARE(start(gif, t.path(kName)), Start::Shows);
-    const QList<pid_t> decoders = decoderPids();
-    QVERIFY(!decoders.isEmpty());
     Watch watch(gif);
     connect(&gif, &VbGif::playedThrough, &gif, [&] {
         if (watch.passes == 1) t.writeFile(kName, "geen plaatje meer");
@@ -298,7 +295,7 @@ void TestToolkitGif::keptFramesPlayWithoutTheDecoder() {
     QVERIFY(gif.isPlaying());
     for (int k = 6; k < 19; ++k)
         QVERIFY2(watch.pictures.at(k) == watch.pictures.at(k % 6), qPrintable(QString::number(k)));
-    QVERIFY(PictureChecks::stillRunning(decoders));
+    QVERIFY(PictureChecks::noDecoderFailedOn(t.path(kName)));
 }
 
 // An animation whose frames are each larger than all the player keeps is decoded again

@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
          data != MAP_FAILED && ::mprotect(data, 4096, PROT_READ | PROT_EXEC) == 0);
     tell("map shared memory",
          ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED);
+    // Memory that grows down counts as a stack, beyond the private memory's bound.
+    tell("map memory that grows down", ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE,
+                                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_GROWSDOWN, -1, 0) != MAP_FAILED);
     tell("make a memory file", ::memfd_create("probe", MFD_CLOEXEC) >= 0);
     tell("empty a file it holds", ::ftruncate(written, 0) == 0);
     pthread_t thread;

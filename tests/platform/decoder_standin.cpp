@@ -10,10 +10,12 @@
 //                         pipe, "taken <pid>" when it takes a request, "child <pid>" for a
 //                         process it started, and "scribbled <0|1>" for whether it could
 //                         still change a result it handed over
-//   OVANTA_STANDIN_START  exit: ends at once; silent: never says it is ready; version:
-//                         says it is ready in a version the program does not speak; deaf:
-//                         says it is ready, then never reads a request; late: says it is
-//                         ready a second late
+//   OVANTA_STANDIN_START  exit: ends at once; exit-once: ends at once the first time
+//                         (of those that log into the same file), then starts as it
+//                         should; silent: never says it is ready; version: says it is
+//                         ready in a version the program does not speak; deaf: says it is
+//                         ready, then never reads a request; late: says it is ready a
+//                         second late
 //   OVANTA_STANDIN_CRASH_EVERY  N: crashes as it takes every Nth request, whatever file
 #include "platform/DecodeProtocol.h"
 #include "platform/decode/DecodeServer.h"
@@ -38,6 +40,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using DecodeProtocol::Kind;
@@ -52,6 +55,9 @@ int g_arena = -1;
 int g_scribbleLater = -1;
 // Crashes as it takes the next request, whatever file it is (a file spoiled it).
 bool g_spoiled = false;
+// What it does to the next request, whatever file it is, before it takes it (a file
+// spoiled it): a misbehaviour below ("untaken-answer", "untaken-sleep", "ahead").
+QByteArray g_next;
 int g_taken = 0;
 
 void logWord(const char* word, long long number);
@@ -73,6 +79,17 @@ void appendLine(const QByteArray& line) {
 // Adds a line of a word and a number.
 void logWord(const char* word, long long number) {
     appendLine(QByteArray(word) + ' ' + QByteArray::number(number) + '\n');
+}
+
+// Whether this is the first time `what` is done, of all the stand-ins that log into the
+// same file: the first to ask leaves a mark beside the log.
+bool firstTime(const QByteArray& what) {
+    const char* path = std::getenv("OVANTA_STANDIN_LOG");
+    if (!path) return true;
+    const int fd = ::open((QByteArray(path) + ".once." + what).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // Sends the bytes with the descriptors (at most two), which are closed.
@@ -227,6 +244,19 @@ void misbehave(const QByteArray& what, const Message& request) {
     }
     send(taken(request));
     log("taken");
+    if (what.startsWith("then-")) {
+        // An honest answer; the next request, whatever file, it misbehaves on before it
+        // takes it.
+        g_next = what.mid(5);
+        send(a);
+        return;
+    }
+    if (what == "chatter") {
+        // An honest answer, and a word more at once: out of turn, before the next request.
+        send(a);
+        send(taken(request));
+        return;
+    }
     if (what.startsWith("mark-")) {
         // An honest answer, and a line that tells which file it took.
         const QByteArray line = "marked " + what.mid(5) + '\n';
@@ -250,6 +280,48 @@ void misbehave(const QByteArray& what, const Message& request) {
         }
     }
     if (what == "exit") ::_exit(0);
+    if (what.startsWith("stall-once")) {
+        // Takes the request and waits on its file (as on a share that stalls) the first
+        // time; an honest decoder from then on.
+        if (firstTime("stall-" + QByteArray::number(qint64(request.id)) + "-" + what)) sleepForEver();
+        send(a);
+        return;
+    }
+    if (what == "room-larger") {
+        // The honest answer in a room twice its size.
+        const int room = askRoom(request, 32);
+        if (room >= 0) {
+            void* view = ::mmap(nullptr, 16, PROT_READ | PROT_WRITE, MAP_SHARED, room, 0);
+            if (view == MAP_FAILED) std::abort();
+            std::memcpy(view, honestBytes().constData(), 16);
+            ::munmap(view, 16);
+            ::close(room);
+        }
+        a.place = quint32(Place::Room);
+        send(a);
+        return;
+    }
+    if (what == "room-hoard") {
+        // A picture of 40 MB, honest, in its room, whose descriptor it keeps for good: the
+        // memory stays as long as it does. (A view it kept would stop the program from
+        // sealing the room.)
+        constexpr int kWidth = 2560, kHeight = 4096;
+        const std::uint64_t bytes = std::uint64_t(kWidth) * kHeight * 4;
+        const int room = askRoom(request, bytes);
+        if (room < 0) return;
+        void* view = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, room, 0);
+        if (view == MAP_FAILED) std::abort();
+        std::memset(view, 0x7F, bytes);
+        ::munmap(view, bytes);
+        logWord("room", qint64(bytes));
+        a.place = quint32(Place::Room);
+        a.width = kWidth;
+        a.height = kHeight;
+        a.bytesPerLine = kWidth * 4;
+        a.bytes = bytes;
+        send(a);
+        return;
+    }
     if (what == "taken-flood") {
         // The same word again and again, as fast as it can.
         for (;;)
@@ -479,7 +551,7 @@ int main(int argc, char** argv) {
     }
     const int crashEvery = qEnvironmentVariableIntValue("OVANTA_STANDIN_CRASH_EVERY");
     const QByteArray start = qgetenv("OVANTA_STANDIN_START");
-    if (start == "exit") return 1;
+    if (start == "exit" || (start == "exit-once" && firstTime("exit"))) return 1;
     if (start == "silent") sleepForEver();
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -501,6 +573,11 @@ int main(int argc, char** argv) {
         if (g_spoiled || (crashEvery > 0 && ++g_taken % crashEvery == 0)) {
             send(taken(r->message));
             std::abort();
+        }
+        if (!g_next.isEmpty()) {
+            misbehave(std::exchange(g_next, {}), r->message);
+            if (r->fd >= 0) ::close(r->fd);
+            continue;
         }
         const MappedFile mapped(r->fd);
         const QByteArrayView bytes = mapped.bytes();

@@ -14,6 +14,7 @@
 #include "Processes.h"
 #include "TestMain.h"
 
+#include "platform/real/DecoderChannel.h"
 #include "platform/real/DecoderProcess.h"
 
 #include <QBuffer>
@@ -21,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
@@ -29,6 +32,7 @@
 
 #include <SDL_audio.h>
 #include <csignal>
+#include <sched.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -272,6 +276,19 @@ QByteArray environmentOf(pid_t pid) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray bytesOfFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The processor policies of the process's threads.
+QSet<int> policies(pid_t pid) {
+    QSet<int> seen;
+    for (const QString& t : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        seen << ::sched_getscheduler(pid_t(t.toInt()));
+    return seen;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ask)
@@ -355,6 +372,9 @@ private slots:
 
     void init() {
         QFile::remove(m_files->log());
+        // The marks of what the stand-ins did the first time only.
+        for (const QString& mark : QDir(m_files->dir.path()).entryList({QStringLiteral("starts.log.once.*")}))
+            QFile::remove(m_files->dir.filePath(mark));
         qputenv("OVANTA_STANDIN_LOG", QFile::encodeName(m_files->log()));
         // The program's log (where a decoder that does no work is noted) in the test's folder.
         qputenv("XDG_STATE_HOME", QFile::encodeName(m_files->dir.path()));
@@ -425,6 +445,7 @@ private slots:
         QTest::addRow("a room it could still write, picture") << QByteArray("room-kept") << Ask::Picture;
         QTest::addRow("a room it could still write, wave") << QByteArray("room-kept") << Ask::Wave;
         QTest::addRow("a room sealed against the program") << QByteArray("room-locked") << Ask::Picture;
+        QTest::addRow("a room larger than its answer") << QByteArray("room-larger") << Ask::Picture;
     }
     void misusesItsRoom() { filesFault(); }
 
@@ -446,10 +467,7 @@ private slots:
         // A board's pictures, each a file of its own, and a wave.
         QStringList board;
         for (int k = 0; k < 5; ++k) {
-            board << m_files->write(QStringLiteral("board-%1.bmp").arg(k), [this] {
-                QFile f(m_files->bmp);
-                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-            }());
+            board << m_files->write(QStringLiteral("board-%1.bmp").arg(k), bytesOfFile(m_files->bmp));
         }
         std::vector<Coming> comings;
         for (const QString& path : std::as_const(board))
@@ -480,30 +498,61 @@ private slots:
         QVERIFY(nothingAtOnce(decoder, Ask::Boxed, file));
     }
 
-    // A decoder that works past the processor bound on a file is ended; the file is tried
-    // once more with a new decoder and, crossing it again, remembered for every size it is
-    // asked at. The pictures asked meanwhile do not wait for it. The log says which bound
-    // ended the decoders, and names the file once as remembered.
-    void crossesTheProcessorBound() {
+    // A file that keeps its decoder at work longer than an ordinary picture needs goes on
+    // at the lowest processor priority, every thread of it: the pictures asked meanwhile
+    // come from decoders at the ordinary priority, never waiting for a processor behind
+    // it. The log names the file once.
+    void slowFilesGoOnAtTheLowestPriority() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         const QString spinning = m_files->misbehaving("spin");
         const Coming spin = askLater(decoder, Ask::Picture, spinning);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 1, kDeadlineMs);
+        const pid_t slow = pid_t(logged(*m_files, "taken").first());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            programLogText().contains(QStringLiteral("takes longer on %1 than on an ordinary picture").arg(spinning)),
+            kDeadlineMs);
+        QCOMPARE(policies(slow), QSet<int>{SCHED_IDLE});
+        decodesOrdinary(decoder);
+        for (const pid_t pid : running(kStandInName, Ask::Picture))
+            if (pid != slow) QCOMPARE(policies(pid), QSet<int>{SCHED_OTHER});
         QVERIFY(!spin.came());
+        QCOMPARE(programLogText().count(QStringLiteral("than on an ordinary picture")), 1);
+        decoder.cancel(spin.request);
+    }
+
+    // A decoder that works past the processor bound on a file is ended; the file is tried
+    // once more with a new decoder and, crossing it again, remembered for every size it is
+    // asked at. The log says which bound ended the decoders, and names the file once as
+    // remembered. (A channel of short bounds, whose files are never lowered: a file at the
+    // lowest priority may wait for a processor for long on a busy machine.)
+    void crossesTheProcessorBound() {
+        DecoderChannel::Bounds bounds = DecoderProcess::pictureBounds();
+        bounds.cpuMs = 1000;
+        bounds.slowCpuMs = 0;
+        DecoderChannel channel(qEnvironmentVariable("OVANTA_DECODER_STANDIN"), "pictures", bounds,
+                               {1, 2, 100, 30'000, 0, true, 256ull << 20});
+        const QString spinning = m_files->misbehaving("spin");
+        const auto askChannel = [&channel](const QString& path, std::shared_ptr<std::optional<QImage>> got) {
+            DecodeProtocol::Message m;
+            m.kind = DecodeProtocol::Kind::Picture;
+            return channel.ask(m, path, nullptr,
+                               [got](const DecoderChannel::Result& r) { *got = r.image; });
+        };
+        const auto spin = std::make_shared<std::optional<QImage>>();
+        QVERIFY(askChannel(spinning, spin) != 0);
         // Asked after it: decoded beside it.
-        const Coming next = askLater(decoder, Ask::Picture, m_files->bmp);
-        QTRY_VERIFY_WITH_TIMEOUT(next.came(), kDeadlineMs);
-        QVERIFY(!next.result->empty());
-        QVERIFY(!spin.came());
-        QTRY_VERIFY_WITH_TIMEOUT(spin.came(), kDeadlineMs);
-        QVERIFY(spin.result->empty());
+        const auto next = std::make_shared<std::optional<QImage>>();
+        QVERIFY(askChannel(m_files->bmp, next) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(next->has_value(), kDeadlineMs);
+        QCOMPARE((*next)->convertToFormat(QImage::Format_RGB32), m_files->picture);
+        QTRY_VERIFY_WITH_TIMEOUT(spin->has_value(), kDeadlineMs);
+        QVERIFY((*spin)->isNull());
         QCOMPARE(logged(*m_files, "taken").size(), 2);
-        QVERIFY(nothingAtOnce(decoder, Ask::Picture, spinning));
-        QVERIFY(nothingAtOnce(decoder, Ask::Boxed, spinning));
+        QCOMPARE(askChannel(spinning, spin), quint64(0));
         const QString log = programLogText();
         QCOMPARE(log.count(QStringLiteral("processor time on %1").arg(spinning)), 2);
         QCOMPARE(log.count(QStringLiteral("%1 is not decoded again").arg(spinning)), 1);
-        QVERIFY(log.contains(QStringLiteral("worked past the processor bound twice")));
-        decodesOrdinary(decoder);
+        QVERIFY(log.contains(QStringLiteral("it worked past the processor bound, the second time")));
     }
 
     // Files that would keep a decoder at work for minutes (photos whose every block is
@@ -608,9 +657,10 @@ private slots:
 
     // A decoder that takes a request and does no work on it waits on something that is not
     // the file's (as one reading a stalled network share would): it is ended (with whatever
-    // it started) once the stall bound has passed, that request gives nothing, not lasting,
-    // and the file is not remembered. The other decoders go on meanwhile, and the window
-    // thread never waited. The log says which bound ended it, and names the file.
+    // it started) once the stall bound has passed, and the file is not remembered. A wave
+    // gives nothing now (a sound is of no use later); a picture is asked again a little
+    // later, without a new ask. The other decoders go on meanwhile, and the window thread
+    // never waited. The log says which bound ended it, and names the file.
     void noWorkOnIt() {
         QFETCH(QByteArray, what);
         QFETCH(Ask, asked);
@@ -623,60 +673,88 @@ private slots:
         // Others come while it holds its decoder.
         if (asked == Ask::Picture) QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).empty());
         QVERIFY(!held.came());
-        QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
-        QVERIFY(held.result->empty());
-        if (asked != Ask::Wave) QVERIFY(!held.result->lasting);
-        QVERIFY(programLogText().contains(QStringLiteral("did no work on %1 for 5 s").arg(file)));
         QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(holding), kDeadlineMs);
         for (const qint64 child : logged(*m_files, "child"))
             QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid_t(child)), kDeadlineMs);
-        // No pause: the next file decodes at once, and the same file is asked again.
-        decodesOrdinary(decoder);
-        const Coming again = askLater(decoder, asked, file);
-        QVERIFY(again.request != 0);
-        QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 2, kDeadlineMs);
-        decoder.cancel(again.request);
+        QVERIFY(programLogText().contains(QStringLiteral("did no work on %1 for 5 s").arg(file)));
+        if (asked == Ask::Wave) {
+            QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
+            QVERIFY(held.result->empty());
+            // No pause: the next file decodes at once, and the same file is asked again.
+            decodesOrdinary(decoder);
+            const Coming again = askLater(decoder, asked, file);
+            QVERIFY(again.request != 0);
+            QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 2, kDeadlineMs);
+            decoder.cancel(again.request);
+        } else {
+            // The picture is asked again by itself, and still to come.
+            decodesOrdinary(decoder);
+            QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 2, kDeadlineMs);
+            QVERIFY(!held.came());
+            decoder.cancel(held.request);
+        }
+        QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
     }
 
-    void notReading_data() {
-        QTest::addColumn<QByteArray>("what");
-        QTest::addColumn<QByteArray>("start");
-        QTest::addColumn<Ask>("asked");
-        QTest::addRow("never takes the request") << QByteArray("untaken-sleep") << QByteArray() << Ask::Wave;
-        QTest::addRow("says it is ready and never reads") << QByteArray() << QByteArray("deaf") << Ask::Frame;
-    }
-
-    // A decoder that does not take what it is sent does not read: it is ended once the
-    // stall bound has passed, nothing is asked of a decoder for a while (asks meanwhile give
-    // nothing at once), and the file is not remembered: once decoders are started again,
-    // it is asked again. The window thread never waited.
-    void notReading() {
-        QFETCH(QByteArray, what);
-        QFETCH(QByteArray, start);
-        QFETCH(Ask, asked);
-        if (!start.isEmpty()) qputenv("OVANTA_STANDIN_START", start);
+    // A file that cannot be read for a while (a share that stalls once) shows once it can:
+    // its decoder is ended for the stall, not the file, and the picture comes to the one
+    // who asked, without a new ask.
+    void pictureComesAfterAStall() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
-        const QString ordinary = m_files->ordinary(asked);
-        const QString file = what.isEmpty() ? ordinary : m_files->misbehaving(what);
-        const Coming held = askLater(decoder, asked, file);
-        // The ask came back while the decoder still held the request.
-        QVERIFY(!held.came());
+        const QString file = m_files->misbehaving("stall-once");
+        const Coming held = askLater(decoder, Ask::Picture, file);
         QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
-        QVERIFY(held.result->empty());
-        // The program's log says which file the decoder did not take.
-        QVERIFY(programLogText().contains(QStringLiteral("did not take %1").arg(file)));
-        if (asked != Ask::Wave) QVERIFY(!held.result->lasting);
-        QTRY_COMPARE_WITH_TIMEOUT(running(kStandInName, asked).size(), 0, kDeadlineMs);
-        const int started = starts(*m_files);
-        QVERIFY(nothingAtOnce(decoder, asked, ordinary));
-        QCOMPARE(starts(*m_files), started);
+        QVERIFY(!held.result->empty());
+        QVERIFY(programLogText().contains(QStringLiteral("did no work on %1 for 5 s").arg(file)));
+        QCOMPARE(logged(*m_files, "taken").size(), 2);
+    }
 
-        // Once decoders start again, the same file is asked again (it was not remembered).
-        qunsetenv("OVANTA_STANDIN_START");
-        QTRY_VERIFY_WITH_TIMEOUT(!nothingAtOnce(decoder, asked, ordinary), kDeadlineMs);
-        const Coming again = askLater(decoder, asked, file);
-        QTRY_VERIFY_WITH_TIMEOUT(starts(*m_files) > started, kDeadlineMs);
-        decoder.cancel(again.request);
+    void spoilsTheNext_data() {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addRow("answers the next request without taking it") << QByteArray("then-untaken-answer");
+        QTest::addRow("never takes the next request") << QByteArray("then-untaken-sleep");
+        QTest::addRow("says a word more once it answered") << QByteArray("chatter");
+    }
+
+    // A file that makes its decoder break the rules after its answer (out of turn, or on
+    // the next request before it took it) is to blame, not the next file: that one is sent
+    // again to another decoder and comes, and no decoder is held back for it. The file is
+    // tried once more in a fresh decoder; spoiling that one too, it is remembered. The
+    // program never waits on its sends.
+    void spoilsTheNext() {
+        QFETCH(QByteArray, what);
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        decodesOrdinary(decoder);
+        if (QTest::currentTestFailed()) return;
+        const QString spoiler = m_files->misbehaving(what);
+        const QString remembered = QStringLiteral("%1 is not decoded again").arg(spoiler);
+        // Its answer is honest: the picture comes.
+        QVERIFY(!ask(decoder, Ask::Picture, spoiler).empty());
+        // The pictures asked after it come, whichever decoder was spoiled.
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(ask(decoder, Ask::Picture, m_files->bmp).image.convertToFormat(QImage::Format_RGB32),
+                     m_files->picture);
+        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("after its work on %1").arg(spoiler)),
+                                 kDeadlineMs);
+        QVERIFY(!programLogText().contains(remembered));
+        QVERIFY(!programLogText().contains(QStringLiteral("started again later")));
+        // Once more, in a decoder that took nothing before: it spoils that one too, which
+        // shows once a next file comes to it (a few files that take a while, asked at once,
+        // keep every decoder busy).
+        QVERIFY(!ask(decoder, Ask::Picture, spoiler).empty());
+        const auto spoiledAgain = [&] {
+            std::vector<Coming> next;
+            for (int k = 0; k < 3; ++k)
+                next.push_back(askLater(decoder, Ask::Picture, m_files->misbehaving("work-100")));
+            for (const Coming& c : next)
+                if (!QTest::qWaitFor([&c] { return c.came(); }, kDeadlineMs) || c.result->empty()) return false;
+            return programLogText().contains(remembered);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(spoiledAgain(), kDeadlineMs);
+        QVERIFY(nothingAtOnce(decoder, Ask::Picture, spoiler));
+        // The innocent file was never blamed.
+        QVERIFY(!programLogText().contains(QStringLiteral("%1 is not decoded again").arg(m_files->bmp)));
+        decodesOrdinary(decoder);
     }
 
     void workWithoutARequest_data() {
@@ -685,8 +763,9 @@ private slots:
         QTest::addRow("spins on a thread of its own") << QByteArray("idle-thread");
     }
 
-    // A decoder that works while it has no request is ended, whatever it answered; the
-    // picture it gave came, its file is not blamed, and the next file decodes.
+    // A decoder without a request is held: whatever it was left doing, it spends no
+    // processor time until it is sent the next file. The picture it gave came, its file is
+    // not blamed, and the next file decodes.
     void workWithoutARequest() {
         QFETCH(QByteArray, what);
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
@@ -694,10 +773,15 @@ private slots:
         QVERIFY(!ask(decoder, Ask::Picture, file).empty());
         const pid_t spinning = pid_t(logged(*m_files, "taken").value(0));
         QVERIFY(spinning > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(spinning), kDeadlineMs);
-        QVERIFY(programLogText().contains(QStringLiteral("while it had nothing to do")));
+        const auto stopped = [spinning] {
+            for (const Processes::Child& c : Processes::children())
+                if (c.pid == spinning) return c.state == 'T';
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stopped(), kDeadlineMs);
         decodesOrdinary(decoder);
         QVERIFY(!nothingAtOnce(decoder, Ask::Picture, file));
+        QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
     }
 
     // The decoders write into a pipe of their own, which the program reads into its log
@@ -753,82 +837,159 @@ private slots:
         QTest::addRow("speaks another version") << QByteArray("version");
     }
 
+    // Every byte of the rooms a decoder is given counts: a decoder that keeps each room it
+    // answered in (its descriptor held) is replaced before it was given more than its
+    // share, and every picture comes.
+    void roomsAreCounted() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        std::vector<Coming> comings;
+        for (int k = 0; k < 12; ++k) {
+            comings.push_back(askLater(decoder, Ask::Picture, m_files->misbehaving("room-hoard")));
+            QTRY_VERIFY_WITH_TIMEOUT(comings.back().came(), kDeadlineMs);
+            QCOMPARE(comings.back().result->image.size(), QSize(2560, 4096));
+            comings.back().result->image = QImage(); // the program lets go of it
+        }
+        // The rooms, by the decoder they were given to (its "taken" line before them).
+        QFile log(m_files->log());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QHash<qint64, qint64> held;
+        qint64 decoder_ = 0;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.value(0) == "taken") decoder_ = words.value(1).toLongLong();
+            if (words.value(0) == "room") held[decoder_] += words.value(1).toLongLong();
+        }
+        QVERIFY(held.size() > 1);
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            QVERIFY2(it.value() <= 256ll << 20, qPrintable(QString::number(it.value())));
+    }
+
+    // Pictures and animations asked while no decoder is up yet (the first failed to start)
+    // are not left empty: they come once a decoder is there.
+    void nothingEmptyForGood() {
+        qputenv("OVANTA_STANDIN_START", "exit-once");
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const Coming picture = askLater(decoder, Ask::Picture, m_files->bmp);
+        const Coming frame = askLater(decoder, Ask::Frame, m_files->gif);
+        QTRY_VERIFY_WITH_TIMEOUT(picture.came() && frame.came(), kDeadlineMs);
+        QCOMPARE(picture.result->image.convertToFormat(QImage::Format_RGB32), m_files->picture);
+        QVERIFY(frame.result->frame);
+        QCOMPARE(frame.result->frame->image.convertToFormat(QImage::Format_ARGB32), m_files->frame);
+        QVERIFY(starts(*m_files) >= 2);
+    }
+
     // A decoder that cannot start is tried again after a pause, not for every file, and
-    // the pauses grow; meanwhile every file gives nothing at once and none is remembered.
+    // the pauses grow; meanwhile no picture gives nothing for good: each waits, and comes
+    // once a decoder starts. None is remembered.
     void startFailures() {
         QFETCH(QByteArray, start);
         qputenv("OVANTA_STANDIN_START", start);
         const Files& f = *m_files;
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
-        // Every ask gives nothing, and no decoder is started for any.
-        const auto askMany = [&](int started) {
-            for (int k = 0; k < 50; ++k)
-                if (!ask(decoder, Ask::Picture, f.bmp).empty() || starts(f) != started) return false;
-            return true;
-        };
-        QVERIFY(ask(decoder, Ask::Picture, f.bmp).empty());
-        QCOMPARE(starts(f), 1);
+        std::vector<Coming> waiting{askLater(decoder, Ask::Picture, f.bmp)};
+        QTRY_COMPARE_WITH_TIMEOUT(starts(f), 1, kDeadlineMs);
         QTRY_COMPARE_WITH_TIMEOUT(Processes::children().size(), 0, kDeadlineMs);
-        QVERIFY(askMany(1));
+        // Asks meanwhile start no decoder.
+        for (int k = 0; k < 20; ++k)
+            waiting.push_back(askLater(decoder, Ask::Picture, f.bmp));
+        QCOMPARE(starts(f), 1);
 
-        // After the pause, one more try, which fails again; the next pause is longer.
-        const auto triedAgain = [&] {
-            ask(decoder, Ask::Picture, f.bmp);
-            return starts(f) > 1;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(triedAgain(), kDeadlineMs);
-        QCOMPARE(starts(f), 2);
-        QVERIFY(askMany(2));
+        // After the pause, one more try, which fails again.
+        QTRY_VERIFY_WITH_TIMEOUT(starts(f) >= 2, kDeadlineMs);
+        for (const Coming& c : waiting)
+            QVERIFY(!c.came());
 
-        // A decoder that starts again decodes the file that was asked for meanwhile.
+        // A decoder that starts decodes every picture asked meanwhile.
         qunsetenv("OVANTA_STANDIN_START");
-        QTRY_VERIFY_WITH_TIMEOUT(!ask(decoder, Ask::Picture, f.bmp).empty(), kDeadlineMs);
-        QVERIFY(starts(f) >= 3);
+        for (const Coming& c : waiting) {
+            QTRY_VERIFY_WITH_TIMEOUT(c.came(), kDeadlineMs);
+            QCOMPARE(c.result->image.convertToFormat(QImage::Format_RGB32), f.picture);
+        }
         decodesOrdinary(decoder);
-    }
-
-    void speaksOutOfTurn_data() {
-        QTest::addColumn<QByteArray>("what");
-        QTest::addRow("answers before it took the request") << QByteArray("untaken-answer");
-        QTest::addRow("answers the requests to come, then stops reading") << QByteArray("ahead");
-    }
-
-    // A decoder that answers what it did not take is of no use: it is ended and not
-    // started again at once, and no file is blamed. The program never waits on its sends.
-    void speaksOutOfTurn() {
-        QFETCH(QByteArray, what);
-        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
-        decodesOrdinary(decoder);
-        if (QTest::currentTestFailed()) return;
-        const QString file = m_files->misbehaving(what);
-        const Coming first = askLater(decoder, Ask::Picture, file);
-        QTRY_VERIFY_WITH_TIMEOUT(first.came(), kDeadlineMs);
-        // Asks go on, each given what it gives.
-        for (int k = 0; k < 200; ++k)
-            ask(decoder, Ask::Picture, m_files->bmp);
-        // Not remembered: asked again once a decoder is had, it is sent again.
-        QTRY_VERIFY_WITH_TIMEOUT(!ask(decoder, Ask::Picture, m_files->bmp).empty(), kDeadlineMs);
-        const Result again = ask(decoder, Ask::Picture, file);
-        QVERIFY(!again.lasting || !again.empty());
         QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
     }
 
-    // A decoder that ends between two requests costs the next request nothing: it is sent
-    // again to a new decoder, and no file is remembered for it.
+    // A decoder that says it is ready and never reads is of no use: it is ended, and the
+    // next is started only after a while, not for every file. A sound gives nothing
+    // meanwhile; a picture waits, and comes once a decoder reads.
+    void deafDecoders_data() {
+        QTest::addColumn<Ask>("asked");
+        QTest::addRow("a picture") << Ask::Picture;
+        QTest::addRow("a frame") << Ask::Frame;
+        QTest::addRow("a wave") << Ask::Wave;
+    }
+    void deafDecoders() {
+        QFETCH(Ask, asked);
+        qputenv("OVANTA_STANDIN_START", "deaf");
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        const QString file = m_files->ordinary(asked);
+        const Coming held = askLater(decoder, asked, file);
+        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("did not take %1").arg(file)),
+                                 kDeadlineMs);
+        QVERIFY(programLogText().contains(QStringLiteral("started again later")));
+        if (asked == Ask::Wave) {
+            QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
+            QVERIFY(held.result->empty());
+        } else {
+            QVERIFY(!held.came());
+        }
+        qunsetenv("OVANTA_STANDIN_START");
+        if (asked != Ask::Wave) {
+            QTRY_VERIFY_WITH_TIMEOUT(held.came(), kDeadlineMs);
+            QVERIFY(!held.result->empty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!ask(decoder, asked, file).empty(), kDeadlineMs);
+        QVERIFY(!programLogText().contains(QStringLiteral("is not decoded again")));
+    }
+
+    // Decoders ended from outside between two requests (a task manager, the system out of
+    // memory), again and again: each is started again at once, the pictures asked after
+    // come, and no file is blamed.
+    void killedBetweenRequests() {
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        for (int k = 0; k < 6; ++k) {
+            QCOMPARE(ask(decoder, Ask::Picture, m_files->bmp).image.convertToFormat(QImage::Format_RGB32),
+                     m_files->picture);
+            const QList<pid_t> serving = running(kStandInName, Ask::Picture);
+            QVERIFY(!serving.isEmpty());
+            for (const pid_t pid : serving)
+                ::kill(pid, SIGKILL);
+            for (const pid_t pid : serving)
+                QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(pid), kDeadlineMs);
+        }
+        decodesOrdinary(decoder);
+        const QString log = programLogText();
+        QVERIFY(log.contains(QStringLiteral("was ended from outside: it is started again")));
+        QVERIFY(!log.contains(QStringLiteral("started again later")));
+        QVERIFY(!log.contains(QStringLiteral("is not decoded again")));
+    }
+
+    void endsBetweenRequests_data() {
+        QTest::addColumn<bool>("onceGone");
+        QTest::addRow("asked at once after it") << false;
+        QTest::addRow("asked once it has gone") << true;
+    }
+
+    // A file after which its decoder ends on its own, between two requests, is to blame:
+    // the next request costs nothing (it is sent again to a new decoder); the file is
+    // tried once more in a fresh decoder, and ending that one too, is remembered.
     void endsBetweenRequests() {
+        QFETCH(bool, onceGone);
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         const QString dying = m_files->misbehaving("die-after");
-        for (int k = 0; k < 60; ++k) {
+        for (int k = 0; k < 2; ++k) {
             QVERIFY(!ask(decoder, Ask::Picture, dying).empty());
-            // Asked at once after it, or once it has surely gone.
-            if (k % 2) {
+            if (onceGone) {
                 const pid_t died = pid_t(logged(*m_files, "taken").constLast());
                 QTRY_VERIFY_WITH_TIMEOUT(Processes::gone(died), kDeadlineMs);
             }
             const QImage next = ask(decoder, Ask::Picture, m_files->bmp).image;
-            QVERIFY2(!next.isNull(), qPrintable(QStringLiteral("round %1").arg(k)));
             QCOMPARE(next.convertToFormat(QImage::Format_RGB32), m_files->picture);
         }
+        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("%1 is not decoded again").arg(dying)),
+                                 kDeadlineMs);
+        QVERIFY(nothingAtOnce(decoder, Ask::Picture, dying));
+        decodesOrdinary(decoder);
     }
 
     // A decoder ended from outside while at work (killed in the middle of a game) costs the

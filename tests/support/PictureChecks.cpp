@@ -4,6 +4,7 @@
 
 #include "frame/toolkit/Pictures.h"
 #include "platform/Platform.h"
+#include "platform/ProgramLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -17,20 +18,24 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 
 namespace {
 
-// Whether the decoder waits for its next request with nothing sent to it: asleep in the
-// call that reads its socket (it wakes, and runs, as a request comes).
+// Whether the decoder waits for its next request with nothing sent to it: held by the
+// program (stopped), or asleep in the call that reads its socket (it wakes, and runs, as a
+// request comes).
 bool waitsForRequest(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
     if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly)) return false;
     const QByteArray status = stat.readAll();
     const qsizetype end = status.lastIndexOf(')');
-    return end > 0 && status.mid(end + 2, 1) == "S" &&
-           call.readAll().startsWith(QByteArray::number(SYS_recvmsg) + ' ');
+    if (end < 0) return false;
+    const QByteArray state = status.mid(end + 2, 1);
+    return state == "T" || (state == "S" && call.readAll().startsWith(QByteArray::number(SYS_recvmsg) + ' '));
 }
 
 bool allWait() {
@@ -140,9 +145,18 @@ QList<pid_t> decoderPids() {
     return running;
 }
 
-bool stillRunning(const QList<pid_t>& decoders) {
-    const QList<pid_t> now = decoderPids();
-    return std::all_of(decoders.begin(), decoders.end(), [&now](pid_t pid) { return now.contains(pid); });
+bool noDecoderFailedOn(const QString& path) {
+    QFile log(ProgramLog::path());
+    if (!log.open(QIODevice::ReadOnly)) return true;
+    // The program names the file in each line of a decoder that failed on it.
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (!text.contains(path)) continue;
+        for (const char* fault : {"crashed", "broke its rules", "answered what was not asked", "worked past",
+                                  "did no work on", "is not decoded again"})
+            if (text.contains(QLatin1String(fault))) return false;
+    }
+    return true;
 }
 
 LoaderAsk::LoaderAsk(const QString& path, const QSize& size, const QColor& background, bool box) {
@@ -168,10 +182,22 @@ bool LoaderAsk::came(int deadlineMs) {
 }
 
 namespace {
-bool stopped(pid_t pid) {
-    const QList<Processes::Child> children = Processes::children();
-    return std::any_of(children.cbegin(), children.cend(),
-                       [pid](const Processes::Child& c) { return c.pid == pid && c.state == 'T'; });
+// Holds the process as a debugger does: it stands until it is let go, whatever signals
+// the program sends it meanwhile (the program stops its decoders while they have nothing
+// to do, and lets them go on as it sends them a file). Whether it stands.
+bool holdStill(pid_t pid) {
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0) return false;
+    if (::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0) {
+        ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+        return false;
+    }
+    // It stands on its own time; the program's own waits never see it (they ask for ended
+    // decoders only).
+    int status = 0;
+    const bool stands = QTest::qWaitFor(
+        [&] { return ::waitpid(pid, &status, __WALL | WNOHANG) == pid && WIFSTOPPED(status); }, kComingMs);
+    if (!stands) ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return stands;
 }
 } // namespace
 
@@ -181,13 +207,12 @@ HeldDecoder::HeldDecoder() {
     // would come later too.
     Platform::decoder().start();
     if (!picturesCame()) return;
-    m_pids = decoderPids();
-    for (const pid_t pid : std::as_const(m_pids)) {
-        // The signal takes effect on the decoder's own time: held only once it stands.
-        if (::kill(pid, SIGSTOP) != 0 || !QTest::qWaitFor([pid] { return stopped(pid); }, kComingMs)) {
+    for (const pid_t pid : decoderPids()) {
+        if (!holdStill(pid)) {
             release();
             return;
         }
+        m_pids << pid;
     }
 }
 
@@ -197,7 +222,7 @@ HeldDecoder::~HeldDecoder() {
 
 void HeldDecoder::release() {
     for (const pid_t pid : std::as_const(m_pids))
-        ::kill(pid, SIGCONT);
+        ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
     m_pids.clear();
 }
 

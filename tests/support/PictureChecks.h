@@ -59,8 +59,10 @@ private:
 QString firstDifference(const QImage& got, const QImage& expected);
 // The picture decoder processes that run now (none while none does), by number.
 QList<pid_t> decoderPids();
-// Whether every one of `decoders` still runs: none of them was ended.
-bool stillRunning(const QList<pid_t>& decoders);
+// Whether no decoder failed on the file (crashed, broke its rules, crossed a bound), as the
+// program's log tells it. (A decoder may end without a fault: one beyond those the program
+// keeps, or one lowered for a slow file, once it had nothing to do for a while.)
+bool noDecoderFailedOn(const QString& path);
 
 // The picture a control (VbImage, VbPicture) shows once it shows one, the window
 // thread's events going on while the test waits: a picture may come later than the
@@ -92,8 +94,9 @@ private:
     std::shared_ptr<std::optional<QImage>> m_got = std::make_shared<std::optional<QImage>>();
 };
 
-// While it lives, the picture decoders are held still (started when none run, and stopped
-// once they have started and answered all that was asked before): whatever is asked of them meanwhile is not taken,
+// While it lives, the picture decoders are held still (started when none run, and held as
+// a debugger holds a process once they have started and answered all that was asked
+// before): whatever is asked of them meanwhile is not taken,
 // not ready within the window thread's short wait, and comes later, once the decoders go
 // on. Hold them for a screen's step or two, not for seconds: a decoder that takes no
 // request for the program's stall bound is ended.

@@ -33,7 +33,8 @@ public:
     unsigned char* room(std::size_t bytes) {
         if (bytes == 0) return nullptr;
         if (m_arena && bytes <= m_arenaBytes && !m_room) return m_arena;
-        if (m_room) return bytes <= m_roomBytes ? m_room : nullptr;
+        // The room is exactly the result: the program takes no answer smaller than it.
+        if (m_room) return bytes == m_roomBytes ? m_room : nullptr;
         if (m_asked) return nullptr;
         m_asked = true;
         Message ask;

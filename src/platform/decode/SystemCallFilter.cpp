@@ -33,6 +33,9 @@ constexpr std::uint32_t kRefuse = SECCOMP_RET_ERRNO | EPERM;
 // A call the system does not have: the C library falls back to an older one (clone3,
 // whose flags lie in memory the filter cannot read, to clone).
 constexpr std::uint32_t kNoSuchCall = SECCOMP_RET_ERRNO | ENOSYS;
+// Memory may not be made executable, nor made to grow (down, or up where a machine has
+// that).
+constexpr std::uint32_t kRefusedProtection = PROT_EXEC | PROT_GROWSDOWN | PROT_GROWSUP;
 
 // Where the filter finds the call's number, its architecture and the low word of an
 // argument (every argument it looks at is an int or a set of flags within 32 bits, as the
@@ -87,16 +90,19 @@ public:
         ret(kRefuse);
 #endif
     }
-    // A mapping is let through unless it is executable (every library was loaded before)
-    // or shared memory of no file: memory of the decoder's own that would count in no
-    // bound of its private memory. (Shared mappings of files are the content files and
-    // the program's rooms, whose sizes the program set.)
+    // A mapping is let through unless it is executable (every library was loaded before),
+    // grows (the system counts memory that grows down as a stack, in no bound of the
+    // private memory) or is shared memory of no file: memory of the decoder's own that
+    // would count in no bound of its private memory. (Shared mappings of files are the
+    // content files and the program's rooms, whose sizes the program set.)
     void allowMappings() {
         block(SYS_mmap, [&] {
             load(argumentAt(2));
-            jump(BPF_JSET, PROT_EXEC, 0, 1);
+            jump(BPF_JSET, kRefusedProtection, 0, 1);
             ret(kRefuse);
             load(argumentAt(3));
+            jump(BPF_JSET, MAP_GROWSDOWN, 0, 1);
+            ret(kRefuse);
             m_code.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, MAP_ANONYMOUS | MAP_TYPE));
             jump(BPF_JEQ, MAP_ANONYMOUS | MAP_PRIVATE, 2, 0);
             jump(BPF_JSET, MAP_ANONYMOUS, 0, 1);
@@ -160,13 +166,13 @@ bool install() {
     p.allow(SYS_poll);
 #endif
     // Memory: the heap, the mapped files and rooms. Nothing is made executable any more,
-    // and no memory is made that is not the decoder's private memory (bounded) or the
+    // nothing grows, and no memory is made that is not the decoder's private memory (bounded) or the
     // program's (a room of the size it chose): no shared memory, no memory files, no file
     // made shorter or longer.
     for (const long call : {SYS_brk, SYS_munmap, SYS_madvise})
         p.allow(call);
     p.allowMappings();
-    p.allowWhenFlag(SYS_mprotect, 2, PROT_EXEC, false);
+    p.allowWhenFlag(SYS_mprotect, 2, kRefusedProtection, false);
     p.allowWhenOneOf(SYS_fcntl, 1, {F_GETFD, F_SETFD, F_GETFL, F_SETFL, F_DUPFD_CLOEXEC});
     // No new thread, process or namespace (clone is refused as anything unnamed here): the
     // threads Qt scales pictures on were started before (Confinement). A library that

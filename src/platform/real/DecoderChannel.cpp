@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +30,10 @@ namespace {
 // A decoder that cannot start is tried again after a second, then ever further apart.
 constexpr int kFirstBackOffMs = 1000;
 constexpr int kLongestBackOffMs = 60'000;
+// A request whose decoder did no work on it is asked again after a second, then ever
+// further apart: a share that stalls for a while is not asked every moment.
+constexpr qint64 kFirstStallRetryMs = 1000;
+constexpr qint64 kLongestStallRetryMs = 60'000;
 // How often a request at work, or a decoder starting, is looked at.
 constexpr int kLookMs = 20;
 // How often decoders without work are looked at.
@@ -45,6 +50,53 @@ constexpr qint64 kCpuStaleNs = 2'000'000;
 constexpr qint64 kEndingMs = 50;
 // What the decoders of a channel may write into the program's log in a run.
 constexpr qint64 kMostSaidBytes = 16 * 1024;
+// A file blamed this often is not decoded again while it stays as it is.
+constexpr int kStrikesRemembered = 2;
+
+} // namespace
+
+// What the channel does for each thing a decoder does or that befalls it, by the state it
+// is in. Anything not named here cannot happen in that state, and is ignored.
+DecoderChannel::Action DecoderChannel::ruleFor(State state, Event event) {
+    static constexpr Rule kRules[] = {
+        // Starting: a decoder that fails before it is ready is no better the next time at
+        // once.
+        {State::Starting, Event::Ready, Action::BecomeReady},
+        {State::Starting, Event::Breach, Action::FailStart},
+        {State::Starting, Event::Ended, Action::FailStart},
+        {State::Starting, Event::Killed, Action::FailStart},
+        {State::Starting, Event::StartLate, Action::FailStart},
+        // Idle: anything it does now is the doing of the file it worked on last.
+        {State::Idle, Event::Breach, Action::BlameLast},
+        {State::Idle, Event::Ended, Action::BlameLast},
+        {State::Idle, Event::IdleWork, Action::BlameLast},
+        {State::Idle, Event::Killed, Action::Replace},
+        {State::Idle, Event::Spare, Action::Retire},
+        // Sent: the request is not its file's yet.
+        {State::Sent, Event::Taken, Action::Take},
+        {State::Sent, Event::Breach, Action::BlameLast},
+        {State::Sent, Event::Ended, Action::BlameLast},
+        {State::Sent, Event::Deaf, Action::BlameLast},
+        {State::Sent, Event::Killed, Action::Replace},
+        // Working: what it does is its file's doing, but for what befalls it from outside
+        // and a wait on something that is not the file's.
+        {State::Working, Event::Found, Action::NoteFound},
+        {State::Working, Event::RoomAsked, Action::GiveRoom},
+        {State::Working, Event::Answered, Action::Deliver},
+        {State::Working, Event::Breach, Action::BlameFile},
+        {State::Working, Event::Ended, Action::BlameFile},
+        {State::Working, Event::Crossed, Action::BlameFile},
+        {State::Working, Event::Slow, Action::Demote},
+        {State::Working, Event::Stalled, Action::GiveUpForNow},
+        {State::Working, Event::Unwanted, Action::Drop},
+        {State::Working, Event::Killed, Action::Replace},
+    };
+    for (const Rule& r : kRules)
+        if (r.state == state && r.event == event) return r.action;
+    return Action::Ignore;
+}
+
+namespace {
 
 // Whether a decoder that ended this way was ended from outside (a user, the system),
 // rather than by the file it was decoding.
@@ -74,11 +126,12 @@ QString printable(const QByteArray& line) {
 
 // The most bytes a result of the request may take, `most` when the asker knows better.
 std::uint64_t mostResultBytes(const Message& request, std::uint64_t most) {
+    std::uint64_t kind = DecodeProtocol::kMostPictureBytes;
     if (request.kind == Kind::Wave)
-        return most ? std::min(most, DecodeProtocol::kMostWaveBytes) : DecodeProtocol::kMostWaveBytes;
-    if (request.kind == Kind::Picture && request.box)
-        return DecodedAnswer::mostPictureBytes(QSize(request.width, request.height));
-    return DecodeProtocol::kMostPictureBytes;
+        kind = DecodeProtocol::kMostWaveBytes;
+    else if (request.kind == Kind::Picture && request.box)
+        kind = DecodedAnswer::mostPictureBytes(QSize(request.width, request.height));
+    return most ? std::min(most, kind) : kind;
 }
 
 } // namespace
@@ -92,6 +145,8 @@ DecoderChannel::~DecoderChannel() {
     m_timer = nullptr;
     delete m_idleTimer;
     m_idleTimer = nullptr;
+    delete m_wake;
+    m_wake = nullptr;
     m_closing = true;
     for (const std::unique_ptr<Worker>& w : m_workers)
         if (const pid_t left = w->process.end()) m_ending.append(left);
@@ -104,6 +159,12 @@ DecoderChannel::~DecoderChannel() {
 int DecoderChannel::running() const {
     return int(std::count_if(m_workers.begin(), m_workers.end(),
                              [](const std::unique_ptr<Worker>& w) { return w->process.running(); }));
+}
+
+int DecoderChannel::count(Lane lane) const {
+    return int(std::count_if(m_workers.begin(), m_workers.end(), [lane](const std::unique_ptr<Worker>& w) {
+        return w->process.running() && w->lane == lane;
+    }));
 }
 
 bool DecoderChannel::backedOff() const {
@@ -151,7 +212,6 @@ void DecoderChannel::endWorker(Worker& w, const QString& why) {
     if (!why.isEmpty()) note(why);
     if (const pid_t left = w.process.end()) m_ending.append(left);
     w.gone = true;
-    w.ready = false;
     w.current.reset();
     // Dropped from the pool once no event of it runs: its callers may still hold it.
     if (!m_sweeping && !m_closing) {
@@ -187,54 +247,250 @@ bool DecoderChannel::quiet() const {
            steadyNowMs() - m_busyAtMs >= m_pool.standbyAfterMs;
 }
 
+// --- What the rules do
+
+void DecoderChannel::handle(Worker& w, Event event) {
+    handle(w, event, Detail());
+}
+
+void DecoderChannel::handle(Worker& w, Event event, Detail detail) {
+    if (w.gone || !w.process.running()) return;
+    const Action action = ruleFor(w.state, event);
+    if (action == Action::Ignore) return;
+    perform(w, action, event, detail);
+}
+
+void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
+    const qint64 now = steadyNowMs();
+    switch (action) {
+    case Action::Ignore:
+        return;
+    case Action::BecomeReady:
+        w.state = State::Idle;
+        w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
+        // The next of the least waits until the channel was quiet a while after it.
+        w.idleSinceMs = m_busyAtMs = now;
+        // It starts: the channel need not wait before the next start any more.
+        m_backOffMs = 0;
+        w.process.hold();
+        tellConfinement(d.message ? d.message->confined : 0);
+        break;
+    case Action::FailStart:
+        endWorker(w, d.why + QStringLiteral(": it is started again later"));
+        backOff();
+        failWaitingIfNone();
+        break;
+    case Action::Take: {
+        Current& c = *w.current;
+        w.state = State::Working;
+        c.cpuAtTakeNs = c.cpuNs = w.process.cpuNsWithin(kCpuStaleNs);
+        c.movedAtMs = now;
+        ++w.taken;
+        return;
+    }
+    case Action::NoteFound:
+        w.current->found = true;
+        w.current->drawnAtSize = (d.message->code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
+        return;
+    case Action::GiveRoom: {
+        Current& c = *w.current;
+        c.roomAsked = true;
+        c.room = DecodedAnswer::Room::make(d.message->bytes);
+        c.roomRefused = !c.room;
+        if (c.room) w.roomBytes += c.room->bytes();
+        Message given;
+        given.kind = Kind::RoomGiven;
+        given.id = d.message->id;
+        given.bytes = c.room ? c.room->bytes() : 0;
+        if (!DecodeSocket::send(w.process.socket(), given, c.room ? c.room->descriptor() : -1))
+            handle(w, Event::Breach, {QStringLiteral("did not take the room it asked for")});
+        return;
+    }
+    case Action::Deliver: {
+        Current& c = *w.current;
+        Request r = std::move(c.request);
+        const bool drawnAtSize = c.drawnAtSize;
+        const bool roomRefused = c.roomRefused;
+        w.last = Last{r.key, r.path, drawnAtSize};
+        w.current.reset();
+        w.state = State::Idle;
+        w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
+        w.idleSinceMs = m_busyAtMs = now;
+        w.process.hold();
+        if (!d.result->decoded && roomRefused)
+            nothingForNow(std::move(r), kFirstStallRetryMs); // the program had no memory for it
+        else
+            complete(r, *d.result);
+        break;
+    }
+    case Action::BlameFile: {
+        Current& c = *w.current;
+        Request r = std::move(c.request);
+        const bool drawnAtSize = c.drawnAtSize;
+        endWorker(w, d.why);
+        if (event == Event::Crossed) m_slowFiles.insert(r.key.known(drawnAtSize));
+        blame(r.key, r.path, drawnAtSize,
+              event == Event::Crossed ? QStringLiteral("worked past the processor bound")
+              : event == Event::Ended ? QStringLiteral("crashed the decoder")
+                                      : QStringLiteral("made the decoder break its rules"));
+        if (remembered(r.key.known(drawnAtSize)))
+            complete(r, Result());
+        else
+            requeue(std::move(r), false);
+        break;
+    }
+    case Action::BlameLast: {
+        std::optional<Request> r;
+        if (w.current) r = std::move(w.current->request);
+        const std::optional<Last> last = w.last;
+        endWorker(w,
+                  last ? QStringLiteral("%1 after its work on %2: it was ended").arg(d.why, last->path)
+                       : d.why + QStringLiteral(" before it worked on any file: it is started again later"));
+        if (last)
+            blame(last->key, last->path, last->drawnAtSize,
+                  QStringLiteral("made its decoder break its rules"));
+        else
+            backOff(); // of no use yet: no better the next time at once
+        // The request it was sent did nothing wrong.
+        if (r) requeue(std::move(*r), true);
+        failWaitingIfNone();
+        break;
+    }
+    case Action::Replace: {
+        std::optional<Request> r;
+        if (w.current) r = std::move(w.current->request);
+        endWorker(w, QStringLiteral("was ended from outside: it is started again"));
+        m_restartNow = true;
+        if (r) requeue(std::move(*r), true);
+        break;
+    }
+    case Action::GiveUpForNow: {
+        Request r = std::move(w.current->request);
+        endWorker(w, d.why);
+        ++r.stalls;
+        nothingForNow(std::move(r),
+                      std::min(kFirstStallRetryMs << std::min(r.stalls - 1, 8), kLongestStallRetryMs));
+        break;
+    }
+    case Action::Demote: {
+        Current& c = *w.current;
+        const FileKey key = c.request.key.known(c.drawnAtSize);
+        w.process.lowerPriority();
+        w.lane = Lane::Slow;
+        if (!m_slowFiles.contains(key)) {
+            m_slowFiles.insert(key);
+            note(QStringLiteral("takes longer on %1 than on an ordinary picture: it goes on at the lowest "
+                                "priority")
+                     .arg(c.request.path));
+        }
+        // One decoder stays for ordinary files: a slow file beyond the lane's share waits.
+        if (count(Lane::Slow) > m_pool.most - 1) {
+            Request r = std::move(c.request);
+            endWorker(w);
+            requeue(std::move(r), false);
+        }
+        break;
+    }
+    case Action::Drop: {
+        const QString path = w.current->request.path;
+        endWorker(w,
+                  QStringLiteral("was ended: nobody waited for %1 any more, and other files did").arg(path));
+        break;
+    }
+    case Action::Retire:
+        endWorker(w);
+        break;
+    }
+    pump();
+}
+
+// --- Decoders
+
 void DecoderChannel::keepWorkers() {
     if (m_closing || backedOff()) return;
     const auto alive = [](const std::unique_ptr<Worker>& w) { return w->process.running(); };
-    const auto starting = [&alive](const std::unique_ptr<Worker>& w) { return alive(w) && !w->ready; };
-    const auto free = [&alive](const std::unique_ptr<Worker>& w) {
-        return alive(w) && w->ready && !w->current;
+    const auto starting = [&alive](const std::unique_ptr<Worker>& w) {
+        return alive(w) && w->state == State::Starting;
     };
-    int count = running();
+    const auto idleIn = [&alive](Lane lane) {
+        return [&alive, lane](const std::unique_ptr<Worker>& w) {
+            return alive(w) && w->state == State::Idle && w->lane == lane;
+        };
+    };
     const bool anyStarting = std::any_of(m_workers.begin(), m_workers.end(), starting);
+    const int normal = count(Lane::Normal);
+    const int slowLane = count(Lane::Slow);
+    const int total = normal + slowLane;
+    // One decoder for ordinary files, always.
+    if (normal == 0 && !anyStarting) {
+        m_restartNow = false;
+        spawn();
+        return;
+    }
+    if (anyStarting) return;
     // The least: the first at once, the others one after the other once the channel is
     // quiet, so that their starts fall neither on the program's own nor on its first
-    // screens (a costly file meanwhile has a spare started beside it, below).
-    if (count < m_pool.least && !anyStarting && (count == 0 || quiet())) {
-        if (!spawn()) return;
-        ++count;
+    // screens; one ended from outside at once.
+    if (normal < m_pool.least && (quiet() || m_restartNow)) {
+        m_restartNow = false;
+        spawn();
+        return;
     }
-    // A request that broke a decoder waits for a new one.
+    m_restartNow = false;
+    if (m_waiting.empty()) return;
+    const qint64 now = steadyNowMs();
+    // Makes room in a full pool: a decoder without work gives way, one of slow files first.
+    const auto makeRoom = [&](bool spareFresh) {
+        if (running() < m_pool.most) return true;
+        for (const Lane lane : {Lane::Slow, Lane::Normal})
+            for (const std::unique_ptr<Worker>& w : m_workers)
+                if (alive(w) && w->state == State::Idle && w->lane == lane &&
+                    !(spareFresh && w->taken == 0)) {
+                    endWorker(*w);
+                    return true;
+                }
+        return false;
+    };
+    // A blamed file waits for a decoder that took nothing yet.
     for (const Request& r : m_waiting) {
-        if (r.freshAfter < 0 || r.cancelled) continue;
+        if (r.cancelled || !struck(r) || !runnable(r, now)) continue;
         const bool fresh =
             std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
-                return alive(w) && w->taken == 0 && w->process.serial() > r.freshAfter && !w->current;
+                return alive(w) && w->state == State::Idle && w->taken == 0 && fits(*w, r);
             });
         if (fresh) break;
-        // The pool is full: a decoder without work gives way to a new one.
-        if (count >= m_pool.most) {
-            const auto idle = std::find_if(m_workers.begin(), m_workers.end(), free);
-            if (idle == m_workers.end()) break;
-            endWorker(**idle);
-            --count;
-        }
-        if (!spawn()) return;
-        ++count;
-        break;
-    }
-    // Requests wait behind one at work on a file for longer than a small picture needs:
-    // one more. (Not behind one that has not even taken its request: one more would be no
-    // better.)
-    if (m_waiting.empty() || count >= m_pool.most || anyStarting ||
-        std::any_of(m_workers.begin(), m_workers.end(), free))
+        if (slow(r) && slowLane >= m_pool.most - 1) break;
+        if (makeRoom(true)) spawn();
         return;
-    const qint64 now = steadyNowMs();
-    const bool held = std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
-        return alive(w) && w->current && w->current->taken &&
-               now - w->current->sentAtMs > m_pool.spareAfterMs;
+    }
+    // Ordinary files wait behind decoders at work for longer than a small picture needs:
+    // one more. (Not behind one that has not even taken its request: one more would be
+    // no better.)
+    const bool ordinaryWaits = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
+        return !r.cancelled && !slow(r) && !struck(r) && runnable(r, now);
     });
-    if (held) spawn();
+    if (ordinaryWaits && std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Normal))) {
+        const bool held =
+            std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
+                return alive(w) && w->lane == Lane::Normal && w->state == State::Working &&
+                       now - w->current->sentAtMs > m_pool.spareAfterMs;
+            });
+        if (held && (total < m_pool.most || makeRoom(false))) {
+            spawn();
+            return;
+        }
+    }
+    // Slow files have a decoder of their own lane, within its share.
+    const bool slowWaits = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
+        return !r.cancelled && slow(r) && !struck(r) && runnable(r, now);
+    });
+    if (slowWaits && slowLane < m_pool.most - 1 && total < m_pool.most &&
+        std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Slow)) &&
+        std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Normal)))
+        spawn();
 }
+
+// --- Requests
 
 quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject* context, Done done,
                             std::size_t frameBytes, Wanted wanted, std::uint64_t mostBytes) {
@@ -244,20 +500,18 @@ quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject
     Request r;
     r.message = request;
     r.path = path;
-    r.key = FileKey{path,
-                    0,
-                    0,
-                    request.kind,
-                    request.width,
-                    request.height,
-                    request.frame,
-                    request.box,
-                    request.background,
-                    request.finish};
+    r.key.path = path;
+    r.key.kind = request.kind;
+    r.key.width = request.width;
+    r.key.height = request.height;
+    r.key.frame = request.frame;
+    r.key.box = request.box;
+    r.key.background = request.background;
+    r.key.finish = request.finish;
     r.key.take(st);
     if (remembered(r.key)) return 0;
-    // No decoder to be had for a while: nothing is asked of one.
-    if (running() == 0 && backedOff()) return 0;
+    // No decoder to be had for a while: nothing is asked of one, unless the asker waits.
+    if (!m_pool.waitForDecoder && running() == 0 && backedOff()) return 0;
     r.id = ++m_ids;
     r.context = context;
     r.hasContext = context != nullptr;
@@ -270,6 +524,36 @@ quint64 DecoderChannel::ask(const Message& request, const QString& path, QObject
     m_busyAtMs = steadyNowMs();
     pump();
     return id;
+}
+
+bool DecoderChannel::struck(const Request& r) const {
+    return m_strikes.contains(r.key) || m_strikes.contains(r.key.whateverSize());
+}
+
+bool DecoderChannel::slow(const Request& r) const {
+    return m_slowFiles.contains(r.key) || m_slowFiles.contains(r.key.whateverSize());
+}
+
+int DecoderChannel::rank(const Request& r) const {
+    const bool later = r.wanted && r.wanted() == Want::Later;
+    const bool suspect = struck(r) || slow(r);
+    return (suspect ? 2 : 0) + (later ? 1 : 0);
+}
+
+bool DecoderChannel::runnable(const Request& r, qint64 now) const {
+    return r.notBeforeMs <= now && !fileBusy(r);
+}
+
+bool DecoderChannel::fits(const Worker& w, const Request& r) const {
+    if (!w.process.running() || w.gone || w.state != State::Idle) return false;
+    // A blamed file is tried in a decoder no other file could have spoiled.
+    if (struck(r) && w.taken != 0) return false;
+    if (!slow(r)) return w.lane == Lane::Normal;
+    if (w.lane == Lane::Slow) return true;
+    // A decoder of ordinary files takes a slow one only where one stays for the others,
+    // or may be started, and the slow lane has room.
+    const int normal = count(Lane::Normal);
+    return count(Lane::Slow) < m_pool.most - 1 && (normal > 1 || running() < m_pool.most);
 }
 
 void DecoderChannel::pump() {
@@ -289,26 +573,33 @@ void DecoderChannel::pump() {
         }
     }
     keepWorkers();
-    if (running() == 0 && backedOff()) failWaiting();
-    // The wanted ones first, then the others, each in the order they were asked.
-    const auto free = [](const std::unique_ptr<Worker>& w) {
-        return w->process.running() && w->ready && !w->current;
-    };
-    while (std::any_of(m_workers.begin(), m_workers.end(), free)) {
+    failWaitingIfNone();
+    const qint64 now = steadyNowMs();
+    // The best ranked first, each rank in the order they wait.
+    for (;;) {
         std::size_t best = m_waiting.size();
+        int bestRank = 4;
         Worker* chosen = nullptr;
-        Want bestWant = Want::Later;
         for (std::size_t i = 0; i < m_waiting.size(); ++i) {
-            const Want want = m_waiting[i].wanted ? m_waiting[i].wanted() : Want::Now;
-            if (chosen && (want == Want::Later || bestWant == Want::Now)) continue;
-            if (fileBusy(m_waiting[i])) continue;
-            if (Worker* w = freeWorkerFor(m_waiting[i])) {
+            const Request& r = m_waiting[i];
+            const int rk = rank(r);
+            if (rk >= bestRank || !runnable(r, now)) continue;
+            if (Worker* w = freeWorkerFor(r)) {
                 best = i;
+                bestRank = rk;
                 chosen = w;
-                bestWant = want;
             }
         }
         if (!chosen) break;
+        // A decoder given its share of rooms is replaced before it could be given more:
+        // what it could keep of them stays bounded.
+        const Request& r = m_waiting[best];
+        if (m_pool.roomBytes &&
+            chosen->roomBytes + mostResultBytes(r.message, r.mostBytes) > m_pool.roomBytes) {
+            endWorker(*chosen);
+            keepWorkers();
+            continue;
+        }
         Request taken = std::move(m_waiting[best]);
         m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(best));
         send(*chosen, std::move(taken));
@@ -325,47 +616,67 @@ bool DecoderChannel::fileBusy(const Request& r) const {
     // (One nobody waits for any more holds nothing: its outcome is no one's.)
     for (const std::unique_ptr<Worker>& w : m_workers)
         if (w->current && !w->current->request.cancelled && sameFile(w->current->request)) return true;
-    // One that failed waits for a fresh decoder to be tried in again.
-    return std::any_of(m_waiting.begin(), m_waiting.end(),
-                       [&](const Request& o) { return o.failed > 0 && sameFile(o); });
+    return false;
 }
 
 DecoderChannel::Worker* DecoderChannel::freeWorkerFor(const Request& r) {
-    const auto fresh = [&r](const Worker& w) {
-        return r.freshAfter < 0 || (w.taken == 0 && w.process.serial() > r.freshAfter);
-    };
     Worker* chosen = nullptr;
     Worker* affine = nullptr;
     for (const std::unique_ptr<Worker>& w : m_workers) {
-        if (!w->process.running()) continue;
+        if (!w->process.running() || w->gone) continue;
         if (r.message.kind == Kind::Frame && w->animation == r.path && w->nextFrame <= r.message.frame)
             affine = w.get();
-        if (w->ready && !w->current && fresh(*w) && !chosen) chosen = w.get();
+        // Of those that fit, a decoder of slow files for a slow one (no other is lowered).
+        if (fits(*w, r) && (!chosen || (w->lane == Lane::Slow && chosen->lane != Lane::Slow)))
+            chosen = w.get();
     }
     if (!affine) return chosen;
     // An animation goes on in the decoder that has it open, unless that one is held by
     // another file.
-    if (affine->ready && !affine->current && fresh(*affine)) return affine;
+    if (fits(*affine, r)) return affine;
     if (affine->current && steadyNowMs() - affine->current->sentAtMs <= m_pool.spareAfterMs) return nullptr;
     return chosen;
 }
 
-bool DecoderChannel::send(Worker& w, Request r) {
+void DecoderChannel::requeue(Request r, bool front) {
+    r.notBeforeMs = std::max<qint64>(r.notBeforeMs, 0);
+    if (front)
+        m_waiting.push_front(std::move(r));
+    else
+        m_waiting.push_back(std::move(r));
+}
+
+void DecoderChannel::nothingForNow(Request r, qint64 delayMs) {
+    if (!m_pool.waitForDecoder) {
+        complete(r, noDecoder());
+        return;
+    }
+    // Asked again once a decoder is at hand: the one who asked sees it when it comes.
+    r.notBeforeMs = steadyNowMs() + delayMs;
+    requeue(std::move(r), false);
+}
+
+void DecoderChannel::send(Worker& w, Request r) {
     struct stat st {};
     const int file = RegularFile::open(r.path, &st);
     if (file < 0) {
         complete(r, Result());
-        return false;
+        return;
     }
-    // The file as it is now: the one sent is the one remembered if it is to blame.
+    // The file as it is now: the one sent is the one blamed if it is to blame.
     r.key.take(st);
     if (remembered(r.key)) {
         ::close(file);
         complete(r, Result());
-        return false;
+        return;
+    }
+    if (slow(r) && w.lane == Lane::Normal) {
+        w.process.lowerPriority();
+        w.lane = Lane::Slow;
     }
     Message message = r.message;
     message.id = r.id;
+    w.process.letGo();
     const bool sent = DecodeSocket::send(w.process.socket(), message, file);
     ::close(file);
     // The decoder keeps the animation it decodes frames of open, pictures between or not.
@@ -378,16 +689,15 @@ bool DecoderChannel::send(Worker& w, Request r) {
     c.sentAtMs = c.movedAtMs = steadyNowMs();
     c.cpuNs = w.process.cpuNsWithin(kCpuStaleNs);
     w.current = std::move(c);
+    w.state = State::Sent;
     // Not sent: the decoder is gone, or does not read what it is sent.
-    if (!sent) {
-        finishCurrent(w, End::Untaken);
-        return false;
-    }
-    return true;
+    if (!sent) handle(w, Event::Deaf, {QStringLiteral("did not read its request")});
 }
 
+// --- What the decoders say
+
 void DecoderChannel::readAvailable(Worker& w) {
-    for (int n = 0; n < kMostMessagesAtOnce && w.process.running(); ++n) {
+    for (int n = 0; n < kMostMessagesAtOnce && w.process.running() && !w.gone; ++n) {
         Message m;
         int fd = -1;
         const Got got = DecodeSocket::receive(w.process.socket(), m, fd, false);
@@ -397,7 +707,7 @@ void DecoderChannel::readAvailable(Worker& w) {
             break;
         }
         if (got == Got::Broken) {
-            broke(w);
+            handle(w, Event::Breach, {QStringLiteral("sent what is not a message of ours")});
             break;
         }
         const quint64 atWorkOn = w.current ? w.current->request.id : 0;
@@ -406,102 +716,60 @@ void DecoderChannel::readAvailable(Worker& w) {
         // it says all the same is read with the next look.
         if (atWorkOn != 0 && (!w.current || w.current->request.id != atWorkOn)) break;
     }
-    if (w.process.running()) checkBounds(w);
-}
-
-void DecoderChannel::broke(Worker& w) {
-    // A decoder at work on a file when it broke the rules may have been made to by it;
-    // one that broke them otherwise is of no use, and not started again at once.
-    if (w.current && w.current->taken) {
-        finishCurrent(w, End::Breach);
-        return;
-    }
-    if (w.current) {
-        note(QStringLiteral("spoke out of turn before it took %1: it was ended, and is started again later")
-                 .arg(w.current->request.path));
-        finishCurrent(w, End::Deaf);
-        return;
-    }
-    endWorker(w, QStringLiteral("spoke out of turn: it was ended, and is started again later"));
-    backOff();
-    failWaitingIfNone();
+    if (w.process.running() && !w.gone) checkBounds(w);
 }
 
 void DecoderChannel::onMessage(Worker& w, const Message& m, int fd) {
-    if (!w.ready) {
-        if (fd < 0 && m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) {
-            w.ready = true;
-            w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
-            // The next of the least waits until the channel was quiet a while after it.
-            w.idleSinceMs = m_busyAtMs = steadyNowMs();
-            tellConfinement(m.confined);
-            pump();
-            return;
-        }
-        if (fd >= 0) ::close(fd);
-        endWorker(w, QStringLiteral("did not start as it should: it is started again later"));
-        backOff();
-        failWaitingIfNone();
-        return;
-    }
     // Nothing the decoder sends carries a descriptor.
     if (fd >= 0) ::close(fd);
-    if (!w.current || m.id != w.current->request.id || fd >= 0) {
-        broke(w);
-        return;
+    Detail d;
+    d.message = &m;
+    const auto breach = [&](const QString& why) {
+        d.why = why;
+        handle(w, Event::Breach, d);
+    };
+    if (fd >= 0) return breach(QStringLiteral("sent a descriptor"));
+    switch (w.state) {
+    case State::Starting:
+        if (m.kind == Kind::Ready && m.code == DecodeProtocol::kVersion) return handle(w, Event::Ready, d);
+        return breach(QStringLiteral("did not start as it should"));
+    case State::Idle:
+        return breach(QStringLiteral("spoke out of turn"));
+    case State::Sent:
+        if (m.kind == Kind::Taken && m.id == w.current->request.id) return handle(w, Event::Taken, d);
+        return breach(QStringLiteral("spoke out of turn"));
+    case State::Working: {
+        const Current& c = *w.current;
+        const QString path = c.request.path;
+        const QString broke = QStringLiteral("broke its rules on %1: it was ended").arg(path);
+        if (m.id != c.request.id) return breach(broke);
+        if (m.kind == Kind::Found && !c.found && !c.roomAsked) return handle(w, Event::Found, d);
+        // One room a request, no larger than its result may be.
+        if (m.kind == Kind::Room && !c.roomAsked && m.bytes > 0 &&
+            m.bytes <= mostResultBytes(c.request.message, c.request.mostBytes))
+            return handle(w, Event::RoomAsked, d);
+        if (m.kind != Kind::Answer) return breach(broke);
+        d.result = answerOf(w, m);
+        // An answer that is not what was asked, or does not fit the memory it came in, is
+        // the decoder's doing on this file, as a crash is.
+        if (!d.result)
+            return breach(QStringLiteral("answered what was not asked for %1: it was ended").arg(path));
+        return handle(w, Event::Answered, d);
     }
-    Current& c = *w.current;
-    if (m.kind == Kind::Taken && !c.taken) {
-        c.taken = true;
-        c.cpuAtTakeNs = w.process.cpuNsWithin(kCpuStaleNs);
-        c.movedAtMs = steadyNowMs();
-        ++w.taken;
-        return;
     }
-    if (!c.taken) {
-        broke(w);
-        return;
-    }
-    if (m.kind == Kind::Found && !c.found && !c.roomAsked) {
-        c.found = true;
-        c.drawnAtSize = (m.code & quint32(DecodeProtocol::Found::DrawnAtSize)) != 0;
-        return;
-    }
-    if (m.kind == Kind::Room)
-        onRoom(w, m);
-    else if (m.kind == Kind::Answer)
-        onAnswer(w, m);
-    else
-        broke(w);
 }
 
-void DecoderChannel::onRoom(Worker& w, const Message& m) {
+std::optional<DecoderChannel::Result> DecoderChannel::answerOf(Worker& w, const Message& m) {
     Current& c = *w.current;
-    // One room a request, no larger than its result may be.
-    if (c.roomAsked || m.bytes == 0 || m.bytes > mostResultBytes(c.request.message, c.request.mostBytes)) {
-        finishCurrent(w, End::Breach);
-        return;
-    }
-    c.roomAsked = true;
-    c.room = DecodedAnswer::Room::make(m.bytes);
-    Message given;
-    given.kind = Kind::RoomGiven;
-    given.id = m.id;
-    given.bytes = c.room ? c.room->bytes() : 0;
-    c.roomRefused = !c.room;
-    if (!DecodeSocket::send(w.process.socket(), given, c.room ? c.room->descriptor() : -1))
-        finishCurrent(w, End::Breach);
-}
-
-void DecoderChannel::onAnswer(Worker& w, const Message& m) {
-    Current& c = *w.current;
-    if (m.code == quint32(DecodeProtocol::Status::Unreadable)) {
-        finishCurrent(w, End::Nothing);
-        return;
-    }
+    if (m.code != quint32(DecodeProtocol::Status::Decoded)) return Result();
+    // A room is exactly the result it was asked for: a larger one would hold more than the
+    // answer shows.
+    if (c.room && (m.place != quint32(DecodeProtocol::Place::Room) || m.bytes != c.room->bytes()))
+        return std::nullopt;
     const Message& asked = c.request.message;
     Result r;
     if (asked.kind == Kind::Wave) {
+        if (m.bytes > mostResultBytes(asked, c.request.mostBytes)) return std::nullopt;
         r.samples = DecodedAnswer::samples(m, c.room.get(), c.request.frameBytes, w.process.arena());
         r.decoded = r.samples != nullptr;
     } else {
@@ -515,9 +783,8 @@ void DecoderChannel::onAnswer(Worker& w, const Message& m) {
         r.loopCount = m.loopCount;
         r.last = m.lastFrame != 0;
     }
-    // An answer that is not what was asked, or does not fit the memory it came in, is the
-    // decoder's doing on this file, as a crash is.
-    finishCurrent(w, r.decoded ? End::Answered : End::Breach, r);
+    if (!r.decoded) return std::nullopt;
+    return r;
 }
 
 void DecoderChannel::said(const QByteArray& line) {
@@ -554,23 +821,21 @@ void DecoderChannel::tellConfinement(quint32 confined) {
 }
 
 void DecoderChannel::onEnded(Worker& w) {
-    if (!w.process.running()) return;
+    if (!w.process.running() || w.gone) return;
     // What it said before it ended counts: that it took the request (so the file is to
     // blame for its end), or its answer. Its end may be seen before its last words.
     for (int n = 0; n < kMostMessagesAtOnce; ++n) {
         Message m;
         int fd = -1;
         const Got got = DecodeSocket::receive(w.process.socket(), m, fd, false);
-        if (got != Got::Message) {
-            if (got == Got::Broken) {
-                broke(w);
-                return;
-            }
-            break;
+        if (got == Got::Broken) {
+            handle(w, Event::Breach, {QStringLiteral("sent what is not a message of ours")});
+            return;
         }
+        if (got != Got::Message) break;
         onMessage(w, m, fd);
-        // Answered, or ended for what it said: this decoder is done with.
-        if (!w.process.running()) return;
+        // Ended for what it said: this decoder is done with.
+        if (w.gone) return;
     }
     // How it ended, when it has: a decoder that only closed its end is ended here.
     int status = 0;
@@ -578,196 +843,122 @@ void DecoderChannel::onEnded(Worker& w) {
     const qint64 until = steadyNowMs() + kEndingMs;
     while (!(reaped = w.process.reap(&status)) && steadyNowMs() < until)
         ::usleep(1000);
-    const bool outside = reaped && endedFromOutside(status);
+    if (reaped && endedFromOutside(status))
+        return handle(w, Event::Killed, {QStringLiteral("was ended from outside")});
     const QString how = reaped ? howItEnded(status) : QStringLiteral("closed its end");
-    if (w.current) {
-        const QString file = w.current->request.path;
-        if (!w.current->taken) {
-            finishCurrent(w, End::Untaken);
-        } else if (outside) {
-            finishCurrent(w, End::Outside);
-        } else {
-            note(QStringLiteral("%1 in %2").arg(how, file));
-            finishCurrent(w, End::Crashed);
-        }
-        return;
+    QString why;
+    switch (w.state) {
+    case State::Starting:
+        why = how + QStringLiteral(" as it started");
+        break;
+    case State::Working:
+        why = QStringLiteral("%1 in %2").arg(how, w.current->request.path);
+        break;
+    default:
+        why = how + QStringLiteral(" between two files");
+        break;
     }
-    const bool wasReady = w.ready;
-    endWorker(w);
-    // A decoder that ends before it is ready, or again and again before it answers
-    // anything, is not started again at once.
-    if (!wasReady || ++m_idleEnds >= 2) {
-        note(QStringLiteral("%1 %2: it is started again later")
-                 .arg(how, wasReady ? QStringLiteral("between requests") : QStringLiteral("as it started")));
-        backOff();
-    }
-    failWaitingIfNone();
-    pump();
+    handle(w, Event::Ended, {why});
 }
 
+// --- Bounds
+
 void DecoderChannel::checkBounds(Worker& w) {
-    if (!w.process.running()) return;
+    if (!w.process.running() || w.gone) return;
     const qint64 now = steadyNowMs();
-    if (!w.ready) {
-        if (now - w.startedAtMs > m_bounds.startMs) {
-            endWorker(w, QStringLiteral("did not start within %1 s: it is started again later")
-                             .arg(seconds(m_bounds.startMs)));
-            backOff();
-            failWaitingIfNone();
-        }
+    switch (w.state) {
+    case State::Starting:
+        if (now - w.startedAtMs > m_bounds.startMs)
+            handle(w, Event::StartLate,
+                   {QStringLiteral("did not start within %1 s").arg(seconds(m_bounds.startMs))});
+        return;
+    case State::Idle: {
+        // Held while it has nothing to do, it can spend nothing: what it spent all the
+        // same between its answer and its hold is none of the program's.
+        const qint64 cpu = w.process.cpuNsWithin(kCpuStaleNs);
+        if (cpu >= 0 && w.idleCpuNs >= 0 && (cpu - w.idleCpuNs) / 1'000'000 > m_bounds.idleCpuMs)
+            handle(w, Event::IdleWork,
+                   {QStringLiteral("worked %1 s while it had nothing to do")
+                        .arg(seconds((cpu - w.idleCpuNs) / 1'000'000))});
         return;
     }
-    const qint64 cpu = w.process.cpuNsWithin(kCpuStaleNs);
-    if (!w.current) {
-        // Work while it has nothing to do is none of the program's.
-        if (cpu >= 0 && w.idleCpuNs >= 0 && (cpu - w.idleCpuNs) / 1'000'000 > m_bounds.idleCpuMs) {
-            endWorker(w, QStringLiteral("worked %1 s while it had nothing to do: it was ended")
-                             .arg(seconds((cpu - w.idleCpuNs) / 1'000'000)));
-            pump();
-        }
+    case State::Sent:
+        if (now - w.current->sentAtMs > m_bounds.stallMs)
+            handle(w, Event::Deaf,
+                   {QStringLiteral("did not take %1 within %2 s")
+                        .arg(w.current->request.path, seconds(m_bounds.stallMs))});
         return;
+    case State::Working:
+        break;
     }
     Current& c = *w.current;
+    const qint64 cpu = w.process.cpuNsWithin(kCpuStaleNs);
     if (cpu >= 0 && cpu != c.cpuNs) {
         c.cpuNs = cpu;
         c.movedAtMs = now;
     }
-    if (c.request.cancelled && !m_waiting.empty() && now - c.cancelledAtMs > m_bounds.cancelledMs) {
-        finishCurrent(w, End::Dropped);
-        return;
-    }
-    if (c.taken && cpu >= 0 && c.cpuAtTakeNs >= 0 && (cpu - c.cpuAtTakeNs) / 1'000'000 > m_bounds.cpuMs) {
-        note(QStringLiteral("worked past %1 s of processor time on %2: it was ended")
-                 .arg(seconds(m_bounds.cpuMs), c.request.path));
-        finishCurrent(w, End::Crossed);
-        return;
-    }
-    if (!c.taken && now - c.sentAtMs > m_bounds.stallMs) {
-        note(QStringLiteral("did not take %1 within %2 s: it was ended, and is started again later")
-                 .arg(c.request.path, seconds(m_bounds.stallMs)));
-        finishCurrent(w, End::Deaf);
-        return;
-    }
+    const qint64 workedMs = cpu >= 0 && c.cpuAtTakeNs >= 0 ? (cpu - c.cpuAtTakeNs) / 1'000'000 : 0;
+    const QString& path = c.request.path;
+    if (c.request.cancelled && !m_waiting.empty() && now - c.cancelledAtMs > m_bounds.cancelledMs)
+        return handle(w, Event::Unwanted);
+    if (workedMs > m_bounds.cpuMs)
+        return handle(w, Event::Crossed,
+                      {QStringLiteral("worked past %1 s of processor time on %2: it was ended")
+                           .arg(seconds(m_bounds.cpuMs), path)});
+    if (m_bounds.slowCpuMs > 0 && w.lane == Lane::Normal && workedMs > m_bounds.slowCpuMs)
+        return handle(w, Event::Slow);
     // No work on the request, or far too long however it was spent: the decoder waits on
-    // something that is not the file's doing.
-    if (c.taken && now - c.movedAtMs > m_bounds.stallMs) {
-        note(QStringLiteral("did no work on %1 for %2 s: it was ended")
-                 .arg(c.request.path, seconds(m_bounds.stallMs)));
-        finishCurrent(w, End::Stalled);
-        return;
-    }
-    if (now - c.sentAtMs > m_bounds.wallMs) {
-        note(QStringLiteral("was at %1 for over %2 s: it was ended")
-                 .arg(c.request.path, seconds(m_bounds.wallMs)));
-        finishCurrent(w, End::Stalled);
-    }
+    // something that is not the file's doing. (One at the lowest priority may wait for a
+    // processor that long on a busy machine: only the wall bound holds it.)
+    if (w.lane == Lane::Normal && now - c.movedAtMs > m_bounds.stallMs)
+        return handle(
+            w, Event::Stalled,
+            {QStringLiteral("did no work on %1 for %2 s: it was ended, and the file is asked again later")
+                 .arg(path, seconds(m_bounds.stallMs))});
+    if (now - c.sentAtMs > m_bounds.wallMs)
+        handle(w, Event::Stalled,
+               {QStringLiteral("was at %1 for over %2 s: it was ended, and the file is asked again later")
+                    .arg(path, seconds(m_bounds.wallMs))});
 }
 
 void DecoderChannel::checkAll() {
     reapEnded();
     for (std::size_t i = 0; i < m_workers.size(); ++i) {
         Worker& w = *m_workers[i];
-        if (!w.process.running()) continue;
+        if (!w.process.running() || w.gone) continue;
         readAvailable(w);
         checkBounds(w);
     }
-    // Decoders beyond the least, without work for a while, give their memory back.
+    // Decoders beyond the least, and those of slow files, without work for a while, give
+    // their memory back.
     const qint64 now = steadyNowMs();
-    int count = running();
-    for (const std::unique_ptr<Worker>& w : m_workers) {
-        if (count <= m_pool.least) break;
-        if (w->process.running() && w->ready && !w->current && now - w->idleSinceMs > m_pool.idleMs &&
-            m_waiting.empty()) {
-            endWorker(*w);
-            --count;
+    int normal = count(Lane::Normal);
+    const bool slowWaits =
+        std::any_of(m_waiting.begin(), m_waiting.end(), [this](const Request& r) { return slow(r); });
+    for (std::size_t i = 0; i < m_workers.size(); ++i) {
+        Worker& w = *m_workers[i];
+        if (!w.process.running() || w.gone || w.state != State::Idle) continue;
+        const bool unused = now - w.idleSinceMs > m_pool.idleMs;
+        if (w.lane == Lane::Slow ? unused && !slowWaits
+                                 : normal > m_pool.least && unused && m_waiting.empty()) {
+            if (w.lane == Lane::Normal) --normal;
+            handle(w, Event::Spare);
         }
     }
     pump();
 }
 
-void DecoderChannel::finishCurrent(Worker& w, End how, std::optional<Result> result) {
-    if (!w.current) return;
-    Request r = std::move(w.current->request);
-    const bool drawnAtSize = w.current->drawnAtSize;
-    const bool roomRefused = w.current->roomRefused;
-    w.current.reset();
-    w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
-    w.idleSinceMs = m_busyAtMs = steadyNowMs();
-    switch (how) {
-    case End::Answered:
-    case End::Nothing:
-        m_backOffMs = 0;
-        m_idleEnds = 0;
-        if (how == End::Nothing && roomRefused)
-            complete(r, noDecoder());
-        else
-            complete(r, how == End::Answered && result ? *result : Result());
-        break;
-    case End::Crashed:
-    case End::Breach:
-    case End::Crossed: {
-        const QString why = how == End::Crossed   ? QStringLiteral("worked past the processor bound")
-                            : how == End::Crashed ? QStringLiteral("crashed the decoder")
-                                                  : QStringLiteral("made the decoder break its rules");
-        if (how == End::Breach)
-            endWorker(w, QStringLiteral("broke its rules on %1: it was ended").arg(r.path));
-        else
-            endWorker(w);
-        // Tried once more, as the first request of a new decoder: the one that failed may
-        // have been spoiled by an earlier file, or held by a busy moment.
-        if (++r.failed < 2) {
-            r.freshAfter = m_serials;
-            m_waiting.push_front(std::move(r));
-        } else {
-            remember(r, drawnAtSize, why);
-            complete(r, Result());
-        }
-        break;
-    }
-    case End::Outside:
-    case End::Untaken:
-        endWorker(w);
-        if (++r.resent < 2) {
-            m_waiting.push_front(std::move(r));
-        } else if (how == End::Outside) {
-            remember(r, drawnAtSize,
-                     QStringLiteral("was at work when its decoder was ended from outside, twice"));
-            complete(r, Result());
-        } else {
-            backOff();
-            complete(r, noDecoder());
-            failWaitingIfNone();
-        }
-        break;
-    case End::Deaf:
-        // Started alike, the others without work are no better: all are started again
-        // later.
-        endWorker(w);
-        for (const std::unique_ptr<Worker>& other : m_workers)
-            if (other->process.running() && !other->current) endWorker(*other);
-        backOff();
-        complete(r, noDecoder());
-        failWaitingIfNone();
-        break;
-    case End::Stalled:
-        endWorker(w);
-        complete(r, noDecoder());
-        break;
-    case End::Dropped:
-        endWorker(w);
-        break;
-    }
-    pump();
-}
+// --- Files
 
-void DecoderChannel::remember(const Request& r, bool drawnAtSize, const QString& why) {
-    // What a file costs or does to a decoder is the same at any size, unless it is drawn
-    // at the size asked.
-    const FileKey key = drawnAtSize ? r.key : r.key.whateverSize();
-    if (m_remembered.contains(key)) return;
-    m_remembered.insert(key);
+void DecoderChannel::blame(const FileKey& key, const QString& path, bool drawnAtSize, const QString& why) {
+    const FileKey known = key.known(drawnAtSize);
+    if (m_remembered.contains(known)) return;
+    if (++m_strikes[known] < kStrikesRemembered) return;
+    m_remembered.insert(known);
     ProgramLog::note(
-        QStringLiteral("%1 is not decoded again while it stays as it is: it %2 twice").arg(r.path, why));
+        QStringLiteral("%1 is not decoded again while it stays as it is: it %2, the second time a "
+                       "decoder failed on it")
+            .arg(path, why));
 }
 
 bool DecoderChannel::remembered(const FileKey& key) const {
@@ -784,15 +975,12 @@ bool DecoderChannel::available() const {
     return running() > 0 || !backedOff();
 }
 
-void DecoderChannel::failWaiting() {
+void DecoderChannel::failWaitingIfNone() {
+    if (m_pool.waitForDecoder || running() > 0 || !backedOff()) return;
     std::deque<Request> waiting;
     waiting.swap(m_waiting);
     for (Request& r : waiting)
         complete(r, noDecoder());
-}
-
-void DecoderChannel::failWaitingIfNone() {
-    if (running() == 0 && backedOff()) failWaiting();
 }
 
 void DecoderChannel::complete(Request& r, const Result& result) {
@@ -835,10 +1023,10 @@ std::optional<DecoderChannel::Result> DecoderChannel::wait(quint64 id, qint64 un
         serials.clear();
         for (std::size_t i = 0; i < m_workers.size(); ++i) {
             Worker& w = *m_workers[i];
-            if (!w.process.running()) continue;
+            if (!w.process.running() || w.gone) continue;
             if (readAll || std::find(toRead.begin(), toRead.end(), w.process.serial()) != toRead.end())
                 readAvailable(w);
-            if (!w.process.running()) continue;
+            if (!w.process.running() || w.gone) continue;
             watched.push_back({w.process.socket(), POLLIN, 0});
             serials.push_back(w.process.serial());
             if (w.process.pidfd() >= 0) {
@@ -902,21 +1090,39 @@ void DecoderChannel::updateTimers() {
     if (m_closing) return;
     const bool busy = !m_ending.isEmpty() ||
                       std::any_of(m_workers.begin(), m_workers.end(), [](const std::unique_ptr<Worker>& w) {
-                          return w->process.running() && (!w->ready || w->current);
+                          return w->process.running() && !w->gone && w->state != State::Idle;
                       });
-    const auto look = [this](QTimer*& timer, int ms, bool needed) {
+    // A timer made on first use, whose timeout runs `what` on the channel's events.
+    const auto timer = [this](QTimer*& slot, void (DecoderChannel::*what)()) -> QTimer& {
+        if (!slot) {
+            slot = new QTimer();
+            QObject::connect(slot, &QTimer::timeout, m_events.get(), [this, what] { (this->*what)(); });
+        }
+        return *slot;
+    };
+    const auto look = [&timer](QTimer*& slot, int ms, bool needed) {
         if (!needed) {
-            if (timer) timer->stop();
+            if (slot) slot->stop();
             return;
         }
-        if (!timer) {
-            timer = new QTimer();
-            timer->setInterval(ms);
-            QObject::connect(timer, &QTimer::timeout, m_events.get(), [this] { checkAll(); });
-        }
-        if (!timer->isActive()) timer->start();
+        QTimer& t = timer(slot, &DecoderChannel::checkAll);
+        t.setInterval(ms);
+        if (!t.isActive()) t.start();
     };
     look(m_timer, kLookMs, busy);
     // Decoders without work are looked at now and then: what they do then is bounded too.
     look(m_idleTimer, kIdleLookMs, running() > 0);
+    // Requests that wait for a time to come (a stalled file's next try, the end of a
+    // back-off) are looked at when it comes.
+    qint64 at = 0;
+    for (const Request& r : m_waiting)
+        if (r.notBeforeMs > 0 && (at == 0 || r.notBeforeMs < at)) at = r.notBeforeMs;
+    if (!m_waiting.empty() && backedOff() && (at == 0 || m_retryAtMs < at)) at = m_retryAtMs;
+    if (at == 0) {
+        if (m_wake) m_wake->stop();
+        return;
+    }
+    QTimer& wake = timer(m_wake, &DecoderChannel::pump);
+    wake.setSingleShot(true);
+    wake.start(int(std::clamp<qint64>(at - steadyNowMs() + 1, 0, kLongestBackOffMs)));
 }

@@ -33,29 +33,40 @@ class QTimer;
 //
 // Nothing a decoder does or fails to do holds the window thread: every message is read
 // without waiting, a request is never sent where the socket would block, and every
-// decoder's bounds are looked at with every run of messages and on a timer, at work or
-// not. The bounds are backstops, not a forecast of the machine's speed: no valid file
-// comes near them on a PC several times slower than ours or fully busy.
-//  - Processor time on one request (the decoder's own clock): a decoder that crosses it
-//    is ended.
-//  - A decoder that crashes in a file, breaks the protocol while at work on it, or
-//    answers what was not asked is ended.
-//    In both cases the file is tried once more, as the first request of a new decoder,
-//    and only a file that broke two decoders is remembered: a decoder spoiled by one file
-//    costs the next, innocent one nothing.
-//  - A decoder that takes a request and does no work on it (its clock stands still) for
-//    the stall bound, or works on it past the wall bound, waits on something that is not
-//    the file's (a stalled network share): it is ended, that request gives nothing, and
-//    the file is not remembered. One that does not even take a request within the stall
-//    bound does not read: it is ended and backed off as one that cannot start.
-//  - A decoder that spends processor time while it has no request is ended.
-//  - A decoder ended from outside while at work (killed), or found ended before it took
-//    a request, is started again and the request sent again once.
-// A remembered file (by path, size and time of change, and for a file drawn at the size
-// asked, that size) gives nothing at once for the rest of the run while it stays as it
-// is. The program's log says which bound ended a decoder, and names each remembered file
-// once with why. A decoder that cannot start is tried again after a second, then ever
-// further apart; meanwhile a request gives nothing at once while no decoder runs.
+// decoder's bounds are looked at with every run of messages and on a timer. The bounds
+// are backstops, not a forecast of the machine's speed: no valid file comes near them on
+// a PC several times slower than ours or fully busy.
+//
+// What happens to a decoder is one table (kRules in the source): its state (starting,
+// idle, sent a request, at work on it) and what it did or what befell it decide what the
+// channel does. The rules, in short:
+//  - A fault is the decoder's own, and is blamed on the file that made it: a crash, a
+//    message out of turn or an answer that is not what was asked, at work on a file,
+//    blames that file; between two files, or before it took the next, the file it worked
+//    on last (the next one, innocent, is sent again). The processor bound crossed blames
+//    the file too. A blamed file is tried once more, as the first file of a new decoder,
+//    after every ordinary ask; only a file blamed twice is remembered, and gives nothing
+//    at once for the rest of the run while it stays as it is (by path, size and time of
+//    change, and for a file drawn at the size asked, that size).
+//  - A decoder ended from outside (killed) is started again at once, and the request it
+//    held is sent again; its file is not blamed. Only a decoder that fails before it is
+//    of any use (before it is ready, or before it took its first file) makes the channel
+//    wait before it starts another: a second, then ever further apart.
+//  - A decoder says it took a request before it reads the file: one that then does no
+//    work at all on it for the stall bound, or works on it past the wall bound, waits on
+//    something that is not the file's doing (a stalled network share): it is ended, and
+//    the request is asked again a little later (a picture; a sound stays silent now).
+//  - A request that works longer than an ordinary picture needs goes on at the lowest
+//    processor priority, and its file is known as a slow one: its other asks go the same
+//    way, behind every ordinary ask. Slow files take one decoder fewer than the pool has,
+//    so one is always there for the others.
+//  - A decoder without work is held (stopped): it can spend nothing then.
+//  - Every byte a decoder is given counts: a room is exactly the answer it is for, and a
+//    decoder that was given its share of rooms is replaced before its next file, so that
+//    what it could keep of them is bounded.
+// A picture asked while no decoder can be had waits for one, and comes when one is there;
+// a sound gives nothing at once then. The program's log says which bound ended a decoder,
+// and names each remembered file once with why.
 //
 // Everything happens on the window thread, which also starts the processes. Each decoder
 // leads a process group of its own, which is ended with it.
@@ -70,20 +81,26 @@ public:
         qint64 cancelledMs = 0;
         // How long a decoder may take to start (its readers and fonts loaded).
         qint64 startMs = 0;
-        // Processor time a decoder may spend while it has no request (its wait for the
-        // next one costs it microseconds).
+        // Processor time a decoder may spend while it has no request.
         qint64 idleCpuMs = 0;
+        // Processor time on one request past which it goes on at the lowest priority (0:
+        // never): longer than any ordinary picture needs.
+        qint64 slowCpuMs = 0;
     };
     // How many decoders the channel keeps: `least` (the first from the start, the others
     // one after the other once the channel had no request for `standbyAfterMs`), more up
     // to `most` while requests wait behind one at work for longer than `spareAfterMs`;
-    // those beyond `least` are ended after `idleMs` without a request.
+    // those beyond `least` are ended after `idleMs` without a request. `waitForDecoder`:
+    // a request waits while no decoder can be had (pictures), rather than give nothing at
+    // once (sounds). `roomBytes`: the rooms a decoder is given in its life.
     struct Pool {
         int least = 1;
         int most = 1;
         qint64 spareAfterMs = 0;
         qint64 idleMs = 0;
         qint64 standbyAfterMs = 0;
+        bool waitForDecoder = false;
+        std::uint64_t roomBytes = 0;
     };
     // `name`: what the log calls it ("pictures", "sounds").
     DecoderChannel(QString executable, QByteArray name, Bounds bounds, Pool pool);
@@ -98,8 +115,8 @@ public:
     struct Result {
         bool decoded = false;
         // What the file gives while it stays as it is; false when nothing came because no
-        // decoder could be had (one that cannot start, or did no work), or nobody waited
-        // for it any more: asked again later, it may well come.
+        // decoder could be had, or nobody waited for it any more: asked again later, it
+        // may well come.
         bool lasting = true;
         QImage image;
         int delayMs = 0;
@@ -119,9 +136,9 @@ public:
     // for a wave, `frameBytes` are the device's). The number of the request, whose `done`
     // runs later on the window thread (not while `context` is gone, nor once it was
     // cancelled); 0 when it gives nothing at once (no regular file, remembered, or no
-    // decoder to be had), and `done` never runs. Without `wanted` it is wanted now.
-    // `mostBytes`, when not 0: the most a result of this file may take (a wave's, from
-    // what its file holds), below the most of its kind.
+    // decoder to be had where the channel does not wait for one), and `done` never runs.
+    // Without `wanted` it is wanted now. `mostBytes`, when not 0: the most a result of
+    // this file may take (a wave's, from what its file holds), below the most of its kind.
     quint64 ask(const DecodeProtocol::Message& request, const QString& path, QObject* context, Done done,
                 std::size_t frameBytes = 0, Wanted wanted = {}, std::uint64_t mostBytes = 0);
     // Waits on the window thread until the request is done or `untilMs` (steady clock)
@@ -133,8 +150,7 @@ public:
     void cancel(quint64 id);
     // Whether the request is still to be done.
     bool pending(quint64 id) const;
-    // Whether a decoder may be had now (one runs, or may be started): when not, asks give
-    // nothing at once for a while.
+    // Whether a decoder may be had now (one runs, or may be started).
     bool available() const;
 
 private:
@@ -161,6 +177,9 @@ private:
             k.anySize = true;
             return k;
         }
+        // What a file's faults and costs are known by: the file at any size, unless it is
+        // drawn at the size asked (a metafile), whose cost depends on that size.
+        FileKey known(bool drawnAtSize) const { return drawnAtSize ? *this : whateverSize(); }
     };
     friend size_t qHash(const FileKey& k, size_t seed) {
         return qHashMulti(seed, k.path, k.size, k.changedNs, quint32(k.kind), k.width, k.height, k.frame,
@@ -179,16 +198,12 @@ private:
         std::uint64_t mostBytes = 0;
         Wanted wanted;
         bool cancelled = false;
-        int resent = 0; // sent again after its decoder was ended from outside or before it took it
-        int failed = 0; // decoders it crashed, held past the processor bound or made break the rules
-        // Once it failed: only a decoder started after that one, with nothing taken yet,
-        // takes it.
-        int freshAfter = -1;
+        int stalls = 0;         // times its decoder did no work on it
+        qint64 notBeforeMs = 0; // asked again after a stall: not before then
     };
     // A request at work in a decoder.
     struct Current {
         Request request;
-        bool taken = false;
         bool found = false;
         bool drawnAtSize = false;
         qint64 sentAtMs = 0;
@@ -200,35 +215,98 @@ private:
         bool roomRefused = false; // the program could make no room: nothing lasting
         std::unique_ptr<DecodedAnswer::Room> room;
     };
+
+    // A decoder's states.
+    enum class State {
+        Starting, // started, not ready yet
+        Idle,     // ready, without a request (held)
+        Sent,     // sent a request, which it has not said it took
+        Working,  // at work on its request
+    };
+    // What a decoder did, or what befell it.
+    enum class Event {
+        Ready,     // said it is ready, in the program's version
+        Taken,     // said it took its request
+        Found,     // said what its file is
+        RoomAsked, // asked for a room its request may have
+        Answered,  // answered its request with what was asked (or that there is nothing)
+        Breach,    // said what it may not say then, or answered what was not asked
+        Ended,     // ended on its own (crashed, exited, closed its end)
+        Killed,    // was ended from outside (a user, the system)
+        StartLate, // not ready within the start bound
+        Deaf,      // did not take its request within the stall bound
+        IdleWork,  // spent processor time while it had nothing to do
+        Crossed,   // crossed the processor bound on its request
+        Slow,      // worked on its request longer than an ordinary picture needs
+        Stalled,   // did no work on its request for the stall bound, or was at it past the wall bound
+        Unwanted,  // at work on a request nobody wants any more while others wait
+        Spare,     // not needed any more
+    };
+    // What the channel does about it.
+    enum class Action {
+        Ignore,
+        BecomeReady,  // held until its first request
+        FailStart,    // ended; the next decoder starts only after a while
+        Take,         // the request's processor time counts from here
+        NoteFound,    // a metafile: its faults are known at the size asked
+        GiveRoom,     // memory made for the result, exactly its size
+        Deliver,      // the result to its asker; held until its next request
+        BlameFile,    // ended; its file blamed (tried once more, or remembered)
+        BlameLast,    // ended; the file it worked on last blamed, its request sent again
+        Replace,      // ended; started again at once, its request sent again
+        GiveUpForNow, // ended; its request asked again later
+        Demote,       // on at the lowest priority; its file known as slow
+        Drop,         // ended; nobody wanted what it did
+        Retire,       // ended, quietly
+    };
+    struct Rule {
+        State state;
+        Event event;
+        Action action;
+    };
+    static Action ruleFor(State state, Event event);
+
+    // The decoder's lane: ordinary files, or slow ones (at the lowest priority, for good).
+    enum class Lane { Normal, Slow };
+    // The file a decoder worked on last, blamed for what it does before its next.
+    struct Last {
+        FileKey key;
+        QString path;
+        bool drawnAtSize = false;
+    };
     struct Worker {
         DecoderWorker process;
-        bool ready = false;
+        State state = State::Starting;
+        Lane lane = Lane::Normal;
         bool gone = false; // ended; dropped from the pool once no event of it runs
         qint64 startedAtMs = 0;
         std::optional<Current> current;
+        std::optional<Last> last;
         qint64 idleCpuNs = -1; // its clock when it last had nothing to do
         qint64 idleSinceMs = 0;
-        int taken = 0; // requests it took
+        int taken = 0;               // requests it took
+        std::uint64_t roomBytes = 0; // rooms it was given
         // The animation it decoded frames of, and the next frame it would decode.
         QString animation;
         int nextFrame = 0;
         explicit Worker(int serial) : process(serial) {}
     };
-    // How a request ended.
-    enum class End {
-        Answered, // the result taken
-        Nothing,  // the decoder found nothing in the file
-        Crashed,  // the decoder ended in it
-        Breach,   // broke the rules at work on it, or answered what was not asked
-        Crossed,  // crossed the processor bound
-        Outside,  // the decoder was ended from outside while at work
-        Untaken,  // the decoder ended, or stopped reading, before it took it
-        Deaf,     // the decoder did not take it within the stall bound
-        Stalled,  // no work on it for the stall bound, or at it past the wall bound
-        Dropped,  // cancelled, and ended to make way
+    // What a decoder said with an event, and why it was taken as it was.
+    struct Detail {
+        Detail() = default;
+        Detail(QString why) : why(std::move(why)) {}
+        QString why;
+        std::optional<Result> result;
+        const DecodeProtocol::Message* message = nullptr;
     };
 
+    // Does what the rules say for the event.
+    void handle(Worker& w, Event event);
+    void handle(Worker& w, Event event, Detail detail);
+    void perform(Worker& w, Action action, Event event, Detail& detail);
+
     int running() const;
+    int count(Lane lane) const;
     // Whether no request waits or is at work, and none was for the pool's standby time.
     bool quiet() const;
     bool backedOff() const;
@@ -243,37 +321,48 @@ private:
     void keepWorkers();
     // Sends the waiting requests to the decoders that are free, the wanted ones first.
     void pump();
+    // The order waiting requests go in: what is shown first, suspect files after every
+    // ordinary ask. Lower goes first.
+    int rank(const Request& r) const;
+    bool runnable(const Request& r, qint64 now) const;
     // Whether another ask of the request's file is at work, or waits to be tried again:
     // a file is decoded in one decoder at a time, so that a costly one asked at several
-    // sizes holds one decoder, not all of them. The others wait for its outcome (once
-    // it is remembered, they give nothing at once).
+    // sizes holds one decoder, not all of them.
     bool fileBusy(const Request& r) const;
+    // Whether the file was blamed, or is slow: known by any size, or by this one.
+    bool struck(const Request& r) const;
+    bool slow(const Request& r) const;
+    // Whether the decoder may take the request now.
+    bool fits(const Worker& w, const Request& r) const;
     // A decoder free to take the request now, if any.
     Worker* freeWorkerFor(const Request& r);
-    bool send(Worker& w, Request r);
+    void send(Worker& w, Request r);
+    // The request back in the queue: at its front (it did nothing wrong), or after the
+    // others.
+    void requeue(Request r, bool front);
     // Reads what came from the decoder, without waiting; looks at its bounds after each
     // message and when nothing more is there.
     void readAvailable(Worker& w);
     void onMessage(Worker& w, const DecodeProtocol::Message& m, int fd);
-    void onRoom(Worker& w, const DecodeProtocol::Message& m);
-    void onAnswer(Worker& w, const DecodeProtocol::Message& m);
-    // The decoder broke the protocol.
-    void broke(Worker& w);
+    // What an answer holds: a result, nothing, or a breach (nullopt).
+    std::optional<Result> answerOf(Worker& w, const DecodeProtocol::Message& m);
     void onEnded(Worker& w);
     void said(const QByteArray& line);
     // Logs once what does not confine the decoders here.
     void tellConfinement(quint32 confined);
     void checkBounds(Worker& w);
     void checkAll();
-    void finishCurrent(Worker& w, End end, std::optional<Result> result = std::nullopt);
-    void remember(const Request& r, bool drawnAtSize, const QString& why);
+    // The file blamed for a fault: tried once more, or remembered.
+    void blame(const FileKey& key, const QString& path, bool drawnAtSize, const QString& why);
     bool remembered(const FileKey& key) const;
-    // Every request waiting gives nothing (no decoder to be had).
-    void failWaiting();
+    // Every request waiting gives nothing (no decoder to be had) where the channel does
+    // not wait for one.
     void failWaitingIfNone();
     static Result noDecoder();
     // The request's `done` runs from the event loop, or its wait takes the result.
     void complete(Request& request, const Result& result);
+    // Nothing for now: asked again after `delayMs` where the channel waits for decoders.
+    void nothingForNow(Request r, qint64 delayMs);
     void updateTimers();
     // Adds a line about this channel's decoders to the program's log.
     void note(const QString& what) const;
@@ -287,8 +376,8 @@ private:
     QList<pid_t> m_ending; // ended, not reaped yet
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
-    int m_idleEnds = 0;
-    qint64 m_busyAtMs = 0; // when a request last waited or was at work
+    bool m_restartNow = false; // a decoder was ended from outside: its place is taken at once
+    qint64 m_busyAtMs = 0;     // when a request last waited or was at work
     quint64 m_ids = 0;
     // What the decoders said into the log so far; past a bound, no more is read.
     qint64 m_saidBytes = 0;
@@ -301,11 +390,14 @@ private:
     quint64 m_waitedFor = 0;
     std::optional<Result> m_waitedResult;
 
+    QHash<FileKey, int> m_strikes; // files blamed, and how often
     QSet<FileKey> m_remembered;
+    QSet<FileKey> m_slowFiles;
     const std::unique_ptr<QObject> m_events =
         std::make_unique<QObject>(); // what the decoders' events are taken on
     QTimer* m_timer = nullptr;       // while a decoder starts or works
     QTimer* m_idleTimer = nullptr;   // while decoders wait for work
+    QTimer* m_wake = nullptr;        // when a request or a start waits for a time to come
     bool m_sweeping = false;
     bool m_pumping = false;
     bool m_closing = false;

@@ -31,19 +31,29 @@ constexpr qint64 kSlowness = 1;
 // something that is not the file's. A picture nobody waits for any more is let finish a
 // while (it is seldom long, and a new decoder costs its start); a long wave nobody waits
 // for is not (it may take seconds more). Between requests a decoder waits for the next
-// one, which costs it microseconds: a quarter of a second of work then is none of ours.
-const DecoderChannel::Bounds kPictureBounds{20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 5000 * kSlowness,
-                                            250 * kSlowness};
+// one, held: a quarter of a second of work then is none of ours. A picture that takes
+// more than a fifth of a second of processor time is no ordinary one (a board's word
+// picture takes some milliseconds, the largest photo at an eighth a tenth of a second):
+// it goes on at the lowest priority, so that the ordinary ones never wait for a processor.
+// A long wave is no less ordinary for a sound: it has a decoder of its own beside it.
+const DecoderChannel::Bounds kPictureBounds{
+    20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 5000 * kSlowness, 250 * kSlowness, 200 * kSlowness};
 const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20, 5000 * kSlowness,
-                                          250 * kSlowness};
+                                          250 * kSlowness,    0};
+
+// What a decoder is given in rooms in its life (four of the largest pictures, four of the
+// longest sounds) before it is replaced: what a decoder could keep of them is no more.
+constexpr std::uint64_t kRoomBytes = 256ull * 1024 * 1024;
 
 // Two picture decoders (a board's pictures are decoded side by side, and a costly one
 // holds only its own): the second starts once the first screens are shown, a start being
 // a tenth of a second of a processor; up to four while requests wait behind decoders at
-// work longer than a large photo takes. One decoder of sounds, and a second beside a long
-// wave. Those beyond the first ones end after half a minute without work.
-const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000, 500};
-const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000};
+// work longer than a large photo takes. A picture waits while no decoder can be had, and
+// comes when one is there. One decoder of sounds, and a second beside a long wave; a
+// sound that no decoder can have stays silent now. Those beyond the first ones end after
+// half a minute without work.
+const DecoderChannel::Pool kPicturePool{2, 4, 100, 30'000, 500, true, kRoomBytes};
+const DecoderChannel::Pool kSoundPool{1, 2, 100, 30'000, 0, false, kRoomBytes};
 
 // The asks of both decoders are numbered apart: the lowest bit tells whose.
 quint64 pictureAsk(quint64 id) {

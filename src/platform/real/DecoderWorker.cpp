@@ -2,6 +2,7 @@
 
 #include "platform/real/SteadyClock.h"
 
+#include <QDir>
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -258,7 +260,37 @@ pid_t DecoderWorker::end() {
     }
     m_pid = -1;
     m_reaped = false;
+    m_held = false;
     return left;
+}
+
+bool DecoderWorker::signal(int sig) {
+    if (m_pid <= 0 || m_reaped) return false;
+    // By its descriptor where the system has one: never a process that took its number.
+    if (m_pidfd >= 0) return ::syscall(SYS_pidfd_send_signal, m_pidfd, sig, nullptr, 0) == 0;
+    return ::kill(m_pid, sig) == 0;
+}
+
+void DecoderWorker::hold() {
+    if (!m_held) m_held = signal(SIGSTOP);
+}
+
+void DecoderWorker::letGo() {
+    if (m_held) signal(SIGCONT);
+    m_held = false;
+}
+
+bool DecoderWorker::lowerPriority() {
+    if (m_pid <= 0) return false;
+    // Every thread by its own number: a process's policy is its threads' each.
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/%1/task").arg(m_pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty()) return false;
+    const sched_param none{};
+    bool all = true;
+    for (const QString& t : threads)
+        if (::sched_setscheduler(pid_t(t.toInt()), SCHED_IDLE, &none) != 0) all = false;
+    return all;
 }
 
 bool DecoderWorker::reap(int* status) {

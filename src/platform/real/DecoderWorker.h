@@ -59,17 +59,30 @@ public:
     qint64 cpuNsWithin(qint64 staleNs);
     // Reaps it when it has ended: whether it has, and with `status`.
     bool reap(int* status);
+    // Holds the process while it has nothing to do, and lets it go on when it has: held,
+    // it can spend no processor time at all, whatever it was left doing. (A stop cannot
+    // be caught or ignored.)
+    void hold();
+    void letGo();
+    bool held() const { return m_held; }
+    // Puts every thread of the process at the lowest processor priority (SCHED_IDLE): it
+    // then runs only where no other work of the machine wants a processor. There is no
+    // way back for a process without privileges: the channel ends it once its work is
+    // done. Whether every thread it has now could be lowered.
+    bool lowerPriority();
     // Stops reading its output (the channel's bound is reached): what it writes then fails.
     void stopListening();
 
 private:
     bool makeArena();
+    bool signal(int sig);
     qint64 cpuNs() const;
     void readOutput();
 
     int m_serial;
     pid_t m_pid = -1;
     bool m_reaped = false;
+    bool m_held = false;
     int m_socket = -1;
     int m_pidfd = -1;
     int m_output = -1;
