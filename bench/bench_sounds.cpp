@@ -16,7 +16,16 @@
 //                           a source, decoded once: decoder_cpu_ms, the decoder's
 //                           processor time on it, against bound_ms, its bound (target: a
 //                           small share of it, under full load too); wall_ms; MB, what
-//                           the device got (0: it stayed silent); decoder_peak_MB
+//                           the device got (0: it stayed silent); decoder_peak_MB and
+//                           decoder_data_MB as below
+//   Sounds_Decoded/<file>   a wave decoded once in the decoder process: wall_ms, until
+//                           the program has its samples; decoder_cpu_ms;
+//                           decoder_peak_MB, the decoder's resident memory at its peak
+//                           above what it held before (the pages of the file it reads
+//                           and of the samples it writes for the program count too);
+//                           decoder_data_MB, what the decoder's memory bound counts of
+//                           it afterwards (its heap keeps its top: about its peak); MB,
+//                           what the device got
 //   Sounds_Names/<file>     one wave under many names, each played until it sounds:
 //                           held_MB, what the program holds more after the last, in its
 //                           allocations and in decoded results it maps (target: at most
@@ -79,10 +88,8 @@ const Hostile kWaves[] = {
 };
 
 // The largest sounds there may be: from speech this long that the device makes 64 MB of
-// (or this share of it). The largest from 96 kHz, 24-bit stereo stays silent, and so does
-// anything over some 110 MB of it: the library's decoding of the file alone holds its
-// sound twice, as read and widened to 32 bits (1 + 4/3 times it), more than the decoder
-// may hold. Half of the largest sounds.
+// (or this share of it): 209 MB of file at 96 kHz, 24-bit stereo, read a part at a time.
+// Half of the largest sounds.
 struct Largest {
     const char* name;
     quint32 rate;
@@ -94,6 +101,19 @@ const Largest kLargest[] = {
     {"8 kHz, 8-bit mono", 8000, 8, 1, 100},
     {"96 kHz, 24-bit stereo", 96000, 24, 2, 100},
     {"96 kHz, 24-bit stereo, half", 96000, 24, 2, 50},
+};
+
+// Waves decoded once: a long one of a high rate, read a part at a time where it lies, and
+// the words the boards speak.
+struct Decoded {
+    const char* name;
+    QByteArray (*make)();
+};
+const Decoded kDecoded[] = {
+    {"210 s at 96 kHz, 24-bit stereo (121 MB)",
+     [] { return HostileSounds::speech(96000, 24, 2, 96000 * 6 * 210); }},
+    {"a word: 1 s at 22.05 kHz, 16-bit mono", [] { return HostileSounds::speech(22050, 16, 1, 44100); }},
+    {"a word in Microsoft ADPCM", [] { return HostileSounds::msAdpcm(); }},
 };
 
 // One wave under many names.
@@ -212,23 +232,18 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     state.counters["sounds"] = sounds ? 1 : 0;
 }
 
-void Sounds_Largest(benchmark::State& state, const Largest* l) {
-    if (!deviceReady(state)) return;
+// The wave at `path` decoded once by a decoder process that has decoded a word before,
+// measured as it goes.
+void decodeOnce(benchmark::State& state, const QString& path) {
     const DecoderProcess::WaveFormat format = SdlAudioDevice::instance().waveFormat();
-    const qint64 deviceFrames =
-        qint64(DecodeProtocol::kMostWaveBytes) / (format.channels * format.bytesPerSample);
-    const qint64 frames = ((deviceFrames + 1) * l->rate - 1) / format.frequency * l->percent / 100;
-    const QString name = QStringLiteral("Geluiden/Grootst.wav");
-    g_world->t.writeFile(name, HostileSounds::speech(l->rate, l->bits, l->channels,
-                                                     int(frames * l->channels * (l->bits / 8))));
-    const QString path = g_world->t.path(name);
     double cpu = 0, wall = 0, mb = 0;
-    long decoderPeakKb = 0;
+    long decoderPeakKb = 0, decoderDataKb = 0;
     for (auto _ : state) {
         const pid_t decoder = readyDecoder();
         const std::string decoderStatus = procFile(decoder, "status").toStdString();
         std::ofstream(procFile(decoder, "clear_refs").toStdString()) << "5";
         const long decoderBefore = statusKb("VmRSS", decoderStatus);
+        const long dataBefore = statusKb("VmData", decoderStatus);
         const double cpuBefore = LoadWatch::processCpuMs(decoder);
         QElapsedTimer clock;
         clock.start();
@@ -239,6 +254,7 @@ void Sounds_Largest(benchmark::State& state, const Largest* l) {
         const bool ended = LoadWatch::decoder("sounds") != decoder;
         cpu = ended ? -1 : LoadWatch::processCpuMs(decoder) - cpuBefore;
         decoderPeakKb = ended ? -1024 : statusKb("VmHWM", decoderStatus) - decoderBefore;
+        decoderDataKb = ended ? -1024 : statusKb("VmData", decoderStatus) - dataBefore;
         mb = waited && *waited ? double((*waited)->size()) / (1024 * 1024) : 0;
     }
     state.counters["decoder_cpu_ms"] = cpu;
@@ -246,6 +262,24 @@ void Sounds_Largest(benchmark::State& state, const Largest* l) {
     state.counters["wall_ms"] = wall;
     state.counters["MB"] = mb;
     state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
+    state.counters["decoder_data_MB"] = double(decoderDataKb) / 1024;
+}
+
+void Sounds_Largest(benchmark::State& state, const Largest* l) {
+    if (!deviceReady(state)) return;
+    const DecoderProcess::WaveFormat format = SdlAudioDevice::instance().waveFormat();
+    const qint64 deviceFrames =
+        qint64(DecodeProtocol::kMostWaveBytes) / (format.channels * format.bytesPerSample);
+    const qint64 frames = ((deviceFrames + 1) * l->rate - 1) / format.frequency * l->percent / 100;
+    const QString name = QStringLiteral("Geluiden/Grootst.wav");
+    g_world->t.writeFile(name, HostileSounds::speech(l->rate, l->bits, l->channels,
+                                                     int(frames * l->channels * (l->bits / 8))));
+    decodeOnce(state, g_world->t.path(name));
+}
+
+void Sounds_Decoded(benchmark::State& state, const Decoded* d) {
+    if (!deviceReady(state)) return;
+    decodeOnce(state, g_world->write(QStringLiteral("Geluiden/Gewoon.wav"), d->make));
 }
 
 void Sounds_Names(benchmark::State& state, const Names* n) {
@@ -376,6 +410,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     for (const Largest& l : kLargest)
         benchmark::RegisterBenchmark((std::string("Sounds_Largest/") + l.name).c_str(), Sounds_Largest, &l)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (const Decoded& d : kDecoded)
+        benchmark::RegisterBenchmark((std::string("Sounds_Decoded/") + d.name).c_str(), Sounds_Decoded, &d)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (const Names& n : kNames)

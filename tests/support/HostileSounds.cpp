@@ -18,7 +18,6 @@ QByteArray le16(quint16 v) {
     return le32(v).left(2);
 }
 
-namespace {
 QByteArray riff(const char* kind, const QByteArray& body) {
     return "RIFF" + le32(quint32(body.size() + 4)) + kind + body;
 }
@@ -27,6 +26,8 @@ QByteArray chunk(const char* id, const QByteArray& body) {
     if (body.size() % 2) c += '\0';
     return c;
 }
+
+namespace {
 
 // A loud square tone of `bytes` bytes: 20 frames high, 20 low. Which bytes of a sample
 // make it loud is for `sample` to say (its first byte and the sample's number).
@@ -110,6 +111,11 @@ QByteArray longWave(int seconds) {
 }
 
 QByteArray speech(quint32 rate, int bits, int channels, int dataBytes, int format, int blockAlign) {
+    return waveOf(formatChunk(format, channels, rate, bits, blockAlign),
+                  speechSound(rate, bits, channels, dataBytes, format));
+}
+
+QByteArray speechSound(quint32 rate, int bits, int channels, int dataBytes, int format) {
     // One period of a voiced sound: harmonics falling off as a throat's do.
     static const std::array<double, 4096> period = [] {
         std::array<double, 4096> p{};
@@ -149,7 +155,7 @@ QByteArray speech(quint32 rate, int bits, int channels, int dataBytes, int forma
             }
         }
     }
-    return waveOf(formatChunk(format, channels, rate, bits, blockAlign), sound);
+    return sound;
 }
 
 QByteArray byteAligned(int dataBytes) {

@@ -11,6 +11,11 @@ namespace HostileSounds {
 QByteArray le32(quint32 v);
 QByteArray le16(quint16 v);
 
+// The RIFF form of `kind` around these chunks; a chunk of these bytes, padded to an even
+// length.
+QByteArray riff(const char* kind, const QByteArray& body);
+QByteArray chunk(const char* id, const QByteArray& body);
+
 // Format tags.
 enum Coding { Pcm = 1, MsAdpcm = 2, Float = 3, ALaw = 6, MuLaw = 7, ImaAdpcm = 0x11 };
 
@@ -39,6 +44,8 @@ QByteArray longWave(int seconds);
 // tag 3); what is left after the last whole frame is silence. The library reads the
 // sound in blocks of `blockAlign` bytes (0: a frame).
 QByteArray speech(quint32 rate, int bits, int channels, int dataBytes, int format = Pcm, int blockAlign = 0);
+// The sound of that voice alone: the same bytes at the same place whatever its length.
+QByteArray speechSound(quint32 rate, int bits, int channels, int dataBytes, int format = Pcm);
 
 // 24-bit, 8 channels at 48 kHz, whose format chunk says a block of one byte. The library
 // takes that for a frame's size: every byte of sound becomes a frame of 8 samples widened

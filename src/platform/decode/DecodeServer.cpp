@@ -221,9 +221,19 @@ Message DecodeServer::answer(const Message& request, int file) {
     }
     case Kind::Wave: {
         const WaveDecoding::Device device{request.frequency, request.channels, quint16(request.sampleFormat)};
-        const std::size_t bytes =
-            WaveDecoding::decode(mapped.bytes(), device, [&room](std::size_t n) { return room.room(n); });
-        if (bytes == 0) return a;
+        WaveDecoding::Outcome outcome = WaveDecoding::Outcome::Unreadable;
+        const std::size_t bytes = WaveDecoding::decode(
+            mapped.bytes(), device, [&room](std::size_t n) { return room.room(n); }, &outcome);
+        if (bytes == 0) {
+            // Silent for its size or its coding: the program tells the teacher which.
+            if (outcome == WaveDecoding::Outcome::TooLarge) {
+                a.code = quint32(DecodeProtocol::Status::TooLarge);
+            } else if (outcome == WaveDecoding::Outcome::OtherKind) {
+                a.code = quint32(DecodeProtocol::Status::OtherKind);
+                a.what = quint32(DecodeProtocol::FileKind::Unknown);
+            }
+            return a;
+        }
         a.bytes = bytes;
         break;
     }

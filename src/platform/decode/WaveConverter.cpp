@@ -73,7 +73,7 @@ private:
 // when it narrows them from the start.
 class Parts {
 public:
-    Parts(const Uint8* samples, std::size_t length, std::size_t frame, std::size_t firstRest,
+    Parts(const WaveConverter::Samples& samples, std::size_t length, std::size_t frame, std::size_t firstRest,
           const SDL_AudioCVT& steps)
         : m_samples(samples), m_length(length), m_frame(frame), m_end(firstRest), m_steps(steps),
           m_buffer(aligned((kPartFrames + 1) * frame * std::size_t(steps.len_mult))) {}
@@ -85,14 +85,14 @@ public:
         if (m_start >= m_length) return false;
         std::size_t end = std::min(m_length, m_end + kPartFrames * m_frame);
         if (m_length - end < m_frame) end = m_length;
-        std::memcpy(m_buffer.get(), m_samples + m_start, end - m_start);
+        m_samples.copy(m_start, end - m_start, m_buffer.get());
         window.append(m_buffer.get(), run(m_steps, m_buffer.get(), end - m_start));
         m_start = m_end = end;
         return true;
     }
 
 private:
-    const Uint8* m_samples;
+    const WaveConverter::Samples& m_samples;
     std::size_t m_length;
     std::size_t m_frame;
     std::size_t m_start = 0;
@@ -135,10 +135,31 @@ std::uint64_t WaveConverter::bytesFor(std::size_t length) const {
     return std::uint64_t(m_resampler ? m_resampler->framesFor(frames) : frames) * played;
 }
 
-bool WaveConverter::convert(const Uint8* samples, std::size_t length, unsigned char* out) const {
+void WaveConverter::Samples::copy(std::size_t at, std::size_t n, Uint8* into) const {
+    if (!widened24) {
+        std::memcpy(into, data + at, n);
+        return;
+    }
+    // Byte by byte up to a whole sample and after the last one; whole samples between.
+    const auto byte = [this](std::size_t i) { return i % 4 == 0 ? Uint8(0) : data[i / 4 * 3 + i % 4 - 1]; };
+    std::size_t i = at;
+    const std::size_t end = at + n;
+    for (; i < end && i % 4 != 0; ++i)
+        *into++ = byte(i);
+    for (const Uint8* from = data + i / 4 * 3; end - i >= 4; i += 4, from += 3, into += 4) {
+        into[0] = 0;
+        into[1] = from[0];
+        into[2] = from[1];
+        into[3] = from[2];
+    }
+    for (; i < end; ++i)
+        *into++ = byte(i);
+}
+
+bool WaveConverter::convert(const Samples& samples, std::size_t length, unsigned char* out) const {
     unsigned char* const end = out + bytesFor(length);
     if (!m_needed) {
-        std::memcpy(out, samples, std::size_t(end - out));
+        samples.copy(0, std::size_t(end - out), out);
         return true;
     }
     const std::size_t frame = frameBytes(m_from.format, m_from.channels);

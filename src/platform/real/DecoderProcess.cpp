@@ -1,5 +1,7 @@
 #include "platform/real/DecoderProcess.h"
 
+#include "platform/RegularFile.h"
+#include "platform/WaveHeader.h"
 #include "platform/real/SteadyClock.h"
 
 #include <QCoreApplication>
@@ -168,12 +170,24 @@ quint64 DecoderProcess::wave(const QString& path, const WaveFormat& format, QObj
     m.channels = format.channels;
     m.sampleFormat = format.sampleFormat;
     const std::size_t frameBytes = std::size_t(format.channels) * std::size_t(format.bytesPerSample);
+    // The most its samples can come to, from what its file says of them: the decoder may
+    // ask no more room and answer no more samples. (Unknown, the most any wave may take.)
+    std::uint64_t most = 0;
+    if (const std::optional<QByteArray> head = RegularFile::read(path, WaveHeader::kHeadBytes)) {
+        // A file read whole is as large as what was read.
+        const std::optional<RegularFile::Version> now =
+            head->size() < WaveHeader::kHeadBytes ? std::nullopt : RegularFile::version(path);
+        if (head->size() < WaveHeader::kHeadBytes || now) {
+            const auto size = std::uint64_t(now ? std::max<qint64>(now->size, head->size()) : head->size());
+            most = WaveHeader::mostBytes(WaveHeader::read(*head, size), size, format.frequency, int(frameBytes));
+        }
+    }
     return soundAsk(m_sounds.ask(
         m, path, context,
         [done = std::move(done)](const DecoderChannel::Result& r) {
             if (done) done(r.samples);
         },
-        frameBytes));
+        frameBytes, {}, most));
 }
 
 std::optional<std::shared_ptr<const DecoderProcess::Samples>> DecoderProcess::waitForWave(quint64 request,
