@@ -27,13 +27,18 @@
 //   Animation_BeyondNeed/<file> frames coded in more than their pixels need, as
 //                               Animation_Hostile below
 //
-// The largest file of each kind the decoder takes, each asked at its own size and over a
-// 160 x 160 box, once (a brief run leaves them out: each is made anew, hundreds of
-// megabytes of pixels):
+// The largest file of each kind the decoder takes whole, and pictures read row by row as
+// large as a camera or a scanner makes them, each asked at its own size and over a 160 x
+// 160 box, once (a brief run leaves them out: each is made anew, hundreds of megabytes of
+// pixels):
 //
 //   Pictures_Largest/<file>/<ask>  decoder_ms: the decoder's processor time on it
 //                               (target: at most 2 s, a tenth of its 20-s bound, with every
-//                               core busy: run it beside `nproc` busy loops); shown
+//                               core busy: run it beside `nproc` busy loops); shown;
+//                               decoder_peak_MB: the most the decoder held meanwhile above
+//                               what it held before, the file's pages it read included
+//                               (it maps the file); decoder_own_MB: the most memory of its
+//                               own it held (the result's included), looked at every ms
 //
 // Photos that keep a decoder at work for a minute or more (a JPEG of 4096 x 4096 in a few
 // hundred KB, its every block refined 20,000 times over), one or two, asked as a chapter's
@@ -79,8 +84,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 constexpr int kPictures = 15;
@@ -331,10 +338,11 @@ void Pictures_Hostile(benchmark::State& state, const Hostile* h) {
 
 // The largest files: photos as PNG stores them (after the costliest filter, each sample a
 // small difference, here noise of 5 bits that deflate codes byte by byte, the slowest
-// data it inflates), a JPEG photo of fine noise, a bitmap of noise, and a GIF whose every
-// pixel is a code of its own. Their sizes are what the decoder takes at the most: a PNG
-// or bitmap read row by row up to 96 MB of rows and 32 megapixels, a JPEG of which an
-// eighth fits the screens (kMostShownPixels), a GIF's screen within 48 MB.
+// data it inflates), a drawing of flat colours as PNG packs it small, a JPEG photo of fine
+// noise, a bitmap of noise, and a GIF whose every pixel is a code of its own. A PNG or
+// bitmap read row by row is taken at any size: these are as large as a camera (48
+// megapixels) or a scanner makes them. A JPEG's eighth fits the screens
+// (kMostShownPixels), a GIF's screen fits in 48 MB.
 QByteArray photoPng(const QSize& size, int colourType, int depth, const QByteArray& palette = {}) {
     static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const int bytes = (size.width() * channels[colourType] * depth + 7) / 8;
@@ -345,6 +353,17 @@ QByteArray photoPng(const QSize& size, int colourType, int depth, const QByteArr
             state = state * 1664525u + 1013904223u;
             c = char((state >> 24) & 0x1F);
         }
+        return row;
+    });
+}
+// Runs of 97 pixels of one colour each, moving on every 61 rows: as small as PNG makes a
+// picture of its size (the 48-megapixel one takes some 400 KB).
+QByteArray flatPng(const QSize& size) {
+    const int bytes = size.width() * 3;
+    return png(size, {2, 8}, [bytes](int y) {
+        QByteArray row(bytes, 0);
+        for (int at = 0; at < bytes; ++at)
+            row[at] = char((at / 3 / 97 + y / 61) * 37 + at % 3 * 80);
         return row;
     });
 }
@@ -421,6 +440,8 @@ const Largest kLargest[] = {
     {"Foto 16 bits 4096x3072 zonder alfa.png", [] { return photoPng(QSize(4096, 3072), 2, 16); }},
     {"Vlak 16 bits 3547x3547.png", [] { return plainPng(3547, QImage::Format_RGBX64); }},
     {"Foto 8 bits 8192x4096.png", [] { return photoPng(QSize(8192, 4096), 2, 8); }},
+    {"Foto 8 bits 8000x6000.png", [] { return photoPng(QSize(8000, 6000), 2, 8); }},
+    {"Vlakken 8000x6000.png", [] { return flatPng(QSize(8000, 6000)); }},
     {"Palet 8192x4096.png",
      [] {
          QByteArray palette;
@@ -434,26 +455,80 @@ const Largest kLargest[] = {
     {"Scherm 4096x3072.gif", [] { return noiseGif(QSize(4096, 3072)); }},
 };
 
+// The most memory of their own (not the file's pages they read) the picture decoders hold
+// while it lives, above what each held at its start, looked at every millisecond on a
+// thread of its own.
+class DecoderOwnPeak {
+public:
+    DecoderOwnPeak() {
+        for (const pid_t pid : LoadWatch::decoders("pictures"))
+            m_before.emplace_back(pid, ownKb(pid));
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                for (const pid_t pid : LoadWatch::decoders("pictures")) {
+                    long before = 0;
+                    for (const auto& [was, kb] : m_before)
+                        if (was == pid) before = kb;
+                    m_peakKb = std::max(m_peakKb.load(), ownKb(pid) - before);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~DecoderOwnPeak() { mb(); }
+    double mb() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        return double(m_peakKb) / 1024;
+    }
+
+private:
+    static long ownKb(pid_t pid) {
+        return LoadWatch::statusKb(pid, "RssAnon") + LoadWatch::statusKb(pid, "RssShmem");
+    }
+    std::vector<std::pair<pid_t, long>> m_before;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_peakKb{0};
+    std::thread m_thread;
+};
+
 void Pictures_Largest(benchmark::State& state, const Largest* l, QSize box) {
     const QString name = QStringLiteral("Afbeeldingen/Grootst/") + QString::fromUtf8(l->name);
     const QString path = g_chapter->t.path(name);
     if (!QFile::exists(path)) g_chapter->t.writeFile(name, l->make());
-    double decoderMs = 0;
+    double decoderMs = 0, decoderPeakMb = 0, decoderOwnMb = 0;
     bool shown = false;
     for (auto _ : state) {
         state.PauseTiming();
         Pictures::clearCache();
         LoadWatch::nextTurn();
+        // The decoders' peaks set back to what each holds now.
+        std::vector<std::pair<pid_t, long>> before;
+        for (const pid_t pid : LoadWatch::decoders("pictures")) {
+            std::ofstream(LoadWatch::procPath(pid, "clear_refs")) << "5";
+            before.emplace_back(pid, LoadWatch::statusKb(pid, "VmRSS"));
+        }
         // The decoder asleep, with nothing of the file's making still on its clock.
         LoadWatch::Cost cost("pictures");
+        DecoderOwnPeak own;
         state.ResumeTiming();
         const LoadWatch::Picture p = LoadWatch::picture(path, true, box, Qt::white, box.isValid());
         state.PauseTiming();
         shown = !p.image.isNull();
+        decoderOwnMb = std::max(decoderOwnMb, own.mb());
         decoderMs = std::max(decoderMs, cost.decoderMs());
+        // One started for the ask counts from nothing.
+        for (const pid_t pid : LoadWatch::decoders("pictures")) {
+            long held = 0;
+            for (const auto& [was, kb] : before)
+                if (was == pid) held = kb;
+            decoderPeakMb = std::max(decoderPeakMb, double(LoadWatch::statusKb(pid, "VmHWM") - held) / 1024);
+        }
         state.ResumeTiming();
     }
     state.counters["decoder_ms"] = decoderMs;
+    state.counters["decoder_peak_MB"] = decoderPeakMb;
+    state.counters["decoder_own_MB"] = decoderOwnMb;
     state.counters["shown"] = shown ? 1 : 0;
 }
 

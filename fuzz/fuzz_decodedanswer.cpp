@@ -4,7 +4,7 @@
 // what was asked: taken from the arena it is copied out (the decoder writes its next
 // result there); taken from a room, the room was sealed against change first, which a
 // decoder that still holds a writable view of it, or sealed it against the program, makes
-// fail.
+// fail. An answer without a result is told in the log as one line naming the file.
 //
 // The input: the answer's message (its bytes as they travel), two bytes that say what came
 // with it, then the bytes of the arena or the room. The first: bit 0, a room was made (of
@@ -14,6 +14,7 @@
 // (a box). The second: bit 0, the bytes are the arena's (else there is no arena).
 
 #include "FuzzSupport.h"
+#include "platform/DecodeRefusal.h"
 #include "platform/DecodedAnswer.h"
 
 #include <cstring>
@@ -40,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t how = data[sizeof answer];
     const std::uint8_t where = data[sizeof answer + 1];
     const std::uint8_t* content = data + sizeof answer + 2;
+    const QString logged =
+        DecodeRefusal::sentence(QStringLiteral("Kat.bmp"),
+                                how & 8 ? DecodeProtocol::Kind::Wave : DecodeProtocol::Kind::Picture, answer);
+    FUZZ_CHECK(logged.isEmpty() == (answer.code == std::uint32_t(DecodeProtocol::Status::Decoded)));
+    FUZZ_CHECK(logged.isEmpty() ||
+               (logged.startsWith(QStringLiteral("Kat.bmp ")) && !logged.contains(QLatin1Char('\n'))));
     const std::size_t length = size - sizeof answer - 2;
     const bool inArena = answer.place == std::uint32_t(DecodeProtocol::Place::Arena);
     const DecodedAnswer::Arena arena =

@@ -2,7 +2,8 @@
 // fuzzer sees what it reaches: any file at its own size and stretched over a box, each
 // painted into canvases as the decoder process gives them. What comes out travels as it
 // is, within 48 MB, and a boxed picture comes at exactly the box's size; the canvas is
-// asked at most once, for what comes out.
+// asked at most once, for what comes out. No picture comes with why: another kind only
+// with the kind, too large only with a size beyond 48 MB at four bytes a pixel.
 
 #include "FuzzSupport.h"
 #include "platform/DecodeProtocol.h"
@@ -23,6 +24,21 @@ bool travels(const QImage& img) {
                             within(img.size(), img.format()));
 }
 
+// Why there is no picture, as the decoder answers it.
+bool told(const PictureDecoding::Refusal& why) {
+    using DecodeProtocol::Status;
+    switch (why.status) {
+    case Status::Unreadable:
+        return true;
+    case Status::OtherKind:
+        return why.kind != DecodeProtocol::FileKind::Unknown;
+    case Status::TooLarge:
+        return !within(why.found, QImage::Format_RGB32);
+    default:
+        return false;
+    }
+}
+
 // One decoding as the decoder process does it: the canvas, asked at most once, only for
 // the picture handed over, in a format that travels.
 QImage decoded(const QByteArray& input, const PictureDecoding::Ask& ask) {
@@ -34,8 +50,10 @@ QImage decoded(const QByteArray& input, const PictureDecoding::Ask& ask) {
         given = QImage(size, format);
         return given;
     };
-    const QImage img = PictureDecoding::decode(input, ask, canvas);
+    const PictureDecoding::Decoded decoded = PictureDecoding::decode(input, ask, canvas);
+    const QImage& img = decoded.image;
     FUZZ_CHECK(travels(img));
+    FUZZ_CHECK(!img.isNull() || told(decoded.why));
     FUZZ_CHECK(img.isNull() || given.isNull() ||
                (img.size() == given.size() && img.format() == given.format()));
     return img;

@@ -46,8 +46,23 @@ enum class Status : std::uint32_t {
     TooLarge = 3,   // larger than any picture or sound may be (`width` x `height` found)
 };
 
-// What a file the decoder does not read looks like, told from its first bytes.
-enum class FileKind : std::uint32_t { Unknown = 0, WebP, Heic, Avif, Tiff, Svg, Text, Psd, Jpeg2000, JpegXl };
+// What a file the decoder does not read looks like, told from its first bytes (Empty: it
+// has none).
+enum class FileKind : std::uint32_t {
+    Unknown = 0,
+    WebP,
+    Heic,
+    Avif,
+    Tiff,
+    Svg,
+    Text,
+    Psd,
+    Jpeg2000,
+    JpegXl,
+    Emf,
+    Pdf,
+    Empty,
+};
 
 // Picture: what is done to a picture asked for a box once it is at the box's size, so that
 // the window thread shows it as it comes.

@@ -362,8 +362,9 @@ void TestPictures::largePictures_data() {
     // Weighed as it is shown (8 bits a channel), not as its file holds it.
     QTest::addRow("PNG: 2600 x 2600 of 16 bits a channel")
         << "Kat.png" << plainPng(2600, QImage::Format_RGBX64) << QSize() << QSize(2600, 2600);
+    // Held in 16 MB as it is decoded: at its own size, shown at a half.
     QTest::addRow("bitmap: 4000 x 4000 of 256 colours in a few bytes")
-        << "Kat.bmp" << bmpRunLength(4000, 4000) << QSize() << QSize(0, 0);
+        << "Kat.bmp" << bmpRunLength(4000, 4000) << QSize() << QSize(2000, 2000);
     QTest::addRow("bitmap: 3000 x 3000 of 256 colours in a few bytes")
         << "Kat.bmp" << bmpRunLength(3000, 3000) << QSize() << QSize(3000, 3000);
 }

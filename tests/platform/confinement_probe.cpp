@@ -150,8 +150,10 @@ int main(int argc, char** argv) {
 
     // Its own work goes on.
     const MappedFile pictureFile(picture);
-    printPicture("picture", PictureDecoding::decode(pictureFile.bytes(), {},
-                                                    [](const QSize&, QImage::Format) { return QImage(); }));
+    printPicture("picture",
+                 PictureDecoding::decode(pictureFile.bytes(), {}, [](const QSize&, QImage::Format) {
+                     return QImage();
+                 }).image);
     const MappedFile metafileFile(metafile);
     printPicture("text", Metafile::render(metafileFile.bytes().toByteArray(), QSize(), Qt::white));
     std::atomic<bool> ran = false;

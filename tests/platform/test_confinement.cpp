@@ -272,7 +272,7 @@ void TestConfinement::workGoesOnConfined() {
     // A photo decoded, text drawn and a thread started after the walls went up, as they
     // are without them.
     const QImage photo =
-        PictureDecoding::decode(m_photo, {}, [](const QSize&, QImage::Format) { return QImage(); });
+        PictureDecoding::decode(m_photo, {}, [](const QSize&, QImage::Format) { return QImage(); }).image;
     QVERIFY(!photo.isNull());
     QCOMPARE(m_pictures.value(QStringLiteral("picture")), photo);
     const QImage text = Metafile::render(m_text, QSize(), Qt::white);
@@ -372,8 +372,10 @@ void TestConfinement::decoderDecodesAsUnconfined() {
         QCOMPARE(QByteArrayView(samples->data(), samples->size()), QByteArrayView(here.data(), bytes));
         return;
     }
-    const QImage expected = PictureDecoding::handedOver(PictureDecoding::decode(
-        file, {size, QColor(Qt::white), box}, [](const QSize&, QImage::Format) { return QImage(); }));
+    const QImage expected = PictureDecoding::handedOver(
+        PictureDecoding::decode(file, {size, QColor(Qt::white), box}, [](const QSize&, QImage::Format) {
+            return QImage();
+        }).image);
     QVERIFY(!expected.isNull());
     const QImage decoded = DecodedAnswer::picture(*answer, room.get(), decoder.arena());
     QCOMPARE(decoded.size(), expected.size());

@@ -1,26 +1,35 @@
 #include "HostilePictures.h"
 #include "PictureChecks.h"
 #include "TestMain.h"
+#include "platform/DecodeRefusal.h"
+#include "platform/DecodeSocket.h"
+#include "platform/decode/DecodeServer.h"
 #include "platform/decode/PictureDecoding.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTransform>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 // The decoder's pictures as they are asked for, decoded here in the test's own process.
 // A picture read row by row (PNG, uncompressed BMP) shows the pixels Qt's own reader
 // gives, kind by kind; shown stretched over a box, a picture comes at the box's size, pixel
 // for pixel the whole picture smoothly stretched over it, a JPEG decoded no larger than the
-// box needs; a picture larger than 48 MB shows in a box and, at its own size, reduced; a
-// photo taken upright shows upright; a picture is handed over as opaque only when every
-// pixel of it is.
+// box needs; a picture larger than 48 MB shows in a box and, at its own size, reduced,
+// however many pixels it has; a photo taken upright shows upright; a picture is handed
+// over as opaque only when every pixel of it is. A file that gives no picture says why,
+// and the program's log says it in a sentence.
 class TestPictureDecoding : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void pngRowsAsQtReadsThem_data();
     void pngRowsAsQtReadsThem();
     void sixteenBitColourWithSeeThroughColour();
@@ -40,6 +49,12 @@ private slots:
     void cutShortInABoxGivesNone();
     void handedOverOpaqueOnlyWhenEveryPixelIs_data();
     void handedOverOpaqueOnlyWhenEveryPixelIs();
+    void otherKindsToldByTheirFirstBytes_data();
+    void otherKindsToldByTheirFirstBytes();
+    void answersSayWhy_data();
+    void answersSayWhy();
+    void refusalSentences_data();
+    void refusalSentences();
 };
 
 namespace {
@@ -157,10 +172,10 @@ PictureDecoding::Canvas canvas(QList<Asked>* asked = nullptr) {
 }
 
 QImage decodedOwn(const QByteArray& file) {
-    return PictureDecoding::decode(file, {}, canvas());
+    return PictureDecoding::decode(file, {}, canvas()).image;
 }
 QImage decodedBoxed(const QByteArray& file, const QSize& box) {
-    return PictureDecoding::decode(file, Ask{box, Qt::white, true}, canvas());
+    return PictureDecoding::decode(file, Ask{box, Qt::white, true}, canvas()).image;
 }
 
 // A picture whose every part shows where it went: red grows to the right, green
@@ -293,7 +308,66 @@ QByteArray photoClaiming(const QSize& size) {
 // Pictures wider than a strip holds rows for, of a height no number of strips fills.
 const QSize kStrips(999, 70);
 
+using DecodeProtocol::FileKind;
+using DecodeProtocol::Status;
+
+// An ISO media file's first box, naming the brands it follows (`brands`: the major one,
+// then those it is compatible with), as a phone's photo or a video starts.
+QByteArray isoMedia(const QByteArray& brands) {
+    QByteArray box(4, 0);
+    qToBigEndian<quint32>(quint32(8 + 4 + brands.size()), box.data());
+    return box + "ftyp" + brands.left(4) + QByteArray(4, 0) + brands.mid(4) + QByteArray(16, 0);
+}
+
+// The start of a WebP picture: its RIFF header and the start of its frame.
+QByteArray webp() {
+    return QByteArray("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + QByteArray(24, 0);
+}
+
+// The first record of an enhanced metafile: its header, with its signature.
+QByteArray emfHeader() {
+    QByteArray header(88, 0);
+    qToLittleEndian<quint32>(1, header.data());
+    qToLittleEndian<quint32>(88, header.data() + 4);
+    std::memcpy(header.data() + 40, " EMF", 4);
+    return header;
+}
+
+// The decoder's answer to an ask about `file` (a picture, over a box when one is given,
+// or an animation's first frame), as its server gives it over a socket, what it says
+// before it answers left unread on the other end. No memory is given for a result: the
+// program's end says nothing more.
+DecodeProtocol::Message answered(const QByteArray& file, DecodeProtocol::Kind kind, const QSize& box) {
+    DecodeProtocol::Message request;
+    request.kind = kind;
+    request.id = 7;
+    request.width = box.width();
+    request.height = box.height();
+    request.box = box.isValid() ? 1 : 0;
+    request.background = qRgb(255, 255, 255);
+    QTemporaryFile f;
+    int pair[2];
+    if (!f.open() || f.write(file) != file.size() || !f.flush() ||
+        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return {};
+    ::shutdown(pair[1], SHUT_WR);
+    DecodeProtocol::Message a;
+    {
+        DecodeServer server(pair[0], -1);
+        a = server.answer(request, f.handle());
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return a;
+}
+
 } // namespace
+
+void TestPictureDecoding::initTestCase() {
+    // What Qt's reader alone reads is any picture its memory holds: its own guess at what a
+    // picture may take (128 MB) is no bound of the decoder's.
+    QImageReader::setAllocationLimit(0);
+}
 
 // Every kind of PNG, read row by row, gives at its own size the very pixels (and format)
 // Qt's reader gives, as they travel; an interlaced one is read whole, as Qt reads it.
@@ -490,8 +564,16 @@ void TestPictureDecoding::boxedLooksAsTheWholeStretched_data() {
     }
     const QByteArray wmf = triangleMetafile();
     const QSize shrunk(97, 61);
-    QTest::addRow("metafile") << wmf << shrunk << PictureDecoding::decode(wmf, Ask{shrunk, Qt::white}, {})
-                              << 0;
+    QTest::addRow("metafile") << wmf << shrunk
+                              << PictureDecoding::decode(wmf, Ask{shrunk, Qt::white}, {}).image << 0;
+    // Over 48 MB, and the box higher than it: shrunk across as its rows come, then
+    // stretched down, where the screens take one step: a colour may be a step apart.
+    const QByteArray panorama = HostilePictures::png(QSize(13000, 1000), {0, 8}, stripes(13000, 1));
+    QTest::addRow("PNG over 48 MB into a box higher than it")
+        << panorama << QSize(160, 1200) << stretchedByTheScreens(qtAlone(panorama), QSize(160, 1200)) << 1;
+    const QByteArray tower = HostilePictures::png(QSize(1000, 13000), {0, 8}, stripes(1000, 1));
+    QTest::addRow("PNG over 48 MB into a box wider than it")
+        << tower << QSize(1200, 160) << stretchedByTheScreens(qtAlone(tower), QSize(1200, 160)) << 1;
 }
 
 void TestPictureDecoding::boxedLooksAsTheWholeStretched() {
@@ -545,7 +627,8 @@ void TestPictureDecoding::canvasOnlyForThePictureGiven() {
     QFETCH(QByteArray, file);
     QFETCH(QSize, box);
     QList<Asked> asked;
-    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas(&asked));
+    const QImage got =
+        PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas(&asked)).image;
     QVERIFY(!got.isNull());
     QVERIFY(PictureDecoding::isTransportFormat(got.format()));
     if (box.isValid()) QCOMPARE(got.size(), box);
@@ -555,42 +638,52 @@ void TestPictureDecoding::canvasOnlyForThePictureGiven() {
     QCOMPARE(asked.first().format, got.format());
 }
 
-// Every picture within 48 MB: a picture read row by row that is larger shows in a box, and
-// at its own size at a half, a quarter or an eighth (the largest the screens show), as
-// the whole picture scaled; one decoded whole is weighed as its decoder holds it (a PNG of
-// 16 bits a channel at 8 where it is read row by row, at 16 where it is interlaced).
+// Every picture Qt's own reader reads shows, however many pixels it has: one read row by
+// row that is larger than 48 MB shows in a box, and at its own size at a half, a quarter
+// or an eighth (or less: the largest the screens show), as the whole picture scaled. One
+// decoded whole is weighed as its decoder holds it (a PNG of 16 bits a channel at 8 where
+// it is read row by row, at 16 where it is interlaced): within 48 MB it shows as one
+// read row by row does; beyond, it gives none, and says how large it is.
 void TestPictureDecoding::largePictures_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("box");  // none: the picture's own size
-    QTest::addColumn<QSize>("size"); // 0 x 0: no picture
+    QTest::addColumn<QSize>("size"); // 0 x 0: no picture, too large at `found`
     QTest::addColumn<QImage::Format>("format");
     // What shows; when none is given, the whole picture as Qt reads it, as it travels,
     // scaled to the size that shows.
     QTest::addColumn<QImage>("shows");
+    QTest::addColumn<QSize>("found");
     const auto row = [](const char* name, const QByteArray& file, const QSize& box, const QSize& size,
                         QImage::Format format, const QImage& shows = {}) {
-        QTest::addRow("%s", name) << file << box << size << format << shows;
+        QTest::addRow("%s", name) << file << box << size << format << shows << QSize();
     };
-    const auto none = QImage::Format_Invalid;
+    const auto none = [](const char* name, const QByteArray& file, const QSize& box, const QSize& found) {
+        QTest::addRow("%s", name) << file << box << QSize(0, 0) << QImage::Format_Invalid << QImage()
+                                  << found;
+    };
     const auto rgb32 = QImage::Format_RGB32;
-    const QSize own, nothing(0, 0);
+    const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QSize own;
+    const auto black = [](const QSize& size) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        return img;
+    };
     row("16 bits: 2600 x 2600", sixteenBitPng(2600, false), own, QSize(2600, 2600), rgb32);
-    row("16 bits, see-through: 600 x 600", sixteenBitPng(600, true), own, QSize(600, 600),
-        QImage::Format_ARGB32_Premultiplied);
+    row("16 bits, see-through: 600 x 600", sixteenBitPng(600, true), own, QSize(600, 600), premultiplied);
     row("16 bits: 3600 x 3600 is over at 8, shown at a half", sixteenBitPng(3600, false), own,
         QSize(1800, 1800), rgb32);
-    // At 16 bits a channel with see-through pixels, a picture over 48 MB at 8 holds more
-    // rows than row reading takes.
-    row("16 bits, see-through: 3600 x 3600 is over at 8, and over the rows", sixteenBitPng(3600, true),
-        QSize(160, 160), nothing, none);
+    row("16 bits, see-through: 3600 x 3600 in a box", sixteenBitPng(3600, true), QSize(160, 160),
+        QSize(160, 160), premultiplied);
     row("see-through: 4000 x 3500 is over, shown at a half",
         HostilePictures::png(QSize(4000, 3500), {6, 8}, stripes(16000, 4)), own, QSize(2000, 1750),
-        QImage::Format_ARGB32_Premultiplied);
+        premultiplied);
     row("16 bits: 3600 x 3600 in a small box", sixteenBitPng(3600, false), QSize(100, 100), QSize(100, 100),
         rgb32);
-    row("a box of 3600 x 3600", encoded(picture(QSize(16, 16)), "png"), QSize(3600, 3600), nothing, none);
+    none("a box of 3600 x 3600", encoded(picture(QSize(16, 16)), "png"), QSize(3600, 3600),
+         QSize(3600, 3600));
 
-    // A palette picture as a drawing program saves it, a few hundred KB, and a scanner's page.
+    // A palette picture as a drawing program saves it, a few hundred KB, and scanners' pages.
     using HostilePictures::png;
     const QByteArray drawing = png(QSize(4096, 3073), {3, 8, false, pngPalette(256)}, stripes(4096, 1));
     row("palette: 4096 x 3073 in a box", drawing, QSize(160, 160), QSize(160, 160), rgb32);
@@ -598,39 +691,48 @@ void TestPictureDecoding::largePictures_data() {
     const QByteArray scan = png(QSize(6000, 4000), {2, 8}, stripes(18000, 3));
     row("24 megapixels in a box", scan, QSize(160, 160), QSize(160, 160), rgb32);
     row("24 megapixels, shown at a quarter", scan, own, QSize(1500, 1000), rgb32);
-    // Rows beyond what a picture read row by row may hold (216 MB of them) give none, and
-    // so do pixels beyond it (a pixel more than 32 megapixels, of one bit each).
-    row("rows beyond what row reading takes", HostilePictures::pngInflatingTo(QSize(9000, 8000), 0),
-        QSize(160, 160), nothing, none);
-    const QSize most(8192, 4096);
-    row("32 megapixels of 1 bit", png(most, {0, 1}, stripes(1024, 1)), QSize(160, 160), QSize(160, 160),
-        rgb32);
-    row("a pixel more", png(most + QSize(1, 0), {0, 1}, stripes(1025, 1)), QSize(160, 160), nothing, none);
+    const QByteArray large = png(QSize(8000, 6000), {2, 8}, stripes(24000, 3));
+    row("48 megapixels in a box", large, QSize(160, 160), QSize(160, 160), rgb32);
+    row("48 megapixels, shown at a quarter", large, own, QSize(2000, 1500), rgb32);
+    // However many rows and pixels: 216 MB of rows, 33 megapixels of 1 bit each.
+    row("72 megapixels in a box", HostilePictures::pngInflatingTo(QSize(9000, 8000), 0), QSize(160, 160),
+        QSize(160, 160), rgb32, black(QSize(160, 160)));
+    const QSize bits(8193, 4096);
+    const QByteArray page = png(bits, {0, 1}, stripes(1025, 1));
+    row("33 megapixels of 1 bit in a box", page, QSize(160, 160), QSize(160, 160), rgb32);
+    row("33 megapixels of 1 bit, shown at a quarter", page, own, QSize(2048, 1024), rgb32);
 
     // Decoded whole: interlaced, 16 bits a channel held at 8 bytes a pixel.
     const auto interlaced16 = [](int side) {
         return png(QSize(side, side), {2, 16, true}, stripes(side * 6, 6));
     };
     row("interlaced, 16 bits: 2400 x 2400", interlaced16(2400), own, QSize(2400, 2400), rgb32);
-    row("interlaced, 16 bits: 2600 x 2600 is over as it is decoded", interlaced16(2600), QSize(160, 160),
-        nothing, none);
-    // A bitmap coded in runs at the byte a pixel its decoder holds: it shows in a box, all
-    // of it its first colour, black, where Qt alone leaves what its memory held.
-    QImage black(160, 160, rgb32);
-    black.fill(Qt::black);
+    none("interlaced, 16 bits: 2600 x 2600 is over as it is decoded", interlaced16(2600), QSize(160, 160),
+         QSize(2600, 2600));
+    // A bitmap coded in runs at the byte a pixel its decoder holds: it shows, all of it its
+    // first colour, black, where Qt alone leaves what its memory held.
     const QByteArray runs = HostilePictures::bmpRunLength(5000, 5000);
-    row("bitmap in runs: 5000 x 5000 in a box", runs, QSize(160, 160), QSize(160, 160), rgb32, black);
-    row("bitmap in runs: 5000 x 5000 at its own size", runs, own, nothing, none);
+    row("bitmap in runs: 5000 x 5000 in a box", runs, QSize(160, 160), QSize(160, 160), rgb32,
+        black(QSize(160, 160)));
+    row("bitmap in runs: 5000 x 5000, shown at a quarter", runs, own, QSize(1250, 1250), rgb32,
+        black(QSize(1250, 1250)));
+    none("bitmap in runs: 8000 x 8000 is over as it is decoded", HostilePictures::bmpRunLength(8000, 8000),
+         own, QSize(8000, 8000));
+    none("a GIF on a screen of 5000 x 5000", HostilePictures::gifOnScreen(5000, 5000), QSize(160, 160),
+         QSize(5000, 5000));
 
     // A photo whose header says 8000 x 8000: at the half that covers the box, still 64 MB.
     const QByteArray jpeg = photoClaiming(QSize(8000, 8000));
-    row("JPEG over at the half that covers the box", jpeg, QSize(3000, 3000), nothing, none);
+    none("JPEG over at the half that covers the box", jpeg, QSize(3000, 3000), QSize(8000, 8000));
     row("JPEG at the eighth that covers the box", jpeg, QSize(1000, 1000), QSize(1000, 1000), rgb32);
     // Held turned, the photo shows 1750 x 14000: an eighth of that covers a tall box; an
     // eighth of it as stored would not, and the whole is over 48 MB.
     row("JPEG held turned, at the eighth of the size it shows at",
         HostilePictures::jpegHeld(photoClaiming(QSize(14000, 1750)), 6), QSize(200, 1750), QSize(200, 1750),
         rgb32);
+    // Its eighth is more than the screens show: shrunk from that to a sixteenth.
+    row("JPEG of 20000 x 20000, shown at a sixteenth", photoClaiming(QSize(20000, 20000)), own,
+        QSize(1250, 1250), rgb32);
 }
 
 void TestPictureDecoding::largePictures() {
@@ -639,10 +741,18 @@ void TestPictureDecoding::largePictures() {
     QFETCH(QSize, size);
     QFETCH(QImage::Format, format);
     QFETCH(QImage, shows);
-    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, {});
+    QFETCH(QSize, found);
+    const PictureDecoding::Decoded decoded =
+        PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, {});
+    const QImage& got = decoded.image;
     QCOMPARE(got.size(), size);
     QCOMPARE(got.format(), format);
-    if (got.isNull() || file.startsWith("\xFF\xD8")) return;
+    if (got.isNull()) {
+        QCOMPARE(decoded.why.status, DecodeProtocol::Status::TooLarge);
+        QCOMPARE(decoded.why.found, found);
+        return;
+    }
+    if (file.startsWith("\xFF\xD8")) return;
     if (shows.isNull()) {
         const QImage whole = qtTravelling(file);
         shows = got.size() == whole.size() ? whole : stretchedByTheScreens(whole, size);
@@ -679,7 +789,7 @@ void TestPictureDecoding::photosShowUpright_data() {
 void TestPictureDecoding::photosShowUpright() {
     QFETCH(QByteArray, file);
     QFETCH(QSize, box);
-    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas());
+    const QImage got = PictureDecoding::decode(file, Ask{box, Qt::white, box.isValid()}, canvas()).image;
     const QSize shown = box.isValid() ? box : QSize(60, 80);
     QCOMPARE(got.size(), shown);
     const auto near = [&got, &shown](qreal x, qreal y, QRgb expected) {
@@ -747,6 +857,177 @@ void TestPictureDecoding::handedOverOpaqueOnlyWhenEveryPixelIs() {
     const QImage handed = PictureDecoding::handedOver(img);
     QCOMPARE(handed.format(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(handed.convertToFormat(QImage::Format_ARGB32), img.convertToFormat(QImage::Format_ARGB32));
+}
+
+// A file of another kind under a picture's name gives no picture and says what it is, told
+// by its first bytes, at its own size as over a box. One whose bytes tell nothing, or that
+// starts as a kind the decoder reads but is broken, is unreadable.
+void TestPictureDecoding::otherKindsToldByTheirFirstBytes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<FileKind>("kind"); // Unknown: unreadable
+    const auto row = [](const char* name, const QByteArray& file, FileKind kind) {
+        QTest::addRow("%s", name) << file << kind;
+    };
+    row("WebP", webp(), FileKind::WebP);
+    row("HEIC, as phones take them", isoMedia("heicmif1heic"), FileKind::Heic);
+    row("HEIC under the general brand", isoMedia("mif1mif1heic"), FileKind::Heic);
+    row("AVIF", isoMedia("avifavifmif1miaf"), FileKind::Avif);
+    row("AVIF under the general brand", isoMedia("mif1mif1miafavif"), FileKind::Avif);
+    row("a video", isoMedia("isomisomiso2avc1mp41"), FileKind::Unknown);
+    row("TIFF, Intel's order", QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(32, 0), FileKind::Tiff);
+    row("TIFF, Motorola's order", QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray(32, 0), FileKind::Tiff);
+    row("BigTIFF", QByteArray("II+\0\x08\0\0\0", 8) + QByteArray(32, 0), FileKind::Tiff);
+    row("Photoshop", QByteArray("8BPS\0\x01", 6) + QByteArray(20, 0), FileKind::Psd);
+    row("JPEG 2000",
+        QByteArray("\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x14"
+                   "ftypjp2 ",
+                   24),
+        FileKind::Jpeg2000);
+    row("JPEG 2000 codestream", QByteArray("\xFF\x4F\xFF\x51\0\x2F", 6) + QByteArray(40, 0),
+        FileKind::Jpeg2000);
+    row("JPEG XL", QByteArray("\xFF\x0A\xFA\x7F", 4) + QByteArray(40, 1), FileKind::JpegXl);
+    row("JPEG XL in its container", QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12) + QByteArray(40, 0),
+        FileKind::JpegXl);
+    row("EMF", emfHeader(), FileKind::Emf);
+    row("PDF", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n", FileKind::Pdf);
+    row("SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"/>", FileKind::Svg);
+    row("SVG after its declaration, a comment and its document type",
+        "<?xml version=\"1.0\"?>\n<!-- drawn -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\r\n  <svg>",
+        FileKind::Svg);
+    row("SVG whose document type holds entities of its own",
+        "<?xml version=\"1.0\"?><!DOCTYPE x [ <!ENTITY a \"b\"> ]><svg:svg>", FileKind::Svg);
+    row("SVG after UTF-8's byte order mark", "\xEF\xBB\xBF<svg>", FileKind::Svg);
+    row("a web page with a drawing in it",
+        "<!DOCTYPE html>\n<html><body><svg width=\"4\"></svg></body></html>", FileKind::Text);
+    row("text in a code page", "Kat\tHond\r\nM\xE9got\r\n\x1A", FileKind::Text);
+    row("text in UTF-16", QByteArray("\xFF\xFEK\0a\0t\0", 8), FileKind::Text);
+    row("an empty file", QByteArray(), FileKind::Empty);
+    row("bytes of no kind", QByteArray("\x01\x02\x03\x04\0\x05", 6), FileKind::Unknown);
+    row("gzip", QByteArray("\x1F\x8B\x08\0\0\0\0\0", 8), FileKind::Unknown);
+    row("a PNG broken after its signature", QByteArray("\x89PNG\r\n\x1A\nnot a chunk"), FileKind::Unknown);
+    row("text that starts as a bitmap does", "BMW, Audi\r\n", FileKind::Unknown);
+}
+
+void TestPictureDecoding::otherKindsToldByTheirFirstBytes() {
+    QFETCH(QByteArray, file);
+    QFETCH(FileKind, kind);
+    for (const Ask& ask : {Ask{}, Ask{QSize(61, 47), Qt::white, true}}) {
+        const PictureDecoding::Decoded got = PictureDecoding::decode(file, ask, canvas());
+        QVERIFY(got.image.isNull());
+        QCOMPARE(got.why.status, kind == FileKind::Unknown ? Status::Unreadable : Status::OtherKind);
+        QCOMPARE(got.why.kind, kind);
+    }
+}
+
+// The decoder answers a picture or an animation's frame that it does not give with why,
+// and the program's log says it in a sentence that names the file.
+void TestPictureDecoding::answersSayWhy_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("asked"); // DecodeProtocol::Kind
+    QTest::addColumn<QSize>("box"); // none: the picture's own size
+    QTest::addColumn<QString>("logged");
+    const auto row = [](const char* name, const QByteArray& file, DecodeProtocol::Kind asked,
+                        const QSize& box, const char* why) {
+        QTest::addRow("%s", name) << file << int(asked) << box
+                                  << QStringLiteral("Afbeeldingen/Kat.bmp %1").arg(why);
+    };
+    using DecodeProtocol::Kind;
+    row("a WebP", webp(), Kind::Picture, {}, "is a WebP picture, a kind the program does not show");
+    row("a WebP in a box", webp(), Kind::Picture, QSize(61, 47),
+        "is a WebP picture, a kind the program does not show");
+    row("a WebP as an animation", webp(), Kind::Frame, {},
+        "is a WebP picture, a kind the program does not show");
+    row("a phone's photo", isoMedia("heicmif1heic"), Kind::Picture, {},
+        "is a HEIC picture, a kind the program does not show");
+    row("text", "Kat\r\nHond\r\n", Kind::Picture, {}, "is text, not a picture");
+    row("a PDF as an animation", "%PDF-1.4\n", Kind::Frame, {}, "is a PDF document, not a picture");
+    row("an empty file", {}, Kind::Picture, {}, "is empty");
+    const QByteArray png = encoded(picture(QSize(40, 30)), "png");
+    row("a PNG cut short", png.left(png.size() / 2), Kind::Picture, QSize(20, 20),
+        "is damaged or cut short, or no picture the program knows");
+    const QByteArray gif = gifOf(fewColours(QSize(40, 30)));
+    row("a GIF cut short before its frame, as an animation", gif.left(20), Kind::Frame, {},
+        "is damaged or cut short, or no animation the program knows");
+    const QByteArray screen = HostilePictures::gifOnScreen(5000, 5000);
+    row("a GIF on a screen of 5000 x 5000", screen, Kind::Picture, QSize(160, 160),
+        "is 5000 x 5000 pixels, more than any picture may be");
+    row("a GIF on a screen of 5000 x 5000, as an animation", screen, Kind::Frame, {},
+        "is 5000 x 5000 pixels, more than any picture may be");
+    row("an interlaced PNG over 48 MB as it is decoded",
+        HostilePictures::png(QSize(2600, 2600), {2, 16, true}, stripes(2600 * 6, 6)), Kind::Picture, {},
+        "is 2600 x 2600 pixels, more than any picture may be");
+}
+
+void TestPictureDecoding::answersSayWhy() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, asked);
+    QFETCH(QSize, box);
+    QFETCH(QString, logged);
+    const auto kind = DecodeProtocol::Kind(asked);
+    const DecodeProtocol::Message a = answered(file, kind, box);
+    QCOMPARE(a.kind, DecodeProtocol::Kind::Answer);
+    QCOMPARE(a.id, std::uint64_t(7));
+    QCOMPARE(a.bytes, std::uint64_t(0));
+    QCOMPARE(DecodeRefusal::sentence(QStringLiteral("Afbeeldingen/Kat.bmp"), kind, a), logged);
+}
+
+// Whatever a decoder answers, the log says what it can of it in one sentence, and nothing
+// of an answer with a result.
+void TestPictureDecoding::refusalSentences_data() {
+    QTest::addColumn<int>("asked"); // DecodeProtocol::Kind
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<uint>("what");
+    QTest::addColumn<QSize>("found");
+    QTest::addColumn<QString>("logged"); // after "Geluiden/Kat.wav "; none: nothing
+    using DecodeProtocol::Kind;
+    const auto row = [](const char* name, Kind asked, Status code, uint what, const QSize& found,
+                        const char* why) {
+        QTest::addRow("%s", name) << int(asked) << uint(code) << what << found << QString::fromUtf8(why);
+    };
+    row("decoded", Kind::Picture, Status::Decoded, 0, QSize(20, 20), "");
+    row("a picture damaged", Kind::Picture, Status::Unreadable, 0, {},
+        "is damaged or cut short, or no picture the program knows");
+    row("a sound damaged", Kind::Wave, Status::Unreadable, 0, {},
+        "is damaged or cut short, or no sound the program knows");
+    row("an SVG", Kind::Picture, Status::OtherKind, uint(FileKind::Svg), {},
+        "is an SVG drawing, a kind the program does not show");
+    row("a JPEG XL", Kind::Frame, Status::OtherKind, uint(FileKind::JpegXl), {},
+        "is a JPEG XL picture, a kind the program does not show");
+    row("an EMF", Kind::Picture, Status::OtherKind, uint(FileKind::Emf), {},
+        "is an EMF drawing, a kind the program does not show");
+    row("a WebP asked as a sound", Kind::Wave, Status::OtherKind, uint(FileKind::WebP), {},
+        "is a WebP picture, not a sound");
+    row("text asked as a sound", Kind::Wave, Status::OtherKind, uint(FileKind::Text), {},
+        "is text, not a sound");
+    row("an empty sound", Kind::Wave, Status::OtherKind, uint(FileKind::Empty), {}, "is empty");
+    row("another kind, not told which", Kind::Picture, Status::OtherKind, uint(FileKind::Unknown), {},
+        "is of a kind the program does not show");
+    row("a kind no program knows", Kind::Wave, Status::OtherKind, 999, {},
+        "is of a kind the program does not play");
+    row("too large", Kind::Picture, Status::TooLarge, 0, QSize(9000, 9000),
+        "is 9000 x 9000 pixels, more than any picture may be");
+    row("too large, no size told", Kind::Frame, Status::TooLarge, 0, QSize(-1, 70000),
+        "is larger than any picture may be");
+    row("a sound too long", Kind::Wave, Status::TooLarge, 0, {}, "is longer than any sound may be");
+    row("a reason no program gives", Kind::Picture, Status(77), 0, {}, "could not be decoded");
+}
+
+void TestPictureDecoding::refusalSentences() {
+    QFETCH(int, asked);
+    QFETCH(uint, code);
+    QFETCH(uint, what);
+    QFETCH(QSize, found);
+    QFETCH(QString, logged);
+    DecodeProtocol::Message a;
+    a.kind = DecodeProtocol::Kind::Answer;
+    a.code = code;
+    a.what = what;
+    a.width = found.width();
+    a.height = found.height();
+    const QString path = QStringLiteral("Geluiden/Kat.wav");
+    QCOMPARE(DecodeRefusal::sentence(path, DecodeProtocol::Kind(asked), a),
+             logged.isEmpty() ? QString() : path + QLatin1Char(' ') + logged);
 }
 
 OVANTA_TEST_MAIN(TestPictureDecoding)

@@ -18,8 +18,6 @@ public:
     // the headers and colours) and all within the file.
     bool isValid() const { return m_valid; }
     QSize size() const override { return m_size; }
-    // What its rows take in the file: what reading them costs.
-    qint64 storedBytes() const { return m_stride * m_size.height(); }
     bool read(const Take& take) override;
 
 private:

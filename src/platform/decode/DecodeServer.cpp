@@ -120,6 +120,18 @@ quint32 found(const Message& request, QByteArrayView file) {
                : 0;
 }
 
+// An answer without a result, saying why (for the program's log): another kind of file,
+// which; or too large, as large as it was found to be.
+Message refused(Message a, const PictureDecoding::Refusal& why) {
+    a.code = quint32(why.status);
+    if (why.status == DecodeProtocol::Status::OtherKind) a.what = quint32(why.kind);
+    if (why.status == DecodeProtocol::Status::TooLarge) {
+        a.width = why.found.width();
+        a.height = why.found.height();
+    }
+    return a;
+}
+
 } // namespace
 
 DecodeServer::DecodeServer(int socket, int arena, std::uint32_t confined)
@@ -201,22 +213,24 @@ Message DecodeServer::answer(const Message& request, int file) {
     case Kind::Picture: {
         const PictureDecoding::Ask ask{QSize(request.width, request.height),
                                        QColor::fromRgba(request.background), request.box != 0};
-        const QImage img = PictureDecoding::handedOver(
+        const PictureDecoding::Decoded decoded =
             PictureDecoding::decode(mapped.bytes(), ask, [&room](const QSize& size, QImage::Format format) {
                 return room.canvas(size, format);
-            }));
-        if (img.isNull() || !room.holdPixels(img, a)) return a;
+            });
+        const QImage img = PictureDecoding::handedOver(decoded.image);
+        if (img.isNull()) return refused(a, decoded.why);
+        if (!room.holdPixels(img, a)) return a;
         break;
     }
     case Kind::Frame: {
-        std::optional<FrameDecoding::Frame> f = m_frames.frame(std::move(mapped), request.frame);
-        if (!f) return a;
-        const QImage img = PictureDecoding::handedOver(f->image);
-        if (img.isNull() || !room.holdPixels(img, a)) return a;
+        const FrameDecoding::Frame f = m_frames.frame(std::move(mapped), request.frame);
+        const QImage img = PictureDecoding::handedOver(f.image);
+        if (img.isNull()) return refused(a, f.why);
+        if (!room.holdPixels(img, a)) return a;
         a.frame = request.frame;
-        a.delayMs = f->delayMs;
-        a.loopCount = f->loopCount;
-        a.lastFrame = f->last ? 1 : 0;
+        a.delayMs = f.delayMs;
+        a.loopCount = f.loopCount;
+        a.lastFrame = f.last ? 1 : 0;
         break;
     }
     case Kind::Wave: {

@@ -13,36 +13,53 @@ FrameDecoding::Open::Open(MappedFile f)
     reader.setDecideFormatFromContent(false);
 }
 
-std::optional<FrameDecoding::Frame> FrameDecoding::frame(MappedFile file, int index) {
-    if (!file.isValid() || index < 0) return std::nullopt;
+FrameDecoding::Frame FrameDecoding::frame(MappedFile file, int index) {
+    Frame f;
+    if (!file.isValid() || index < 0) return f;
+    if (!file.bytes().startsWith("GIF8")) {
+        f.why = PictureDecoding::kindRefusal(file.bytes());
+        return f;
+    }
     // The same animation, not changed since, and not past the frame: go on from there.
     if (!m_open || !(m_open->file.identity() == file.identity()) || m_open->next > index)
         m_open = std::make_unique<Open>(std::move(file));
     Open& open = *m_open;
-    const QSize screen = open.reader.size();
-    if (screen.isEmpty() && open.next == 0 && !open.reader.canRead()) {
-        m_open.reset();
-        return std::nullopt;
+    // Its decoder paints every frame on the screen at four bytes a pixel, made with the
+    // first: no larger than any picture may be.
+    if (open.next == 0) {
+        const QSize screen = PictureDecoding::gifScreen(open.file.bytes());
+        if (!screen.isEmpty() &&
+            quint64(screen.width()) * quint64(screen.height()) * 4 > DecodeProtocol::kMostPictureBytes) {
+            m_open.reset();
+            f.why = {DecodeProtocol::Status::TooLarge, DecodeProtocol::FileKind::Unknown, screen};
+            return f;
+        }
     }
-    Frame f;
+    if (open.reader.size().isEmpty() && open.next == 0 && !open.reader.canRead()) {
+        m_open.reset();
+        return f;
+    }
+    QImage img;
     while (open.next <= index) {
         if (!open.reader.canRead()) {
             m_open.reset();
-            return std::nullopt;
+            return f;
         }
-        f.image = open.reader.read();
-        if (f.image.isNull()) {
+        img = open.reader.read();
+        if (img.isNull()) {
             m_open.reset();
-            return std::nullopt;
+            return f;
         }
         ++open.next;
     }
     // A frame painted beyond the screen makes a picture larger than the screen: no more
     // than any picture may take.
-    if (quint64(f.image.sizeInBytes()) > DecodeProtocol::kMostPictureBytes) {
+    if (quint64(img.sizeInBytes()) > DecodeProtocol::kMostPictureBytes) {
         m_open.reset();
-        return std::nullopt;
+        f.why = {DecodeProtocol::Status::TooLarge, DecodeProtocol::FileKind::Unknown, img.size()};
+        return f;
     }
+    f.image = img;
     f.delayMs = open.reader.nextImageDelay();
     f.last = !open.reader.canRead();
     // Counting the loops reads the whole file: only once a pass, at its end.

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/decode/MappedFile.h"
+#include "platform/decode/PictureDecoding.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
 #include <memory>
-#include <optional>
 
 // The frames of an animated GIF, one at a time, each composed on the animation's whole
 // screen as the frames before it left it. The animation last asked for stays open, so
@@ -16,15 +16,18 @@
 class FrameDecoding {
 public:
     struct Frame {
+        // Null when there is none: `why` says why.
         QImage image;
+        PictureDecoding::Refusal why;
         int delayMs = 0;
         // As Qt's readers count them: -1 for ever, 0 none more, else how many more.
         int loopCount = 0;
         bool last = false;
     };
-    // Frame `index` of the animation in `file`; nothing when it has no such frame, or the
-    // frames before it cannot be decoded.
-    std::optional<Frame> frame(MappedFile file, int index);
+    // Frame `index` of the animation in `file`; none when the file is no GIF, its screen
+    // is larger than any picture may be (told before a frame is decoded), it has no such
+    // frame, or the frames before it cannot be decoded.
+    Frame frame(MappedFile file, int index);
 
 private:
     struct Open {

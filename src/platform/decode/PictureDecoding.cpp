@@ -210,19 +210,24 @@ quint64 pixelsOf(const QSize& size) {
     return size.isEmpty() ? 0 : quint64(size.width()) * quint64(size.height());
 }
 
-// What a picture read row by row may hold at the most: its rows as its file stores them
-// (once inflated) and its pixels. Reading them costs what they hold, whatever the picture
-// is shown at. The bytes let in every PNG and bitmap that fits in 48 MB at its own size
-// (a photo of 12.6 megapixels at 16 bits a channel, with see-through pixels, holds 96 MB
-// of rows) and a scan of 32 megapixels; the pixels keep a bitmap of 1 bit a pixel or a
-// palette's PNG, whose rows hold few bytes, from costing more in its pixels than those
-// do. What the largest of them cost is measured in bench_pictures (Pictures_Largest).
-constexpr qint64 kMostRowBytes = 96ll * 1024 * 1024;
-constexpr quint64 kMostRowPixels = 1ull << 25;
+using DecodeProtocol::FileKind;
+using DecodeProtocol::Status;
+using PictureDecoding::Decoded;
+using PictureDecoding::Refusal;
 
-// Whether a picture read row by row is within what reading it may take.
-template <typename Rows> bool withinRowBounds(const Rows& rows) {
-    return rows.storedBytes() <= kMostRowBytes && pixelsOf(rows.size()) <= kMostRowPixels;
+// The picture, or none (unreadable).
+Decoded given(const QImage& img) {
+    Decoded d;
+    d.image = img;
+    return d;
+}
+
+// No picture: one larger than any may be, of the size found; unreadable when its size
+// could not be found either.
+Decoded tooLarge(const QSize& found) {
+    Decoded none;
+    if (found.width() > 0 && found.height() > 0) none.why = {Status::TooLarge, FileKind::Unknown, found};
+    return none;
 }
 
 // A decoder of one format over bytes in memory, which it reads where they lie.
@@ -258,14 +263,14 @@ QSize reduced(const QSize& own, int divisor) {
 }
 
 // A picture larger than the screens show is shown at a half, a quarter or an eighth of
-// its size, the largest of those the screens show; 0 when even an eighth is more.
+// its size, the largest of those the screens show; one whose eighth is still more, at a
+// sixteenth or less.
 int shownDivisor(const QSize& own) {
-    for (int scale : {1, 2, 4, 8}) {
-        const quint64 pixels =
-            quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale);
-        if (pixels <= DecodeProtocol::kMostShownPixels) return scale;
-    }
-    return 0;
+    int scale = 1;
+    while (quint64((own.width() + scale - 1) / scale) * quint64((own.height() + scale - 1) / scale) >
+           DecodeProtocol::kMostShownPixels)
+        scale *= 2;
+    return scale;
 }
 
 // A photo shown stretched over a box is decoded at the smallest of those sizes that still
@@ -288,47 +293,45 @@ QImage stretched(const QImage& img, const QSize& box) {
         .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A picture read row by row, shown as asked (`box` empty: at its own size): shrunk as its
-// rows come wherever it is shown smaller both ways, so that it never lies whole in
-// memory. At its own size it is whole when it fits, else shown at a half, a quarter or an
-// eighth (the largest the screens show) as a large photo is; stretched over a box larger
-// than it one way, it is read whole and stretched.
+// A picture read a strip of rows at a time, shown as asked (`box` empty: at its own size),
+// whatever its size: shrunk as its rows come wherever it is shown smaller, so that it
+// never lies whole in memory. At its own size it is whole when it fits, else shown at a
+// half, a quarter or an eighth (the largest the screens show) as a large photo is.
+// Stretched over a box larger than it one way, it is read whole and stretched; when it is
+// too large to lie whole, it is shrunk the other way as its rows come and then stretched
+// (in the one step the screens take, the colours of that shrink are not rounded first:
+// they may differ by a step).
 QImage fromRows(PictureRows& rows, const QSize& box, const PictureDecoding::Canvas& canvas) {
     const QSize own = rows.size();
     if (box.isEmpty()) {
         if (fits(own, 4)) return ShownRows::whole(rows, canvas);
-        const int divisor = shownDivisor(own);
-        if (divisor == 0) return {};
-        const QSize shown = reduced(own, divisor);
-        return smaller(shown, own) ? ShownRows::shrunk(rows, shown, canvas) : QImage();
+        return ShownRows::shrunk(rows, reduced(own, shownDivisor(own)), canvas);
     }
     if (smaller(box, own)) return ShownRows::shrunk(rows, box, canvas);
-    return fits(own, 4) ? stretched(ShownRows::whole(rows, {}), box) : QImage();
+    if (fits(own, 4)) return stretched(ShownRows::whole(rows, {}), box);
+    return stretched(ShownRows::shrunk(rows, own.boundedTo(box), {}), box);
 }
 
-// A picture its decoder gave whole, shown as asked: at its own size as it travels (no
-// more than 48 MB at four bytes a pixel, as it is shown), or over a box.
+// A picture its decoder gave whole, shown as asked as a picture read row by row is: at
+// its own size whole when it fits in 48 MB at four bytes a pixel (else at a fraction), or
+// over a box.
 QImage fromWhole(const QImage& img, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (img.isNull()) return {};
-    if (box.isEmpty()) return fits(img.size(), 4) ? PictureDecoding::inTransportFormat(img) : QImage();
-    if (smaller(box, img.size())) {
-        WholeRows rows(img);
-        return ShownRows::shrunk(rows, box, canvas);
-    }
-    return fits(img.size(), 4) ? stretched(PictureDecoding::inTransportFormat(img), box) : QImage();
+    WholeRows rows(img);
+    return fromRows(rows, box, canvas);
 }
 
 // A PNG is read row by row but when it is interlaced: Qt's reader then decodes it whole,
 // and it is weighed as that reader holds it (8 bytes a pixel for 16 bits a channel).
-QImage decodePng(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+Decoded decodePng(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!pngComplete(d)) return {};
     PngRows rows(d);
     if (!rows.isValid()) return {};
-    if (!rows.interlaced()) return withinRowBounds(rows) ? fromRows(rows, box, canvas) : QImage();
+    if (!rows.interlaced()) return given(fromRows(rows, box, canvas));
     Decoder png(d, "png");
     const QSize own = png.reader.size();
-    if (!fitsAs(own, png.reader.imageFormat()) || (box.isEmpty() && !fits(own, 4))) return {};
-    return fromWhole(png.reader.read(), box, canvas);
+    if (!fitsAs(own, png.reader.imageFormat())) return tooLarge(own);
+    return given(fromWhole(png.reader.read(), box, canvas));
 }
 
 // Where an icon's picture lies, as the decoder takes it: wholly within the file, or it
@@ -369,19 +372,24 @@ QSize iconEntrySize(QByteArrayView d, int i, const IconEntry& e) {
 // decoded; one that lies outside the file or fails to decode gives way to the next
 // largest, and one the directory names again is not decoded again. A PNG in it is read as
 // any PNG is; a bitmap is decoded whole, within 48 MB. As a picture that fails may be
-// followed by another, each is decoded into memory of the decoder's own.
-QImage decodeIcon(QByteArrayView d, const QSize& box) {
+// followed by another, each is decoded into memory of the decoder's own. An icon of which
+// none shows is too large when one of its pictures was.
+Decoded decodeIcon(QByteArrayView d, const QSize& box) {
     struct Candidate {
         quint64 area;
         int index;
         IconEntry entry;
     };
     std::vector<Candidate> candidates;
+    Decoded none;
     for (int i = 0; i < u16(d, 4); ++i) {
         const std::optional<IconEntry> e = iconEntry(d, i);
         if (!e) continue;
         const QSize s = iconEntrySize(d, i, *e);
-        if (isPng(d, e->at) ? !s.isEmpty() : fits(s, 4)) candidates.push_back({pixelsOf(s), i, *e});
+        if (isPng(d, e->at) ? !s.isEmpty() : fits(s, 4))
+            candidates.push_back({pixelsOf(s), i, *e});
+        else if (none.why.status == Status::Unreadable)
+            none = tooLarge(s);
     }
     // The largest first; of equal ones, the first in the file.
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -392,34 +400,33 @@ QImage decodeIcon(QByteArrayView d, const QSize& box) {
         if (std::find(tried.begin(), tried.end(), picture) != tried.end()) continue;
         tried.push_back(picture);
         // The icon decoder hands a PNG picture to the PNG decoder: so is it here.
-        QImage img;
+        Decoded got;
         if (isPng(d, c.entry.at)) {
-            img = decodePng(d.sliced(c.entry.at, c.entry.length), box, {});
+            got = decodePng(d.sliced(c.entry.at, c.entry.length), box, {});
         } else {
             Decoder icon(d, "ico");
-            if (icon.reader.jumpToImage(c.index)) img = fromWhole(icon.reader.read(), box, {});
+            if (icon.reader.jumpToImage(c.index)) got.image = fromWhole(icon.reader.read(), box, {});
         }
-        if (!img.isNull()) return img;
+        if (!got.image.isNull()) return got;
+        if (none.why.status == Status::Unreadable) none.why = got.why;
     }
-    return {};
+    return none;
 }
 
 // An uncompressed bitmap is read in strips; one coded in runs (or with its rows where
 // Qt's reader would not take them in strips) is decoded whole, weighed as its decoder
 // holds it (a byte a pixel for 256 colours).
-QImage decodeBmp(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+Decoded decodeBmp(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!bmpComplete(d)) return {};
     BmpStrips strips(d);
-    if (strips.isValid()) return withinRowBounds(strips) ? fromRows(strips, box, canvas) : QImage();
+    if (strips.isValid()) return given(fromRows(strips, box, canvas));
     Decoder bmp(d, "bmp");
     QImageReader& reader = bmp.reader;
     // A bitmap stored top down gives its height as less than nothing.
     const QSize read = reader.size();
     const QSize own(read.width(), qAbs(read.height()));
     const bool runs = bmpInRuns(d);
-    if (!fitsAs(own, runs ? QImage::Format_Indexed8 : reader.imageFormat()) ||
-        (box.isEmpty() && !fits(own, 4)))
-        return {};
+    if (!fitsAs(own, runs ? QImage::Format_Indexed8 : reader.imageFormat())) return tooLarge(own);
     if (runs) {
         // The decoder paints only the pixels the runs reach and leaves the rest as the
         // memory it was given held; given a picture of its own size and kind (its first
@@ -427,16 +434,17 @@ QImage decodeBmp(QByteArrayView d, const QSize& box, const PictureDecoding::Canv
         QImage img(own, QImage::Format_Indexed8);
         if (img.isNull()) return {};
         img.fill(0);
-        return reader.read(&img) ? fromWhole(img, box, canvas) : QImage();
+        return given(reader.read(&img) ? fromWhole(img, box, canvas) : QImage());
     }
-    return fromWhole(reader.read(), box, canvas);
+    return given(fromWhole(reader.read(), box, canvas));
 }
 
 // Its decoder gives a half, a quarter or an eighth of the size for a fraction of the work
-// and memory: a photo is decoded no larger than it is shown. A photo taken upright shows
-// upright (its camera's notes say how it was held), the fraction chosen by the size it
-// shows at.
-QImage decodeJpeg(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+// and memory: a photo is decoded no larger than it is shown, weighed as its decoder holds
+// it at that size. One shown smaller than an eighth is shrunk from its eighth. A photo
+// taken upright shows upright (its camera's notes say how it was held), the fraction
+// chosen by the size it shows at.
+Decoded decodeJpeg(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
     if (!jpegComplete(d)) return {};
     Decoder jpeg(d, "jpeg");
     QImageReader& reader = jpeg.reader;
@@ -447,21 +455,130 @@ QImage decodeJpeg(QByteArrayView d, const QSize& box, const PictureDecoding::Can
     const bool across = turn.testFlag(QImageIOHandler::TransformationRotate90);
     const QSize own = across ? stored.transposed() : stored;
     const int divisor = box.isEmpty() ? shownDivisor(own) : boxDivisor(own, box);
-    if (divisor == 0) return {};
+    const int decoded = std::min(divisor, 8);
     // Every block of the whole picture is read, whatever size it is decoded at; the
     // reader is told the size as the file stores it, and turns the picture after.
-    const QSize size = reduced(stored, divisor);
-    if (!fits(size, 4)) return {};
-    if (divisor > 1) reader.setScaledSize(size);
+    const QSize size = reduced(stored, decoded);
+    if (!fitsAs(size, reader.imageFormat())) return tooLarge(own);
+    if (decoded > 1) reader.setScaledSize(size);
+    if (divisor > decoded) return given(fromWhole(reader.read(), reduced(own, divisor), canvas));
     if (box.isEmpty() && turn == QImageIOHandler::TransformationNone)
-        return readPicture(reader, size, canvas);
-    return fromWhole(reader.read(), box, canvas);
+        return given(readPicture(reader, size, canvas));
+    return given(fromWhole(reader.read(), box, canvas));
 }
 
-// The size of the picture Qt's GIF decoder paints the first frame into: the screen the
-// file gives, but a side the first frame's descriptor shows to be absurd (or that is 0)
-// is where that frame ends. Empty when there is no frame.
-QSize gifCanvas(QByteArrayView d) {
+// A GIF's first frame is decoded whole, weighed before it is decoded at the four bytes a
+// pixel its decoder paints it with. (A frame that is to be restored after it is shown
+// also has its decoder keep what it covers: never more than the screen again.)
+Decoded decodeGif(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
+    if (!gifFirstFrameComplete(d)) return {};
+    const QSize screen = PictureDecoding::gifScreen(d);
+    if (!fits(screen, 4)) return tooLarge(screen);
+    Decoder gif(d, "gif");
+    const QImage img = gif.reader.read();
+    if (!img.isNull() && !fits(img.size(), 4)) return tooLarge(img.size());
+    return given(fromWhole(img, box, canvas));
+}
+
+Decoded decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
+                       const PictureDecoding::Canvas& canvas) {
+    const QByteArray data = QByteArray::fromRawData(d.data(), d.size());
+    if (!Metafile::isComplete(data)) return {};
+    QSize out = size.isEmpty() ? Metafile::naturalSize(data) : size;
+    if (out.isEmpty()) out = QSize(100, 100);
+    if (!fits(out, 4)) return tooLarge(out);
+    return given(Metafile::render(data, size, background,
+                                  canvas ? canvas(out, QImage::Format_ARGB32_Premultiplied) : QImage()));
+}
+
+// --- Files of other kinds, told by their first bytes
+
+// The brands an ISO media file (ftyp box first) says it follows: a phone's HEIC or an
+// AVIF picture is one, as a video is.
+FileKind isoMediaKind(QByteArrayView d) {
+    if (d.size() < 16 || std::memcmp(d.data() + 4, "ftyp", 4) != 0) return FileKind::Unknown;
+    const qsizetype end = std::min<qint64>(d.size(), std::clamp<qint64>(be32(d, 0), 16, 1024));
+    bool heif = false;
+    for (qsizetype at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) { // the minor version passed over
+        const QByteArrayView brand = d.sliced(at, 4);
+        if (brand == "avif" || brand == "avis") return FileKind::Avif;
+        for (const char* b : {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "msf1"})
+            heif = heif || brand == b;
+    }
+    return heif ? FileKind::Heic : FileKind::Unknown;
+}
+
+// Whether bytes look like text: no control character but those of lines and pages (and
+// the end mark of old DOS text), in UTF-8 or any 8-bit code page.
+bool looksLikeText(QByteArrayView d) {
+    return std::none_of(d.begin(), d.end(), [](char c) {
+        const uchar u = uchar(c);
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A) || u == 0x7F;
+    });
+}
+
+// Whether text is an SVG drawing: its first element, past the XML declaration, comments
+// and a document type (which may name it), is <svg>.
+bool isSvg(QByteArrayView t) {
+    qsizetype at = 0;
+    for (;;) {
+        while (at < t.size() && QChar::isSpace(uchar(t[at])))
+            ++at;
+        const QByteArrayView rest = t.sliced(at);
+        if (rest.startsWith("<!DOCTYPE svg") || rest.startsWith("<svg:svg")) return true;
+        if (rest.startsWith("<svg")) return rest.size() == 4 || !QChar::isLetterOrNumber(uchar(rest[4]));
+        QByteArrayView close;
+        if (rest.startsWith("<?"))
+            close = "?>";
+        else if (rest.startsWith("<!--"))
+            close = "-->";
+        else if (rest.startsWith("<!"))
+            close = rest.indexOf('[') >= 0 && rest.indexOf('[') < rest.indexOf('>') ? "]>" : ">";
+        else
+            return false;
+        const qsizetype end = rest.indexOf(close);
+        if (end < 0) return false;
+        at += end + close.size();
+    }
+}
+
+} // namespace
+
+namespace PictureDecoding {
+
+FileKind otherKind(QByteArrayView d) {
+    if (d.isEmpty()) return FileKind::Empty;
+    if (startsWith(d, "RIFF") && d.size() >= 12 && std::memcmp(d.data() + 8, "WEBP", 4) == 0)
+        return FileKind::WebP;
+    if (const FileKind media = isoMediaKind(d); media != FileKind::Unknown) return media;
+    if (startsWith(d, QByteArrayView("II*\0", 4)) || startsWith(d, QByteArrayView("MM\0*", 4)) ||
+        startsWith(d, QByteArrayView("II+\0", 4)) || startsWith(d, QByteArrayView("MM\0+", 4)))
+        return FileKind::Tiff; // BigTIFF too, and a camera's raw photo built on TIFF
+    if (startsWith(d, "8BPS")) return FileKind::Psd;
+    if (startsWith(d, QByteArrayView("\0\0\0\x0CjP  \r\n\x87\n", 12)) || startsWith(d, "\xFF\x4F\xFF\x51"))
+        return FileKind::Jpeg2000;
+    if (startsWith(d, "\xFF\x0A") || startsWith(d, QByteArrayView("\0\0\0\x0CJXL \r\n\x87\n", 12)))
+        return FileKind::JpegXl;
+    // An enhanced metafile: its header record first, its signature 40 bytes in.
+    if (d.size() >= 44 && u32(d, 0) == 1 && std::memcmp(d.data() + 40, " EMF", 4) == 0) return FileKind::Emf;
+    if (startsWith(d, "%PDF-")) return FileKind::Pdf;
+    // Text in UTF-16 is told by its byte order mark; in UTF-8 or a code page by its first
+    // few KB, its own mark passed over.
+    if (startsWith(d, "\xFF\xFE") || startsWith(d, "\xFE\xFF")) return FileKind::Text;
+    QByteArrayView head = d.first(std::min<qsizetype>(d.size(), 4096));
+    if (head.startsWith("\xEF\xBB\xBF")) head = head.sliced(3);
+    if (!looksLikeText(head)) return FileKind::Unknown;
+    return isSvg(head) ? FileKind::Svg : FileKind::Text;
+}
+
+Refusal kindRefusal(QByteArrayView file) {
+    const FileKind kind = otherKind(file);
+    if (kind == FileKind::Unknown) return {};
+    return {Status::OtherKind, kind, {}};
+}
+
+QSize gifScreen(QByteArrayView d) {
+    if (d.size() < 13) return {};
     int width = u16(d, 6), height = u16(d, 8);
     for (qsizetype at = gifFirstBlock(d); at >= 0 && at + 10 <= d.size(); at = gifBlockEnd(d, at)) {
         const quint8 block = quint8(d[at]);
@@ -479,31 +596,6 @@ QSize gifCanvas(QByteArrayView d) {
     }
     return {};
 }
-
-// A GIF's first frame is decoded whole, weighed before it is decoded at the four bytes a
-// pixel its decoder paints it with. (A frame that is to be restored after it is shown
-// also has its decoder keep what it covers: never more than the screen again.)
-QImage decodeGif(QByteArrayView d, const QSize& box, const PictureDecoding::Canvas& canvas) {
-    if (!gifFirstFrameComplete(d) || !fits(gifCanvas(d), 4)) return {};
-    Decoder gif(d, "gif");
-    const QImage img = gif.reader.read();
-    return fits(img.size(), 4) ? fromWhole(img, box, canvas) : QImage();
-}
-
-QImage decodeMetafile(QByteArrayView d, const QSize& size, const QColor& background,
-                      const PictureDecoding::Canvas& canvas) {
-    const QByteArray data = QByteArray::fromRawData(d.data(), d.size());
-    if (!Metafile::isComplete(data)) return {};
-    QSize out = size.isEmpty() ? Metafile::naturalSize(data) : size;
-    if (out.isEmpty()) out = QSize(100, 100);
-    if (!fits(out, 4)) return {};
-    return Metafile::render(data, size, background,
-                            canvas ? canvas(out, QImage::Format_ARGB32_Premultiplied) : QImage());
-}
-
-} // namespace
-
-namespace PictureDecoding {
 
 bool isTransportFormat(QImage::Format format) {
     return DecodeProtocol::transportBytesPerPixel(format) > 0;
@@ -553,12 +645,13 @@ qsizetype gifLength(QByteArrayView file) {
     return file.size();
 }
 
-QImage decode(QByteArrayView file, const Ask& ask, const Canvas& canvas) {
+Decoded decode(QByteArrayView file, const Ask& ask, const Canvas& canvas) {
     const Kind kind = kindOf(file);
+    if (kind == Kind::Unknown) return {QImage(), kindRefusal(file)};
     // A metafile is drawn at the size asked, whether it is shown over a box or not.
     if (kind == Kind::Wmf) return decodeMetafile(file, ask.size, ask.background, canvas);
     const bool boxed = ask.box && !ask.size.isEmpty();
-    if (boxed && !fits(ask.size, 4)) return {};
+    if (boxed && !fits(ask.size, 4)) return tooLarge(ask.size);
     const QSize box = boxed ? ask.size : QSize();
     switch (kind) {
     case Kind::Unknown:

@@ -42,8 +42,8 @@ namespace ShownRows {
 // The whole picture, in the format it travels in, painted where `canvas` gives room for
 // it (else in memory of its own).
 QImage whole(PictureRows& rows, const PictureDecoding::Canvas& canvas);
-// The picture shrunk smoothly to `size`, narrower and lower than the picture (SmoothShrink),
-// painted where `canvas` gives room for it (else in memory of its own).
+// The picture shrunk smoothly to `size`, no wider and no higher than the picture
+// (SmoothShrink), painted where `canvas` gives room for it (else in memory of its own).
 QImage shrunk(PictureRows& rows, const QSize& size, const PictureDecoding::Canvas& canvas);
 
 } // namespace ShownRows

@@ -163,12 +163,6 @@ QSize PngRows::size() const {
     return m->valid ? QSize(int(m->width), int(m->height)) : QSize();
 }
 
-qint64 PngRows::storedBytes() const {
-    if (!m->valid) return 0;
-    const qint64 channels = png_get_channels(m->png, m->info);
-    return (qint64(m->width) * channels * m->depth + 7) / 8 * qint64(m->height);
-}
-
 bool PngRows::read(const Take& take) {
     if (!m->valid || interlaced()) return false;
     const int rows = std::min(stripRows(int(m->width)), int(m->height));

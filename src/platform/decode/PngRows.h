@@ -29,8 +29,6 @@ public:
     bool isValid() const;
     bool interlaced() const;
     QSize size() const override;
-    // What its rows take as the file holds them, once inflated: what reading them costs.
-    qint64 storedBytes() const;
     // Reads the rows (once), then the chunks after them to the file's end chunk, as Qt
     // reads them: a broken chunk after the rows gives no picture either.
     bool read(const Take& take) override;

@@ -82,12 +82,13 @@ void SmoothShrink::take(const quint32* row) {
             left = kWhole - w;
             for (size_t i = 0; i < n; ++i)
                 sums[i] = (m_row[i] >> 4) * quint32(w);
-            continue;
+        } else {
+            w = std::min(left, m_y.weight);
+            left -= w;
+            for (size_t i = 0; i < n; ++i)
+                sums[i] += (m_row[i] >> 4) * quint32(w);
         }
-        w = std::min(left, m_y.weight);
-        left -= w;
-        for (size_t i = 0; i < n; ++i)
-            sums[i] += (m_row[i] >> 4) * quint32(w);
+        // A row kept as it is (the height unchanged) is whole at once.
         if (left == 0) finish(y);
     }
 }

@@ -7,9 +7,10 @@
 
 // A picture shrunk smoothly into a smaller one as its rows come, top to bottom: pixel for
 // pixel what QImage::scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) gives
-// for the whole picture. The screens stretched the whole picture so before the decoder
-// did it for them; here only the few shrunk rows still being summed are held, never the
-// picture, so a scan of many megapixels costs what its box shows.
+// for the whole picture (one of its sides may be kept as it is). The screens stretched the
+// whole picture so before the decoder did it for them; here only the few shrunk rows
+// still being summed are held, never the picture, so a scan of many megapixels costs what
+// its box shows.
 //
 // Each shrunk pixel is the mean of the source pixels under it, each weighed by how much of
 // it lies there (in 14-bit steps, each row's sum cut to 10 bits before the rows are
@@ -17,7 +18,7 @@
 class SmoothShrink {
 public:
     // `out`: the shrunk picture (Format_RGB32, or Format_ARGB32_Premultiplied for a
-    // picture with see-through pixels), narrower and lower than `source`; the rows are
+    // picture with see-through pixels), no wider and no higher than `source`; the rows are
     // given in its format.
     SmoothShrink(const QSize& source, QImage* out);
 
