@@ -4,6 +4,7 @@
 #include "platform/decode/MappedFile.h"
 #include "platform/decode/Metafile.h"
 #include "platform/decode/PictureDecoding.h"
+#include "platform/decode/SpriteKey.h"
 #include "platform/decode/WaveDecoding.h"
 
 #include <algorithm>
@@ -200,10 +201,9 @@ Message DecodeServer::answer(const Message& request, int file) {
     case Kind::Picture: {
         const PictureDecoding::Ask ask{QSize(request.width, request.height),
                                        QColor::fromRgba(request.background), request.box != 0};
-        const QImage img = PictureDecoding::handedOver(
-            PictureDecoding::decode(mapped.bytes(), ask, [&room](const QSize& size, QImage::Format format) {
-                return room.canvas(size, format);
-            }));
+        const QImage img = PictureDecoding::handedOver(SpriteKey::decode(
+            mapped.bytes(), ask, DecodeProtocol::Finish(request.finish),
+            [&room](const QSize& size, QImage::Format format) { return room.canvas(size, format); }));
         if (img.isNull() || !room.holdPixels(img, a)) return a;
         break;
     }
