@@ -74,9 +74,10 @@ QImage boxedAt(const QString& path, const QSize& size, const QColor& background 
 
 // A sprite of a sprite field, as the field draws it: the picture scaled to `size` pixel
 // for pixel (nearest neighbour, no blended edges), every near-black pixel (no channel
-// above 1) see-through and every other one opaque. The decoder makes it from the picture
-// as it is at its own size (a large photo at the fraction the screens show), so it comes
-// at the sprite's size whatever the file holds. An empty size gives none.
+// above 1, or wholly see-through in the file) see-through and every other one opaque. The
+// decoder makes it from the picture as it is at its own size (a large photo at the
+// fraction the screens show), so it comes at the sprite's size whatever the file holds.
+// An empty size gives none.
 Now sprite(const QString& relative, const QSize& size, QObject* context = nullptr, Arrived arrived = {});
 
 // Hands `control`'s picture to `shown` now, and again once it comes if it is still to

@@ -10,7 +10,8 @@ QImage keyed(const QImage& picture, const QSize& size) {
     if (picture.isNull() || size.isEmpty()) return {};
     // Key after scaling: nearest-neighbour sampling only copies pixels, so every
     // near-black pixel of the result is one of the picture's own and none is left as
-    // a dark fringe. A see-through pixel counts as its colour on black.
+    // a dark fringe. A partly see-through pixel counts as its colour made opaque, a wholly
+    // see-through one as black: the key.
     QImage img = picture.convertToFormat(QImage::Format_RGB32)
                      .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
