@@ -51,6 +51,17 @@
 //                               the 7 showed; costly_settled: how many of the costly asks
 //                               had settled by then
 //
+// A picture shown by a screen at its own size in an image control, asked anew each time,
+// until the control has painted it: a small one, a camera's photo (shown at a half) and
+// the largest pictures the decoder gives (48 MB of pixels), opaque and see-through:
+//
+//   Pictures_Shown/<file>       held_ms: the longest the window thread was held, by the
+//                               ask, by an event while the picture came or by the paint
+//                               (target: no more for the large ones than for the small
+//                               one); shown_ms: Pictures::shown alone on the picture
+//                               that came; shares: 1 when the pixmap shown is the
+//                               picture's own memory (no copy)
+//
 // The home screen itself moving on to an animation and playing it:
 //
 //   Animation_HomeScreen/<file> the slowest time from one frame to the next on the
@@ -71,6 +82,7 @@
 #include "PeakMemory.h"
 #include "TestProgram.h"
 
+#include "frame/toolkit/Controls.h"
 #include "frame/toolkit/Pictures.h"
 #include "frame/toolkit/VbGif.h"
 #include "login/Form_Login.h"
@@ -79,6 +91,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -699,6 +712,75 @@ void registerEach(const std::string& group, const Hostile (&files)[N],
             ->Iterations(iterations);
 }
 
+const Hostile kShown[] = {
+    {"Klein 256.png",
+     [] {
+         QImage img(256, 256, QImage::Format_RGB32);
+         img.fill(qRgb(40, 90, 200));
+         return encoded(img, "png");
+     },
+     QSize()},
+    {"Foto 12MP.jpg", [] { return photo(QSize(4000, 3000)); }, QSize()},
+    {"Vlak 48MB.png", [] { return plainPng(3547); }, QSize()},
+    {"Doorzichtig 48MB.png",
+     [] {
+         QImage img(3547, 3547, QImage::Format_ARGB32);
+         img.fill(Qt::transparent);
+         QPainter p(&img);
+         p.setBrush(QColor(200, 60, 40));
+         p.setPen(Qt::NoPen);
+         p.drawEllipse(img.rect());
+         p.end();
+         return encoded(img, "png");
+     },
+     QSize()},
+};
+
+void Pictures_Shown(benchmark::State& state, const Hostile* h) {
+    const QString name = QStringLiteral("Afbeeldingen/Getoond/") + QString::fromUtf8(h->name);
+    const QString path = g_chapter->t.path(name);
+    if (!QFile::exists(path)) g_chapter->t.writeFile(name, h->make());
+    QWidget screen;
+    screen.resize(400, 300);
+    auto* control = new VbImage(&screen, "Image_Getoond", QRect(0, 0, 400, 300), false);
+    screen.show();
+    double held = 0, shownMs = 0;
+    bool shares = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pictures::clearCache();
+        control->setPicture(QPixmap());
+        LoadWatch::freshen(path);
+        LoadWatch::nextTurn();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        Pictures::show(control, name);
+        double longest = LoadWatch::msSince(clock);
+        longest = std::max(longest,
+                           LoadWatch::heldWhile([control] { return !control->picture().isNull(); }, 120000));
+        clock.restart();
+        control->repaint();
+        longest = std::max(longest, LoadWatch::msSince(clock));
+        held = std::max(held, longest);
+        if (control->picture().isNull()) {
+            state.SkipWithError("the picture did not come");
+            break;
+        }
+        state.PauseTiming();
+        const QImage came = Pictures::image(name);
+        clock.restart();
+        const QPixmap pixmap = Pictures::shown(came);
+        shownMs = std::max(shownMs, LoadWatch::msSince(clock));
+        shares = !came.isNull() && pixmap.toImage().constBits() == came.constBits();
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+    state.counters["shown_ms"] = shownMs;
+    state.counters["shares"] = shares ? 1 : 0;
+    state.counters["width"] = control->picture().width();
+}
+
 const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
 
 // A brief run loads each hostile picture once, and leaves out the home screen's hostile
@@ -716,6 +798,7 @@ void registerAll(bool brief) {
     registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
     registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1,
                  brief ? 1 : std::size(kHomeAnimations));
+    registerEach("Pictures_Shown/", kShown, Pictures_Shown, brief ? 1 : 5);
     if (brief) return;
     for (const int files : {1, 2})
         benchmark::RegisterBenchmark((std::string("Pictures_BesideCostly/") + std::to_string(files)).c_str(),

@@ -27,12 +27,13 @@ constexpr int kDesignSize = 74;
 
 PlayField::PlayField(Form_Game& game) : QObject(&game), m_game(game) {}
 
-Pictures::Now PlayField::spritePicture(const QString& relative) {
-    if (m_coming.contains(relative)) return {QImage(), true};
-    const Pictures::Now now =
-        Pictures::imageNow(relative, {}, Qt::transparent, this,
-                           [this, relative](const QImage& picture) { spritePictureCame(relative, picture); });
-    if (now.coming) m_coming.insert(relative);
+Pictures::Now PlayField::spritePicture(const QString& relative, const QSize& size) {
+    const std::pair<QString, QSize> asked(relative, size);
+    if (m_coming.contains(asked)) return {QImage(), true};
+    const Pictures::Now now = Pictures::sprite(relative, size, this, [this, asked](const QImage& sprite) {
+        spritePictureCame(asked.first, asked.second, sprite);
+    });
+    if (now.coming) m_coming.insert(asked);
     return now;
 }
 
@@ -42,18 +43,14 @@ void PlayField::forgetOtherSize() {
     m_keyedSize = QSize(m_width, m_height);
 }
 
-QImage PlayField::keepKeyed(const QString& relative, const QImage& picture) {
-    QImage img = SpriteRules::keyedSprite(picture, m_width, m_height);
-    m_keyed.insert(relative, img);
-    return img;
-}
-
 QImage PlayField::keyed(const QString& relative) {
     forgetOtherSize();
     const auto it = m_keyed.constFind(relative);
     if (it != m_keyed.constEnd()) return *it;
     // One still to come is kept empty until it comes, so that it is not asked every frame.
-    return keepKeyed(relative, spritePicture(relative).image);
+    const QImage sprite = spritePicture(relative, m_keyedSize).image;
+    m_keyed.insert(relative, sprite);
+    return sprite;
 }
 
 bool PlayField::isPart(const QString& relative) const {
@@ -62,20 +59,23 @@ bool PlayField::isPart(const QString& relative) const {
     });
 }
 
-void PlayField::spritePictureCame(const QString& relative, const QImage& picture) {
-    m_coming.remove(relative);
+void PlayField::spritePictureCame(const QString& relative, const QSize& size, const QImage& sprite) {
+    m_coming.remove({relative, size});
     forgetOtherSize();
-    const QImage img = keepKeyed(relative, picture);
-    for (std::size_t k = 0; k < m_surfaces.size() && k < m_surfaceFiles.size(); ++k) {
-        if (m_surfaceFiles[k] != relative) continue;
-        m_surfaces[k] = img;
-        // The sprite's square is shown anew with the next frame, even where it stands still.
-        if (k < m_drawn.size()) m_drawn[k] = QRect();
+    // A sprite of a size the field has left is kept by the picture loader alone.
+    if (size == m_keyedSize) {
+        m_keyed.insert(relative, sprite);
+        for (std::size_t k = 0; k < m_surfaces.size() && k < m_surfaceFiles.size(); ++k) {
+            if (m_surfaceFiles[k] != relative) continue;
+            m_surfaces[k] = sprite;
+            // The sprite's square is shown anew with the next frame, even where it stands still.
+            if (k < m_drawn.size()) m_drawn[k] = QRect();
+        }
     }
     // A part that turned out to have no picture would be one nobody can see: the chapter
     // is loaded again without it, as if the load had known. (A load under way asked for
     // its parts before it could open a box: it holds none still to come.)
-    if (picture.isNull() && !m_loading && isPart(relative)) {
+    if (sprite.isNull() && !m_loading && isPart(relative)) {
         m_game.InlezenSprites();
         m_game.SpriteBereik = qMin(m_game.SpriteBereik, m_parts);
     }
@@ -142,14 +142,18 @@ void PlayField::InlezenSprites() {
 
     // The chapter's parts: at most one per label pair, and only pictures that can be read
     // (a file that is no picture would be a part nobody can see). The word list pairs
-    // its records with the pictures in listing order, unreadable ones included.
+    // its records with the pictures in listing order, unreadable ones included. Each is
+    // asked as the sprite it is about to be.
+    const int spriteWidth = panel->Hschroll_Grootte->value();
+    const QSize spriteSize(spriteWidth, SpriteTable::spriteHeight(spriteWidth, s.HoogteFactor));
     QStringList parts, dutch;
     if (!s.OnderdelenMap.isEmpty()) {
         const QStringList files = ChapterContent::items(s.OnderdelenMap, QStringLiteral("*.bmp"), 0);
         const QList<QStringList> records = ChapterContent::wordList(s.OnderdelenMap, int(files.size()), 1);
         for (qsizetype i = 0; i < files.size() && parts.size() < SpriteTable::kMaxParts; ++i) {
             // One still to come counts: it shows when it comes (spritePictureCame).
-            const Pictures::Now asked = spritePicture(ContentTree::chapterFile(s.OnderdelenMap, files[i]));
+            const Pictures::Now asked =
+                spritePicture(ContentTree::chapterFile(s.OnderdelenMap, files[i]), spriteSize);
             if (asked.image.isNull() && !asked.coming) continue;
             parts << files[i];
             dutch << (records.value(i).isEmpty() ? QString() : records[i].first());
@@ -195,8 +199,8 @@ void PlayField::InlezenSprites() {
     s.VergrootSnelheidBij = SpriteTable::vergrootSnelheidBij(m_parts);
     m_game.LabelVergrootSnelheidBij->setCaption(QString::number(s.VergrootSnelheidBij));
 
-    m_width = panel->Hschroll_Grootte->value();
-    m_height = SpriteTable::spriteHeight(m_width, s.HoogteFactor);
+    m_width = spriteSize.width();
+    m_height = spriteSize.height();
     m_back = m_background.copy();
     m_changed = QRegion(m_back.rect());
     m_drawn.clear();

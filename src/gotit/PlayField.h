@@ -65,14 +65,13 @@ public:
     int frames() const { return m_frames; }
 
 private:
-    // A sprite's picture now, or `coming` while it is still to come (spritePictureCame
-    // then runs with it).
-    Pictures::Now spritePicture(const QString& relative);
-    // The sprite's picture keyed at the sprites' size: empty while it is still to come.
+    // A picture as a sprite of `size` (keyed, Pictures::sprite) now, or `coming` while it
+    // is still to come (spritePictureCame then runs with it).
+    Pictures::Now spritePicture(const QString& relative, const QSize& size);
+    // The picture as a sprite of the sprites' size: empty while it is still to come.
     QImage keyed(const QString& relative);
-    QImage keepKeyed(const QString& relative, const QImage& picture);
     void forgetOtherSize();
-    void spritePictureCame(const QString& relative, const QImage& picture);
+    void spritePictureCame(const QString& relative, const QSize& size, const QImage& sprite);
     bool isPart(const QString& relative) const;
     // The field's ground: the picture stretched over it, black without one.
     void setBackground(const QImage& picture);
@@ -103,15 +102,16 @@ private:
     std::vector<QImage> m_surfaces;
     // The picture file each surface shows, so that one that comes later finds them.
     std::vector<QString> m_surfaceFiles;
-    // Sprite pictures asked and still to come: they are not asked again meanwhile.
-    QSet<QString> m_coming;
+    // Sprites asked (picture and size) and still to come: they are not asked again
+    // meanwhile.
+    QSet<std::pair<QString, QSize>> m_coming;
     bool m_loading = false;
     int m_parts = 0;
     int m_width = 74;
     int m_height = 74;
 
-    // Keyed sprites by picture at the current size: a rebuild at the same size (every
-    // speed rise) scales nothing again; the picture loader keeps the decoded files.
+    // Sprites by picture at the current size: a rebuild at the same size (every speed
+    // rise) and the glove's every step ask the picture loader nothing again.
     QHash<QString, QImage> m_keyed;
     QSize m_keyedSize;
 

@@ -54,15 +54,16 @@ void SpriteField::Set_DirectX() {
     m_home.PictureDD->raise();
     ensureBuffers();
 
-    // One of six backgrounds, scaled once to the field. Without the file the field
+    // One of six backgrounds, asked stretched over the field. Without the file the field
     // stays black (its back colour) and the pictures still move over it; one that
     // comes later takes the black's place under them when it comes.
     rnd.randomize();
     const int n = static_cast<int>(std::floor(6.0 * double(rnd.next()))) + 1;
     m_backgroundFile = QStringLiteral("Bgrnd %1.bmp").arg(n);
     const quint64 chosen = ++m_backgrounds;
-    setBackground(Pictures::image(ContentTree::chapterFile(QString(), m_backgroundFile), QSize(),
-                                  Qt::transparent, this, [this, chosen](const QImage& picture) {
+    setBackground(Pictures::boxed(ContentTree::chapterFile(QString(), m_backgroundFile),
+                                  QSize(m_fieldWidth, m_fieldHeight), Qt::transparent, this,
+                                  [this, chosen](const QImage& picture) {
                                       if (chosen == m_backgrounds && !picture.isNull())
                                           backgroundCame(picture);
                                   }));
@@ -107,15 +108,14 @@ void SpriteField::InlezenSprites(QString& BestandsNaam) {
     m_surfaces.reserve(names.size());
     // A picture that cannot be read is left out of the field; its name stays in the
     // lists for the word switcher. One that comes later joins the field then, unless
-    // the field was loaded again meanwhile.
+    // the field was loaded again meanwhile. Each comes keyed at the sprites' size.
     const quint64 load = ++m_loads;
     for (const QString& name : std::as_const(names))
-        join(SpriteRules::keyedSprite(
-            Pictures::image(ContentTree::chapterFile(s.OnderdelenMap, name), QSize(), Qt::transparent, this,
-                            [this, load](const QImage& picture) {
-                                if (load == m_loads) join(SpriteRules::keyedSprite(picture, m_size, m_size));
-                            }),
-            m_size, m_size));
+        join(Pictures::sprite(ContentTree::chapterFile(s.OnderdelenMap, name), QSize(m_size, m_size), this,
+                              [this, load](const QImage& sprite) {
+                                  if (load == m_loads) join(sprite);
+                              })
+                 .image);
     if (m_view) m_view->showAll();
 }
 

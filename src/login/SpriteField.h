@@ -59,7 +59,8 @@ public:
 private:
     void ensureBuffers();
     SpriteRules::FrameParams frameParams() const;
-    // The background scaled to the field; black without a picture.
+    // The ground of the field: the background as it came for the field's box; black
+    // without a picture.
     void setBackground(const QImage& picture);
     // The background came after the field was set up: it replaces the black ground.
     void backgroundCame(const QImage& picture);

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QTest>
 #include <QtEndian>
 
@@ -41,6 +42,8 @@ private slots:
     void aWordPictureFarBeyondEveryBound();
     void bitmapInRunsShowsItsFirstColourWhereNoRunReaches();
     void theShownScreenFirst();
+    void spritesAreKeyedAsTheFieldsKeyedThem_data();
+    void spritesAreKeyedAsTheFieldsKeyedThem();
 };
 
 using HostilePictures::encoded;
@@ -88,6 +91,34 @@ void verifyPicture(const QImage& got, const QSize& size) {
     const QColor tl = got.pixelColor(1, 1), br = got.pixelColor(size.width() - 2, size.height() - 2);
     QVERIFY2(tl.red() > 150 && tl.blue() < 90, qPrintable(tl.name()));
     QVERIFY2(br.blue() > 150 && br.red() < 90, qPrintable(br.name()));
+}
+
+// A sprite of a field as the loader gives it (Pictures::sprite) once it came.
+QImage loadedSprite(const QString& relative, const QSize& size) {
+    QObject context;
+    auto later = std::make_shared<std::optional<QImage>>();
+    const Pictures::Now now =
+        Pictures::sprite(relative, size, &context, [later](const QImage& img) { *later = img; });
+    if (!now.coming) return now.image;
+    if (!QTest::qWaitFor([&later] { return later->has_value(); }, PictureChecks::kComingMs))
+        qWarning("the sprite asked did not come");
+    return later->value_or(QImage());
+}
+
+// What the sprite fields made of a picture on the window thread before the decoder made
+// their sprites: the picture at its own size, made opaque, scaled pixel for pixel to the
+// sprite's size, then every pixel with no channel above 1 see-through and every other one
+// opaque. The decoder's sprites must look exactly so.
+QImage keyedAsTheFieldsKeyedIt(const QImage& picture, const QSize& size) {
+    QImage img = picture.convertToFormat(QImage::Format_RGB32)
+                     .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            img.setPixel(x, y, qRed(p) <= 1 && qGreen(p) <= 1 && qBlue(p) <= 1 ? 0u : p | 0xFF000000u);
+        }
+    return img;
 }
 
 // The decoders, running: a small picture of a name not asked before is decoded first.
@@ -704,6 +735,73 @@ void TestPictures::theShownScreenFirst() {
         came << QString::number(k);
     QVERIFY2(order.indexOf(kHidden) < kHidden / 2 && order.indexOf(kHidden + 1) < kHidden / 2,
              qPrintable(QStringLiteral("came in the order %1").arg(came.join(QLatin1Char(' ')))));
+}
+
+// A sprite comes at the sprite's size, keyed, whatever the size of its file, and looks
+// exactly as the fields made it themselves from the picture at its own size.
+void TestPictures::spritesAreKeyedAsTheFieldsKeyedThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("box");
+    // A colour on black, with the edge cases of the key: (1,1,1) is the key, (2,0,0) not.
+    const auto onBlack = [](QSize size) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.fillRect(QRect(QPoint(0, 0), size)
+                       .adjusted(size.width() / 4, size.height() / 4, -size.width() / 4, -size.height() / 4),
+                   QColor(40, 160, 60));
+        p.fillRect(QRect(0, 0, size.width() / 2, size.height() / 8 + 1), QColor(1, 1, 1));
+        p.fillRect(QRect(size.width() / 2, 0, size.width() / 2, size.height() / 8 + 1), QColor(2, 0, 0));
+        return img;
+    };
+    QImage black(16, 16, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage nearBlack(16, 16, QImage::Format_RGB32);
+    nearBlack.fill(qRgb(1, 1, 1));
+    QImage darkRed(16, 16, QImage::Format_RGB32);
+    darkRed.fill(qRgb(2, 0, 0));
+    // See-through around a disc, its edge half see-through.
+    QImage clear(60, 60, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    {
+        QPainter p(&clear);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(220, 40, 40, 160));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRect(5, 5, 50, 50));
+    }
+    const QSize sprite(74, 74);
+    QTest::addRow("black") << "Zwart.bmp" << encoded(black, "bmp") << sprite;
+    QTest::addRow("near-black 1,1,1") << "Bijna zwart.bmp" << encoded(nearBlack, "bmp") << sprite;
+    QTest::addRow("dark red 2,0,0") << "Donkerrood.bmp" << encoded(darkRed, "bmp") << sprite;
+    QTest::addRow("see-through PNG") << "Doorzichtig.bmp" << encoded(clear, "png") << sprite;
+    QTest::addRow("larger than the box both ways")
+        << "Groot.bmp" << encoded(onBlack(QSize(300, 220)), "bmp") << sprite;
+    QTest::addRow("larger one way, GotIt's sprite")
+        << "Breed.bmp" << encoded(onBlack(QSize(300, 40)), "bmp") << QSize(74, 55);
+    QTest::addRow("smaller than the box") << "Klein.bmp" << encoded(onBlack(QSize(10, 8)), "bmp") << sprite;
+    QTest::addRow("JPEG") << "Foto.bmp" << encoded(onBlack(QSize(160, 120)), "jpeg") << sprite;
+    QTest::addRow("JPEG larger than the screens show")
+        << "Grote foto.jpg" << HostilePictures::photo(QSize(3000, 2000)) << QSize(100, 100);
+    QTest::addRow("metafile") << "Lamp.bmp" << Drawing::metafile(Drawing::Glyph::Lamp) << sprite;
+}
+
+void TestPictures::spritesAreKeyedAsTheFieldsKeyedThem() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, box);
+    TestProgram t;
+    t.writeFile(kFolder + name, bytes);
+    const QImage sprite = loadedSprite(kFolder + name, box);
+    QCOMPARE(sprite.size(), box);
+    const QImage own = loaded(kFolder + name);
+    QVERIFY(!own.isNull());
+    const QImage expected = keyedAsTheFieldsKeyedIt(own, box);
+    QCOMPARE(sprite.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    // The sprite is kept apart from the picture: asked again, each is as it came.
+    QCOMPARE(Pictures::image(kFolder + name), own);
+    QCOMPARE(Pictures::sprite(kFolder + name, box).image, sprite);
 }
 
 OVANTA_TEST_MAIN(TestPictures)

@@ -1,5 +1,5 @@
 // The sprite field's rules without a window: rounding, bounces, overlaps, the push
-// apart, start speeds and the colour key.
+// apart and start speeds. (The colour key is the decoder's: tests/platform/test_sprite_key.)
 #include "TestMain.h"
 #include "frame/sprites/SpriteRules.h"
 
@@ -264,78 +264,6 @@ private slots:
         // A generator stuck on the top value gives up with -1 instead of hanging.
         ScriptedRandom stuck{std::deque<int>(5000, 1), {}};
         QCOMPARE(SpriteRules::startSpeed(1, stuck), -1);
-    }
-
-    void keyMatchesNearBlackOnly_data() {
-        QTest::addColumn<QRgb>("pixel");
-        QTest::addColumn<bool>("key");
-        QTest::addRow("black") << qRgb(0, 0, 0) << true;
-        QTest::addRow("1,1,1") << qRgb(1, 1, 1) << true;
-        QTest::addRow("1,0,1") << qRgb(1, 0, 1) << true;
-        QTest::addRow("2,0,0") << qRgb(2, 0, 0) << false;
-        QTest::addRow("0,0,2") << qRgb(0, 0, 2) << false;
-        QTest::addRow("dark grey") << qRgb(20, 20, 20) << false;
-        QTest::addRow("white") << qRgb(255, 255, 255) << false;
-    }
-    void keyMatchesNearBlackOnly() {
-        QFETCH(QRgb, pixel);
-        QFETCH(bool, key);
-        QCOMPARE(SpriteRules::isKeyColour(pixel), key);
-    }
-
-    // Scaled with whole pixels, then keyed: every pixel is either fully see-through or
-    // fully opaque, and a dark colour that is not the key stays.
-    void keyedSpriteHasNoHalfTransparentFringe() {
-        QImage pic(4, 4, QImage::Format_RGB32);
-        pic.fill(qRgb(0, 0, 0));
-        pic.setPixel(1, 1, qRgb(200, 30, 30));
-        pic.setPixel(2, 2, qRgb(2, 2, 2));
-        pic.setPixel(3, 0, qRgb(1, 1, 1));
-        const QImage s = SpriteRules::keyedSprite(pic, 12, 12);
-        QCOMPARE(s.size(), QSize(12, 12));
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 12; ++x) {
-                const QRgb src = pic.pixel(x / 3, y / 3);
-                const QRgb got = s.pixel(x, y);
-                if (SpriteRules::isKeyColour(src)) {
-                    QCOMPARE(qAlpha(got), 0);
-                } else {
-                    QCOMPARE(qAlpha(got), 255);
-                    QCOMPARE(got, src);
-                }
-            }
-        QVERIFY(SpriteRules::keyedSprite(QImage(), 12, 12).isNull());
-        QVERIFY(SpriteRules::keyedSprite(pic, 0, 12).isNull());
-    }
-
-    // A sprite that is not square: each axis is scaled by its own factor, and the key
-    // still leaves no half-transparent pixel.
-    void keyedSpriteWithWidthAndHeightApart_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addRow("wide 16 x 8") << QSize(16, 8);
-        QTest::addRow("tall 4 x 12") << QSize(4, 12);
-        QTest::addRow("GotIt's 74 x 55") << QSize(74, 55);
-    }
-    void keyedSpriteWithWidthAndHeightApart() {
-        QFETCH(QSize, size);
-        // Left half black (the key), right half a colour; top and bottom rows differ.
-        QImage pic(4, 4, QImage::Format_RGB32);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                pic.setPixel(x, y, x < 2 ? qRgb(1, 0, 1) : (y < 2 ? qRgb(250, 200, 0) : qRgb(0, 90, 200)));
-        const QImage s = SpriteRules::keyedSprite(pic, size.width(), size.height());
-        QCOMPARE(s.size(), size);
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) {
-                const QRgb got = s.pixel(x, y);
-                QVERIFY(qAlpha(got) == 0 || qAlpha(got) == 255);
-                // Nearest neighbour: the left half of the box is the key, the right the colours.
-                if (x < s.width() / 2 - 1) QCOMPARE(qAlpha(got), 0);
-                if (x > s.width() / 2) QCOMPARE(qAlpha(got), 255);
-            }
-        const int right = s.width() - 1;
-        QCOMPARE(s.pixel(right, 0), qRgb(250, 200, 0));
-        QCOMPARE(s.pixel(right, s.height() - 1), qRgb(0, 90, 200));
     }
 };
 

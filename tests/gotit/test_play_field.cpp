@@ -2,6 +2,7 @@
 // content, and the frame (bounce, glove, push apart, colour key, the rebuild that cuts
 // a frame short, the glove's pictures).
 #include "GotItFixture.h"
+#include "HostilePictures.h"
 #include "PictureChecks.h"
 #include "TestMain.h"
 
@@ -83,6 +84,8 @@ private slots:
     void framesRepaintOnlyWhatChanged();
     void picturesThatComeLaterAppearInTheRunningField_data();
     void picturesThatComeLaterAppearInTheRunningField();
+    void spritesComeAtTheSpritesSize_data();
+    void spritesComeAtTheSpritesSize();
 };
 
 void TestPlayField::threePartsThenGlove() {
@@ -501,6 +504,52 @@ void TestPlayField::picturesThatComeLaterAppearInTheRunningField() {
     for (int k = 0; k < 3; ++k)
         QCOMPARE(at(field.front(), field.sprites()[k].x + 37, field.sprites()[k].y + 37),
                  GotItFixture::colour(k + 1).rgb());
+}
+
+// Every sprite comes at the size of the size bar, whatever the size of its file (a
+// camera's photo among the parts), and again at the new size when the bar moves; the
+// frame draws it keyed over the ground.
+void TestPlayField::spritesComeAtTheSpritesSize_data() {
+    QTest::addColumn<int>("width");
+    QTest::addRow("smaller") << 30;
+    QTest::addRow("larger") << 120;
+}
+void TestPlayField::spritesComeAtTheSpritesSize() {
+    QFETCH(int, width);
+    GotItFixture f;
+    f.chapter(kPneumatiek, {"Cilinder"});
+    f.t.writeFile(QStringLiteral("Afbeeldingen/DirectX/Pneumatiek/Onderdelen Basis/Foto.bmp"),
+                  HostilePictures::photo(QSize(4000, 3000)));
+    Form_Game* g = f.game();
+    f.choose(6, QStringLiteral("Onderdelen Basis"));
+    QVERIFY(f.fieldPicturesCame());
+    PlayField& field = g->playField();
+    QCOMPARE(field.parts(), 2);
+    for (int k = 0; k <= field.LaatsteSprite(); ++k)
+        QCOMPARE(field.surface(k).size(), QSize(74, 74));
+
+    f.panel()->Hschroll_Grootte->setValue(width);
+    QVERIFY(f.fieldPicturesCame());
+    const QSize size(field.SpriteBreedte(), field.SpriteHoogte());
+    QCOMPARE(size.width(), width);
+    for (int k = 0; k <= field.LaatsteSprite(); ++k)
+        QCOMPARE(field.surface(k).size(), size);
+    spread(field);
+    field.sprites()[1] = {500, 300, 0, 0};
+    g->PictureDD_MouseMove(1000, 600);
+    g->Game_Update(1000);
+    // The photo's red top left quarter and its green rest, and the part's black border
+    // keyed away.
+    const auto near = [](QRgb a, QColor b) {
+        return qAbs(qRed(a) - b.red()) < 30 && qAbs(qGreen(a) - b.green()) < 30 &&
+               qAbs(qBlue(a) - b.blue()) < 30;
+    };
+    const QImage& front = field.front();
+    QVERIFY(near(at(front, 500 + size.width() / 8, 300 + size.height() / 8), QColor(200, 30, 30)));
+    QVERIFY(near(at(front, 500 + size.width() * 7 / 8, 300 + size.height() * 7 / 8), QColor(90, 140, 40)));
+    const SpriteRules::Sprite part = field.sprites()[0];
+    QCOMPARE(at(front, part.x, part.y), at(field.background(), part.x, part.y));
+    QCOMPARE(at(front, part.x + size.width() / 2, part.y + size.height() / 2), GotItFixture::colour(1).rgb());
 }
 
 OVANTA_TEST_MAIN(TestPlayField)

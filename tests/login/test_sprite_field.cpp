@@ -1,5 +1,6 @@
 // The home screen's sprite field: loading a chapter into the field and the name lists,
 // the set-up, the settings frame, a frame's drawing and the pacing of the render loop.
+#include "HostilePictures.h"
 #include "PictureChecks.h"
 #include "TestMain.h"
 #include "TestProgram.h"
@@ -45,10 +46,17 @@ struct Home {
         s().OnderdelenMap = map;
         field().InlezenSprites(s().BestandsLijst);
     }
-    // Whether the decoder has answered for the chapter picture (or background, in the
-    // folder "") the field asked for: it is at hand from then on.
-    static bool came(const QString& map, const QString& file) {
-        return !Pictures::image(ContentTree::chapterFile(map, file)).isNull();
+    // Whether the decoder has answered for the chapter picture the field asked for as a
+    // sprite: it is at hand from then on.
+    bool came(const QString& map, const QString& file) {
+        const int size = field().spriteSize();
+        return !Pictures::sprite(ContentTree::chapterFile(map, file), QSize(size, size)).image.isNull();
+    }
+    // The same for the background the field asked for.
+    bool groundCame(const QString& file) {
+        return !Pictures::boxed(ContentTree::chapterFile(QString(), file),
+                                QSize(field().fieldWidth(), field().fieldHeight()))
+                    .isNull();
     }
 };
 
@@ -238,7 +246,7 @@ private slots:
                 h.field().Set_DirectX();
             }
         }
-        QTRY_VERIFY_WITH_TIMEOUT(h.came(QString(), QStringLiteral("Bgrnd 1.bmp")), kComingMs);
+        QTRY_VERIFY_WITH_TIMEOUT(h.groundCame(QStringLiteral("Bgrnd 1.bmp")), kComingMs);
         QCOMPARE(h.field().background().pixelColor(0, 0), ground);
         QCOMPARE(h.field().backBuffer().pixelColor(0, 0), ground);
         pumpEvents();
@@ -350,6 +358,59 @@ private slots:
         QCOMPARE(back.pixelColor(107, 137), QColor(0, 0, 255));
         QCOMPARE(back.pixelColor(110 + 37, 137), QColor(200, 0, 0));
         QCOMPARE(h.field().frames(), 2);
+    }
+
+    // A camera's photo in a chapter folder is a sprite like any other: it comes at the
+    // sprites' size, and a frame draws it.
+    void aPhotoIsASpriteOfTheSpritesSize() {
+        Home h;
+        h.t.writeFile("Afbeeldingen/DirectX/Engels/Standaard/Foto.bmp",
+                      HostilePictures::photo(QSize(4000, 3000)));
+        h.load(QStringLiteral("Engels\\Standaard\\"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.field().LastSprite(), 0, kComingMs);
+        QCOMPARE(h.field().sprite(0).size(), QSize(74, 74));
+        h.field().sprites()[0] = SpriteRules::Sprite{100, 100, 0, 0};
+        h.field().Game_Update(1);
+        // The photo's red top left quarter and its green rest.
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 30 && qAbs(a.green() - b.green()) < 30 &&
+                   qAbs(a.blue() - b.blue()) < 30;
+        };
+        const QImage& back = h.field().backBuffer();
+        QVERIFY2(near(back.pixelColor(110, 110), QColor(200, 30, 30)),
+                 qPrintable(back.pixelColor(110, 110).name()));
+        QVERIFY2(near(back.pixelColor(164, 164), QColor(90, 140, 40)),
+                 qPrintable(back.pixelColor(164, 164).name()));
+    }
+
+    // The ground is the background stretched smoothly over the field, exactly as the
+    // field stretched it itself from the picture at its own size, whether the picture is
+    // larger or smaller than the field.
+    void theGroundIsTheBackgroundStretched_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("larger than the field") << QSize(640, 480);
+        QTest::addRow("smaller than the field") << QSize(40, 30);
+        QTest::addRow("larger one way") << QSize(800, 200);
+    }
+    void theGroundIsTheBackgroundStretched() {
+        QFETCH(QSize, size);
+        Home h(true);
+        // Colours that change from pixel to pixel: any other stretch shows.
+        QImage bg(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                bg.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y) % 256));
+        QDir().mkpath(h.t.path("Afbeeldingen/DirectX"));
+        QVERIFY(bg.save(h.t.path("Afbeeldingen/DirectX/Bgrnd 1.bmp"), "BMP"));
+        h.t.fakes.random->values = {0.0f};
+        h.field().Set_DirectX();
+        QTRY_VERIFY_WITH_TIMEOUT(h.groundCame(QStringLiteral("Bgrnd 1.bmp")), kComingMs);
+        const QImage expected =
+            PictureChecks::loaded(ContentTree::chapterFile(QString(), QStringLiteral("Bgrnd 1.bmp")))
+                .convertToFormat(QImage::Format_RGB32)
+                .scaled(469, 429, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(h.field().background(), expected);
+        QCOMPARE(h.field().backBuffer(), expected);
     }
 
     // The field's window shows the back buffer, border included, once it is shown.

@@ -43,32 +43,13 @@ int centre(int pos, int size) {
     return roundHalfEven(pos + size / 2.0);
 }
 
-bool isKeyColour(QRgb pixel) {
-    return qRed(pixel) <= 1 && qGreen(pixel) <= 1 && qBlue(pixel) <= 1;
-}
-
-QImage keyedSprite(const QImage& picture, int w, int h) {
-    if (picture.isNull() || w <= 0 || h <= 0) return {};
-    // Key after scaling: nearest-neighbour sampling only copies pixels, so every
-    // near-black pixel of the result is one of the picture's own and none is left as
-    // a dark fringe.
-    QImage img = picture.convertToFormat(QImage::Format_RGB32)
-                     .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            line[x] = isKeyColour(line[x]) ? 0u : (line[x] | 0xFF000000u);
-    }
-    return img;
-}
-
 QImage fieldGround(const QImage& picture, int w, int h) {
     if (picture.isNull()) {
         QImage black(w, h, QImage::Format_RGB32);
         black.fill(Qt::black);
         return black;
     }
+    // At the field's size already: only a picture that came in another size is stretched.
     return picture.convertToFormat(QImage::Format_RGB32)
         .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QImage>
-#include <QRgb>
 #include <vector>
 
 // The rules of a sprite field, apart from any window: where a sprite goes, when it
-// bounces off an edge, when two sprites touch and how they push each other away, and
-// which picture pixels are see-through. The home screen's field draws with them and
-// a game's play field may move its pictures by the same rules. Every sprite is
-// w x h pixels (GotIt's are not square); a square field passes its size twice.
+// bounces off an edge, when two sprites touch and how they push each other away. The home
+// screen's field draws with them and a game's play field may move its pictures by the
+// same rules. Every sprite is w x h pixels (GotIt's are not square); a square field
+// passes its size twice. Which pixels of a sprite are see-through the decoder says as it
+// makes the sprite (Pictures::sprite).
 namespace SpriteRules {
 
 // The shared name lists hold 25 entries, so a field takes at most 25 pictures.
@@ -104,17 +104,8 @@ template <typename RandomFn> int startSpeed(int S, RandomFn&& random) {
     return -1;
 }
 
-// The one colour key of every sprite field: the content draws its sprites on black,
-// and a pixel is see-through when none of its three channels is above 1.
-bool isKeyColour(QRgb pixel);
-
-// A sprite picture as a field draws it: scaled to w x h with nearest-neighbour
-// sampling (no blended edge pixels), then keyed, so that near-black becomes fully
-// transparent and every other pixel stays opaque. A null picture or an empty size
-// gives a null image.
-QImage keyedSprite(const QImage& picture, int w, int h);
-
-// A field's ground: the picture stretched smoothly over w x h, or black without one.
+// A field's ground: the picture, asked for the field's box (so already at w x h), as the
+// field draws it, opaque; black without one.
 QImage fieldGround(const QImage& picture, int w, int h);
 
 } // namespace SpriteRules

@@ -66,14 +66,16 @@ void came(const QString& key, const DecoderProcess::Picture& picture) {
 }
 
 Pictures::Now lookup(const QString& path, const QSize& size, const QColor& background, bool box,
-                     QObject* context, Pictures::Arrived arrived) {
+                     QObject* context, Pictures::Arrived arrived,
+                     DecodeProtocol::Finish finish = DecodeProtocol::Finish::None) {
     const std::optional<RegularFile::Version> file = RegularFile::version(path);
     if (!file) return {};
-    const QString key = file->key() + QStringLiteral("|%1x%2|%3|%4")
+    const QString key = file->key() + QStringLiteral("|%1x%2|%3|%4|%5")
                                           .arg(size.width())
                                           .arg(size.height())
                                           .arg(background.rgba(), 8, 16, QLatin1Char('0'))
-                                          .arg(box ? 1 : 0);
+                                          .arg(box ? 1 : 0)
+                                          .arg(quint32(finish));
     if (const QImage* kept = cache().images.object(key)) return {*kept, false};
     Waiter waiter{context, context != nullptr, std::move(arrived)};
     // Asked again while it is still to come: it comes to both.
@@ -85,8 +87,8 @@ Pictures::Now lookup(const QString& path, const QSize& size, const QColor& backg
     // Waited for before it is asked: the ask may look at who waits for it at once.
     cache().coming.insert(key, {std::move(waiter)});
     const std::optional<DecoderProcess::Picture> now = Platform::decoder().picture(
-        DecoderProcess::PictureAsk{path, size, background, box, [key] { return wanted(key); }}, &cache().events,
-        [key](const DecoderProcess::Picture& picture) { came(key, picture); });
+        DecoderProcess::PictureAsk{path, size, background, box, [key] { return wanted(key); }, finish},
+        &cache().events, [key](const DecoderProcess::Picture& picture) { came(key, picture); });
     if (now) {
         cache().coming.remove(key);
         keep(key, *now);
@@ -149,6 +151,12 @@ QImage boxedAt(const QString& path, const QSize& size, const QColor& background,
 QImage boxed(const QString& relative, const QSize& size, const QColor& background, QObject* context,
              Arrived arrived) {
     return boxedAt(Platform::content().resolve(relative), size, background, context, std::move(arrived));
+}
+
+Now sprite(const QString& relative, const QSize& size, QObject* context, Arrived arrived) {
+    if (size.isEmpty()) return {};
+    return lookup(Platform::content().resolve(relative), size, Qt::transparent, true, context,
+                  std::move(arrived), DecodeProtocol::Finish::SpriteKey);
 }
 
 void show(VbImage* control, const QString& relative, const QSize& size, const QColor& background) {

@@ -38,9 +38,10 @@ class VbPicture;
 //    stretched to the box's size, decoded no larger than the box needs (a phone's photo
 //    for a word picture costs what the box shows).
 //  - Decoded pictures are kept (up to a memory budget), keyed by the file, its time of
-//    change, and the size, ground and box asked, so rebuilding a board or a sprite field
-//    does not read or decode the files again; a file that changes on disk is read anew.
-//    A picture asked again while it is still to come is decoded once.
+//    change, and the size, ground and box asked (and whether as a sprite), so rebuilding
+//    a board or a sprite field does not read or decode the files again; a file that
+//    changes on disk is read anew. A picture asked again while it is still to come is
+//    decoded once.
 //
 //     Pictures::showBoxed(Image_Afbeeldingen[i], ContentTree::chapterFile(map, name), Qt::white);
 namespace Pictures {
@@ -71,6 +72,14 @@ QImage boxed(const QString& relative, const QSize& size, const QColor& backgroun
 QImage boxedAt(const QString& path, const QSize& size, const QColor& background = Qt::transparent,
                QObject* context = nullptr, Arrived arrived = {});
 
+// A sprite of a sprite field, as the field draws it: the picture scaled to `size` pixel
+// for pixel (nearest neighbour, no blended edges), every near-black pixel (no channel
+// above 1, or wholly see-through in the file) see-through and every other one opaque. The
+// decoder makes it from the picture as it is at its own size (a large photo at the
+// fraction the screens show), so it comes at the sprite's size whatever the file holds.
+// An empty size gives none.
+Now sprite(const QString& relative, const QSize& size, QObject* context = nullptr, Arrived arrived = {});
+
 // Hands `control`'s picture to `shown` now, and again once it comes if it is still to
 // come, unless the control was given another picture since (by any means): `ask` makes
 // the ask with what is to run when it comes, and gives what it gave now. `shown` gives
@@ -100,7 +109,8 @@ void showBoxed(VbImage* control, const QString& relative, const QColor& backgrou
 // The pixmap a picture that came from the decoder is shown as: its own pixels, neither
 // converted nor looked through for see-through ones (it comes in the format it is shown
 // in, opaque unless it has such pixels), so that showing a large picture costs the
-// window thread nothing its size decides.
+// window thread nothing its size decides: the pixmap holds the picture's own memory, no
+// copy of it, on the offscreen and xcb platforms alike (bench_pictures, Pictures_Shown).
 QPixmap shown(const QImage& picture);
 
 // Forgets every kept picture.

@@ -4,6 +4,7 @@
 #include "platform/decode/MappedFile.h"
 #include "platform/decode/Metafile.h"
 #include "platform/decode/PictureDecoding.h"
+#include "platform/decode/SpriteKey.h"
 #include "platform/decode/WaveDecoding.h"
 
 #include <algorithm>
@@ -213,10 +214,9 @@ Message DecodeServer::answer(const Message& request, int file) {
     case Kind::Picture: {
         const PictureDecoding::Ask ask{QSize(request.width, request.height),
                                        QColor::fromRgba(request.background), request.box != 0};
-        const PictureDecoding::Decoded decoded =
-            PictureDecoding::decode(mapped.bytes(), ask, [&room](const QSize& size, QImage::Format format) {
-                return room.canvas(size, format);
-            });
+        const PictureDecoding::Decoded decoded = SpriteKey::decode(
+            mapped.bytes(), ask, DecodeProtocol::Finish(request.finish),
+            [&room](const QSize& size, QImage::Format format) { return room.canvas(size, format); });
         const QImage img = PictureDecoding::handedOver(decoded.image);
         if (img.isNull()) return refused(a, decoded.why);
         if (!room.holdPixels(img, a)) return a;

@@ -1,5 +1,6 @@
 #include "platform/real/DecoderChannel.h"
 
+#include "platform/DecodeRefusal.h"
 #include "platform/DecodeSocket.h"
 #include "platform/ProgramLog.h"
 #include "platform/RegularFile.h"
@@ -317,10 +318,12 @@ void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
         w.idleCpuNs = w.process.cpuNsWithin(kCpuStaleNs);
         w.idleSinceMs = m_busyAtMs = now;
         w.process.hold();
-        if (!d.result->decoded && roomRefused)
+        if (!d.result->decoded && roomRefused) {
             nothingForNow(std::move(r), kFirstStallRetryMs); // the program had no memory for it
-        else
+        } else {
+            if (!d.result->decoded) tellRefused(r, drawnAtSize, *d.message);
             complete(r, *d.result);
+        }
         break;
     }
     case Action::BlameFile: {
@@ -959,6 +962,14 @@ void DecoderChannel::blame(const FileKey& key, const QString& path, bool drawnAt
         QStringLiteral("%1 is not decoded again while it stays as it is: it %2, the second time a "
                        "decoder failed on it")
             .arg(path, why));
+}
+
+void DecoderChannel::tellRefused(const Request& r, bool drawnAtSize, const Message& answer) {
+    // Once a file: a board asks the same picture at every size its screens show.
+    const FileKey known = r.key.known(drawnAtSize);
+    if (m_told.contains(known)) return;
+    m_told.insert(known);
+    ProgramLog::note(DecodeRefusal::sentence(r.path, r.message.kind, answer));
 }
 
 bool DecoderChannel::remembered(const FileKey& key) const {

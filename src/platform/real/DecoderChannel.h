@@ -355,6 +355,8 @@ private:
     // The file blamed for a fault: tried once more, or remembered.
     void blame(const FileKey& key, const QString& path, bool drawnAtSize, const QString& why);
     bool remembered(const FileKey& key) const;
+    // Logs once why the file gives nothing (damaged, another kind, too large).
+    void tellRefused(const Request& r, bool drawnAtSize, const DecodeProtocol::Message& answer);
     // Every request waiting gives nothing (no decoder to be had) where the channel does
     // not wait for one.
     void failWaitingIfNone();
@@ -393,6 +395,7 @@ private:
     QHash<FileKey, int> m_strikes; // files blamed, and how often
     QSet<FileKey> m_remembered;
     QSet<FileKey> m_slowFiles;
+    QSet<FileKey> m_told; // files whose refusal the log has
     const std::unique_ptr<QObject> m_events =
         std::make_unique<QObject>(); // what the decoders' events are taken on
     QTimer* m_timer = nullptr;       // while a decoder starts or works

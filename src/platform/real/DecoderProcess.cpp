@@ -126,6 +126,7 @@ std::optional<DecoderProcess::Picture> DecoderProcess::picture(const PictureAsk&
     m.height = ask.size.isValid() ? ask.size.height() : 0;
     m.background = ask.background.rgba();
     m.box = ask.box && !ask.size.isEmpty() ? 1 : 0;
+    m.finish = m.box ? quint32(ask.finish) : 0;
     const quint64 id = m_pictures.ask(
         m, ask.path, context,
         [done = std::move(done)](const DecoderChannel::Result& r) {

@@ -59,6 +59,9 @@ public:
         // Whether it is still wanted, and by what is shown, as its turn comes (when it
         // cannot be decoded at once): wanted now when not given.
         DecoderChannel::Wanted wanted = {};
+        // With `box`: what the decoder does to it at the box's size before it comes
+        // (a sprite's colour key), so that it is shown as it comes.
+        DecodeProtocol::Finish finish = DecodeProtocol::Finish::None;
     };
     struct Picture {
         QImage image; // null: none
