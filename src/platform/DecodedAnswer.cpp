@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 using DecodeProtocol::Message;
@@ -34,9 +36,25 @@ struct Mapping {
     std::size_t bytes;
 };
 
+// Lets go of a result's memory beside the thread that dropped it: unmapping takes as long
+// as the result is large (some milliseconds for the largest picture), and the last to drop
+// a picture is the window thread.
+// (A thread of its own, which may outlive everything else at the program's end; where none
+// can be had, it is let go of where it is dropped.)
+void release(void* at, std::size_t bytes) {
+    if (bytes >= DecodeProtocol::kArenaBytes) {
+        try {
+            std::thread([at, bytes] { ::munmap(at, bytes); }).detach();
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    ::munmap(at, bytes);
+}
+
 void unmapImage(void* info) {
     auto* m = static_cast<Mapping*>(info);
-    ::munmap(m->at, m->bytes);
+    release(m->at, m->bytes);
     delete m;
 }
 
@@ -85,7 +103,7 @@ const unsigned char* Room::take(std::uint64_t used) {
 }
 
 Samples::~Samples() {
-    if (m_mapped) ::munmap(const_cast<unsigned char*>(m_data), m_size);
+    if (m_mapped) release(const_cast<unsigned char*>(m_data), m_size);
 }
 
 std::uint64_t mostPictureBytes(const QSize& size) {

@@ -358,7 +358,7 @@ class TestDecoderProcess : public QObject {
             decodesOrdinary(decoder);
         }
         QTRY_COMPARE_WITH_TIMEOUT(Processes::openDescriptors(), descriptors, kDeadlineMs);
-        QCOMPARE(roomMappings(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(roomMappings(), 0, kDeadlineMs);
     }
 
 private slots:
