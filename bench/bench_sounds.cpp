@@ -3,8 +3,10 @@
 // otherwise) with the worst files of each kind, and with the sample content.
 //
 //   Sounds_Hostile/<file>   one play of a wave: window_ms, the time the window thread
-//                           spends in the call (target: at most 100 ms; the goodbye
-//                           sound, played synchronously, at most a few seconds);
+//                           spends in the call (the goodbye sound, played
+//                           synchronously, a few seconds at most), and held_ms, the
+//                           longest it was kept from its events meanwhile (target: at
+//                           most 100 ms);
 //                           ready_ms, until it sounds or is refused; peak_MB, memory
 //                           at the peak above what the program held before;
 //                           decoder_peak_MB, the same for the decoder process (-1 when
@@ -184,9 +186,9 @@ double heldMb() {
 void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     if (!deviceReady(state)) return;
     const QString path = g_world->write(QStringLiteral("Geluiden/Zwaar.wav"), h->make);
-    double window = 0, ready = 0;
+    double window = 0, ready = 0, held = 0;
     long peakKb = 0, decoderPeakKb = 0;
-    double held = 0;
+    double heldMemory = 0;
     bool sounds = false, ended = false;
     for (auto _ : state) {
         const pid_t decoder = readyDecoder();
@@ -199,14 +201,16 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
         const double heldBefore = heldMb();
         QElapsedTimer clock;
         clock.start();
+        HoldWatch watch;
         const bool started = sound.play(path, h->flags);
         window = msSince(clock);
+        held = std::max(held, watch.stop());
         // Until the mixer has it, or the decoder gave up on it.
         while (started && sound.isPlaying() && Mix_Playing(0) == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ready = msSince(clock);
         sounds = started && sound.isPlaying();
-        held = heldMb() - heldBefore;
+        heldMemory = heldMb() - heldBefore;
         peakKb = std::max(peakKb, statusKb("VmHWM") - before);
         ended = LoadWatch::decoder("sounds") != decoder;
         decoderPeakKb =
@@ -214,11 +218,12 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
         sound.stop();
     }
     state.counters["window_ms"] = window;
+    state.counters["held_ms"] = held;
     state.counters["ready_ms"] = ready;
     state.counters["peak_MB"] = double(peakKb) / 1024;
     state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
     state.counters["decoder_ended"] = ended ? 1 : 0;
-    state.counters["held_MB"] = held;
+    state.counters["held_MB"] = heldMemory;
     state.counters["sounds"] = sounds ? 1 : 0;
 }
 
