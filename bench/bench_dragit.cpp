@@ -1,7 +1,8 @@
 #include "BenchMain.h"
 #include "CpuShare.h"
 // DragIt with full chapters: 15 bitmaps of 640 x 640 pixels, 15 metafiles from the
-// sample tool, an item with a 1024-pixel enlargement and one with 12 frames.
+// sample tool, an item with a 1024-pixel enlargement and one with 12 frames; the reading
+// boards and the music pieces of the sample content.
 //
 //   DragIt_ChapterClick/bmp, /wmf   a chapter chosen on the settings panel until the
 //                                   board is filled and painted; "cold" with the
@@ -56,6 +57,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -119,7 +121,7 @@ struct Board {
         t.createDatabase();
         t.sql(QStringLiteral("UPDATE \"Data\" SET \"DragIt Speelbaar\" = -1, \"Engels Speelbaar\" = -1, "
                              "\"Elektro Speelbaar\" = -1"));
-        copySamplePieces();
+        copySample();
         QStringList words;
         for (int k = 1; k <= kItems; ++k) {
             const QString word = QStringLiteral("Ding %1").arg(k, 2, 10, QLatin1Char('0'));
@@ -174,15 +176,21 @@ struct Board {
         settle();
     }
 
-    // The sample content's music pieces, which the games start.
-    void copySamplePieces() const {
+    // From the sample content: the music pieces the games start, and the reading boards
+    // DragIt opens with.
+    void copySample() const {
         QTemporaryDir sample;
         SampleTree(sample.path(), false).write();
-        const QDir pieces(sample.path() + QStringLiteral("/Geluiden/MIDI"));
-        for (const QString& name : pieces.entryList({QStringLiteral("*.mid")}, QDir::Files)) {
-            QFile f(pieces.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                t.writeFile(QStringLiteral("Geluiden/MIDI/") + name, f.readAll());
+        for (const QString& folder :
+             {QStringLiteral("Geluiden/MIDI"), QStringLiteral("Afbeeldingen/DirectX/Leesplankje"),
+              QStringLiteral("Afbeeldingen/DirectX/Merknamen")}) {
+            const QString from = sample.path() + QLatin1Char('/') + folder;
+            for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                QFile f(it.next());
+                if (f.open(QIODevice::ReadOnly))
+                    t.writeFile(folder + QLatin1Char('/') + QDir(from).relativeFilePath(f.fileName()),
+                                f.readAll());
+            }
         }
     }
 
