@@ -3,8 +3,10 @@
 // otherwise) with the worst files of each kind, and with the sample content.
 //
 //   Sounds_Hostile/<file>   one play of a wave: window_ms, the time the window thread
-//                           spends in the call (target: at most 100 ms; the goodbye
-//                           sound, played synchronously, at most a few seconds);
+//                           spends in the call (the goodbye sound, played
+//                           synchronously, a few seconds at most), and held_ms, the
+//                           longest it was kept from its events meanwhile (target: at
+//                           most 100 ms);
 //                           ready_ms, until it sounds or is refused; peak_MB, memory
 //                           at the peak above what the program held before;
 //                           decoder_peak_MB, the same for the decoder process (-1 when
@@ -34,11 +36,20 @@
 //   Music_Hostile/<file>    a piece loaded and played on repeat for two seconds, asked
 //                           whether it plays and given a volume every 10 ms, then
 //                           stopped: slowest_call_ms, the longest any of those calls held
-//                           the window thread (target: at most 100 ms); load_ms; peak_MB;
-//                           loaded: whether it was let through
+//                           the window thread (target: at most 100 ms); load_ms, the
+//                           window thread's part of the load; peak_MB; loaded: whether it
+//                           was let through
 //   Sounds_Sample           every wave of the sample content played, until it sounds,
 //                           with nothing kept: ms a sound (target: no slower than before)
-//   Music_Sample            every piece of the sample content loaded: ms a piece
+//   Music_Sample            every piece of the sample content loaded and played until it
+//                           sounds, one after the other: ms a piece; held_ms, the
+//                           longest the window thread was kept from its events meanwhile
+//   Music_GameStart         a game's music started as a game window starts it (a new
+//                           player, its first piece, played on repeat): held_ms, the
+//                           longest the window thread was kept from its events (target:
+//                           under 50 ms, under full load too), until it sounds
+//                           (sounds_ms)
+#include "HoldWatch.h"
 #include "HostileSounds.h"
 #include "LoadWatch.h"
 #include "MidiFiles.h"
@@ -46,6 +57,7 @@
 #include "SampleTree.h"
 #include "TestProgram.h"
 
+#include "frame/services/Midi.h"
 #include "platform/DecodeProtocol.h"
 #include "platform/Platform.h"
 #include "platform/real/SdlAudio.h"
@@ -194,9 +206,9 @@ double heldMb() {
 void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
     if (!deviceReady(state)) return;
     const QString path = g_world->write(QStringLiteral("Geluiden/Zwaar.wav"), h->make);
-    double window = 0, ready = 0;
+    double window = 0, ready = 0, held = 0;
     long peakKb = 0, decoderPeakKb = 0;
-    double held = 0;
+    double heldMemory = 0;
     bool sounds = false, ended = false;
     for (auto _ : state) {
         const pid_t decoder = readyDecoder();
@@ -209,14 +221,16 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
         const double heldBefore = heldMb();
         QElapsedTimer clock;
         clock.start();
+        HoldWatch watch;
         const bool started = sound.play(path, h->flags);
         window = msSince(clock);
+        held = std::max(held, watch.stop());
         // Until the mixer has it, or the decoder gave up on it.
         while (started && sound.isPlaying() && Mix_Playing(0) == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ready = msSince(clock);
         sounds = started && sound.isPlaying();
-        held = heldMb() - heldBefore;
+        heldMemory = heldMb() - heldBefore;
         peakKb = std::max(peakKb, statusKb("VmHWM") - before);
         ended = LoadWatch::decoder("sounds") != decoder;
         decoderPeakKb =
@@ -224,11 +238,12 @@ void Sounds_Hostile(benchmark::State& state, const Hostile* h) {
         sound.stop();
     }
     state.counters["window_ms"] = window;
+    state.counters["held_ms"] = held;
     state.counters["ready_ms"] = ready;
     state.counters["peak_MB"] = double(peakKb) / 1024;
     state.counters["decoder_peak_MB"] = double(decoderPeakKb) / 1024;
     state.counters["decoder_ended"] = ended ? 1 : 0;
-    state.counters["held_MB"] = held;
+    state.counters["held_MB"] = heldMemory;
     state.counters["sounds"] = sounds ? 1 : 0;
 }
 
@@ -385,22 +400,59 @@ void Sounds_Sample(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::max(1, played));
 }
 
+// Lets events run until the music sounds (or a generous while has passed).
+bool untilMusicSounds() {
+    return runEventsUntil([] { return Mix_PlayingMusic() != 0; }, 60000);
+}
+
 void Music_Sample(benchmark::State& state) {
     if (!deviceReady(state)) return;
     const QStringList files = sampleFiles(QStringLiteral("*.mid"));
     SdlMusic music;
     music.open();
     int loaded = 0;
+    double held = 0;
     for (auto _ : state) {
         loaded = 0;
+        HoldWatch watch;
         for (const QString& f : files)
             if (const int piece = music.load(f)) {
-                ++loaded;
+                music.play(piece, false);
+                if (untilMusicSounds()) ++loaded;
                 music.unload(piece);
             }
+        held = std::max(held, watch.stop());
     }
     state.counters["pieces"] = loaded;
+    state.counters["held_ms"] = held;
     state.SetItemsProcessed(state.iterations() * std::max(1, loaded));
+}
+
+void Music_GameStart(benchmark::State& state) {
+    if (!deviceReady(state) || SdlMusic::soundFont().isEmpty()) return;
+    Midi::reset();
+    Platform::setMusic(std::make_unique<SdlMusic>());
+    double held = 0, sounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Midi::reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        HoldWatch watch;
+        Midi::StartGameMusic(QStringLiteral("Growpain.mid"));
+        Midi::HuidigMuziekStuk()->setLooping(true);
+        Midi::HuidigMuziekStuk()->PlayMusic();
+        sounds = untilMusicSounds() ? msSince(clock) : -1;
+        held = std::max(held, watch.stop());
+    }
+    Midi::reset();
+    auto fake = std::make_unique<FakeMusic>();
+    g_world->t.fakes.music = fake.get();
+    Platform::setMusic(std::move(fake));
+    state.counters["held_ms"] = held;
+    state.counters["sounds_ms"] = sounds;
 }
 
 const bool registered = [] {
@@ -426,6 +478,9 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Sounds_Sample", Sounds_Sample)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Music_Sample", Music_Sample)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Music_GameStart", Music_GameStart)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(8);
     return true;
 }();
 } // namespace

@@ -15,8 +15,32 @@
 #include "frame/toolkit/PacedSlide.h"
 #include "platform/Platform.h"
 
+#include <QPainter>
+
 using Catalogue::Screen;
 using DragItLayout::Design;
+
+namespace {
+// The panel as it looks, laid over its controls while it slides out: the slide repaints
+// the panel at each of some 300 steps without letting an event through, and one picture
+// costs a fraction of what the controls cost to draw.
+class Likeness : public QWidget {
+public:
+    explicit Likeness(QWidget* panel) : QWidget(panel), m_picture(panel->grab()) {
+        // Nothing below it needs drawing.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(panel->rect());
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, m_picture); }
+
+private:
+    QPixmap m_picture;
+};
+} // namespace
 
 Form_Settings_DragIt::Form_Settings_DragIt() : Form(QStringLiteral("Form_Settings_DragIt"), Kind::Panel) {
     setTwipsSize(DragItLayout::kPanelWidth, DragItLayout::kPanelHeight);
@@ -164,8 +188,11 @@ void Form_Settings_DragIt::CMD_OK_Click() {
     }
     Form_DragIt* board = dragIt();
     const double edge = board->width() * double(Look::kTwipsPerPixel);
-    PacedSlide::run(
-        this, edge - Width() - 30, edge, 1, [this](double x) { setLeft(x); }, PacedSlide::Events::Hold);
+    {
+        const Likeness still(this);
+        PacedSlide::run(
+            this, edge - Width() - 30, edge, 1, [this](double x) { setLeft(x); }, PacedSlide::Events::Hold);
+    }
     board->setEnabled(true);
     Hide();
 }

@@ -173,6 +173,11 @@ void Form_Login::Form_Unload() {
 }
 
 void Form_Login::Afsluiten() {
+    // The window's events go on while the goodbye plays: an end asked for again meanwhile
+    // (the window closed once more) leaves it to the first, which ends the program within
+    // the goodbye's bound.
+    static bool sayingGoodbye = false;
+    if (sayingGoodbye) return;
     const Settings& s = Settings::get();
     m_sprites->release();
     if (s.GeluidAan) {
@@ -181,7 +186,9 @@ void Form_Login::Afsluiten() {
             goodbye = QStringLiteral("auf wiedersehen.wav");
         else if (s.VakNaam == QLatin1String("Engels"))
             goodbye = QStringLiteral("goodBye.wav");
+        sayingGoodbye = true;
         Sounds::play(QStringLiteral("\\Geluiden\\") + goodbye, Sound::Sync);
+        sayingGoodbye = false;
     }
     Resolutie::HerstelResolutie();
     EndProgram::now();

@@ -4,8 +4,9 @@
 
 // Wave sounds. The whole program has one sound "voice": a new sound either cuts off
 // the one playing (Async), is dropped while one plays (Async | NoStop), or is played to
-// its end before the call returns (Sync). A missing file or a PC without a sound device
-// is silence, never an error.
+// its end before the call returns (Sync; a few seconds at most, while the window's
+// events go on but for what the user does). A missing file or a PC without a sound
+// device is silence, never an error.
 class Sound {
 public:
     enum Flag { Sync = 0, Async = 1, NoStop = 16 };

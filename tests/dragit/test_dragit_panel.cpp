@@ -11,6 +11,29 @@
 #include <QTest>
 
 namespace {
+// What the window shows of the panel once it has passed a place of its slide, painted
+// there as the slide paints each step.
+class SlideShot : public QObject {
+public:
+    SlideShot(QWidget* panel, int atX) : m_panel(panel), m_atX(atX) { panel->installEventFilter(this); }
+    ~SlideShot() override { m_panel->removeEventFilter(this); }
+    QImage shot;
+    QPoint shotAt;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Move || !shot.isNull() || m_panel->x() < m_atX) return false;
+        m_panel->window()->repaint(m_panel->geometry());
+        shot = windowPixels(m_panel->window());
+        shotAt = m_panel->pos();
+        return false;
+    }
+
+private:
+    QWidget* m_panel;
+    int m_atX;
+};
+
 QStringList items(const VbComboBox* box) {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -34,6 +57,7 @@ private slots:
     void chapterChoice();
     void okRefusesWithoutAChapter();
     void okSlidesOutAndHandsBack();
+    void okSlidesOutLookingAsItIs();
     void soundControls();
     void volumeBars_data();
     void volumeBars();
@@ -199,6 +223,36 @@ void TestDragItPanel::okSlidesOutAndHandsBack() {
     QVERIFY(w->isEnabled());
     QCOMPARE(Forms::active(), w);
     QVERIFY(Midi::HuidigMuziekStuk()->Playing());
+}
+
+void TestDragItPanel::okSlidesOutLookingAsItIs() {
+    // Halfway out the panel looks as it did when OK was pressed, its right half beyond
+    // the window's edge; slid in again it shows what has changed since.
+    DragItScreens s;
+    Form_DragIt* w = s.open();
+    w->CMD_Settings_Click();
+    s.choose(4, QStringLiteral("Tools"));
+    pumpEvents();
+    Form_Settings_DragIt* p = s.panel();
+    const QImage before = p->grab().toImage();
+    const int halfway = w->width() - p->width() / 2;
+    {
+        SlideShot slide(p, halfway);
+        p->CMD_OK_Click();
+        QCOMPARE(slide.shotAt.y(), p->y());
+        const int shown = w->width() - slide.shotAt.x();
+        QVERIFY(shown > 0 && shown <= p->width() / 2);
+        QVERIFY(samePixels(before.copy(0, 0, shown, p->height()),
+                           slide.shot.copy(slide.shotAt.x(), slide.shotAt.y(), shown, p->height()),
+                           QRect(0, 0, shown, p->height())));
+    }
+    w->CMD_Settings_Click();
+    s.click(p->CMD_Snd_OnOff);
+    pumpEvents();
+    const QRect label(p->Label_Geluid_AanUit->mapTo(p, QPoint(0, 0)), p->Label_Geluid_AanUit->size());
+    const QImage shown = windowPixels(p->window()).copy(p->geometry());
+    QVERIFY(samePixels(shown, p->grab().toImage(), label));
+    QVERIFY(!samePixels(shown, before, label));
 }
 
 void TestDragItPanel::soundControls() {

@@ -20,6 +20,7 @@ private slots:
     void exitButtonShowsClosingSplashAndRestoresDisplay();
     void closedFromOutsideEndsWithoutClickOrSplash();
     void closingSplashIsOnScreenDuringTheGoodbye();
+    void closedAgainDuringTheGoodbye();
 };
 
 void TestExit::goodbyeBySubject_data() {
@@ -105,6 +106,27 @@ void TestExit::closingSplashIsOnScreenDuringTheGoodbye() {
     // While the program waits for the goodbye, the window shows the closing splash,
     // not the home screen as it was.
     QVERIFY(during.showsSplash());
+}
+
+void TestExit::closedAgainDuringTheGoodbye() {
+    // The window's events go on while the program waits for the goodbye: the window
+    // closed once more meanwhile neither starts the goodbye again nor ends twice.
+    LoginFixture f;
+    f.start();
+    f.t.writeWav("Geluiden/doei.wav");
+    Settings::get().GeluidAan = true;
+    bool closedAgain = false;
+    f.t.fakes.sound->onPlay = [&](const FakeSound::Call& c) {
+        if (!c.path.endsWith("doei.wav") || closedAgain) return;
+        closedAgain = true;
+        home()->close();
+        QVERIFY(!f.t.fakes.end->ended);
+    };
+    f.t.fakes.sound->calls.clear();
+    home()->CMD_Afsluiten->click();
+    QVERIFY(closedAgain);
+    QCOMPARE(f.t.fakes.end->count, 1);
+    QCOMPARE(f.t.fakes.sound->played.filter("doei.wav").size(), 1);
 }
 
 OVANTA_TEST_MAIN(TestExit)

@@ -8,6 +8,7 @@
 #include "Watchdog.h"
 #include "platform/DecodeProtocol.h"
 #include "platform/Platform.h"
+#include "platform/ProgramLog.h"
 #include "platform/decode/WaveDecoding.h"
 #include "platform/real/SdlAudio.h"
 
@@ -17,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -53,11 +57,16 @@ private slots:
     void keptSoundsStayWithinTheirBound();
     void aSoundLargerThanAllKeptIsNotKept();
     void synchronousSoundHoldsAFewSecondsAtMost();
+    void synchronousSoundLetsTheWindowRun_data();
+    void synchronousSoundLetsTheWindowRun();
     void deviceSleepsWhileNothingSounds();
     void midiIsMixedAndStops();
     void pieceOnRepeatPlaysOrIsRefused_data();
     void pieceOnRepeatPlaysOrIsRefused();
     void musicRepeatsItself();
+    void musicIsPreparedBesideTheWindowThread_data();
+    void musicIsPreparedBesideTheWindowThread();
+    void aPieceTheSynthesizerRefusesStaysSilent();
     void aPipeIsNoContent();
     void cleanupTestCase();
 
@@ -775,6 +784,34 @@ void TestSdlAudio::synchronousSoundHoldsAFewSecondsAtMost() {
     QVERIFY(!sound.isPlaying());
 }
 
+void TestSdlAudio::synchronousSoundLetsTheWindowRun_data() {
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<bool>("toItsEnd");
+    // A second of a word; a goodbye too long to wait for, decoded beside the window
+    // thread (more than a word is) and cut short in the program's waiting.
+    QTest::addRow("a second") << HostileSounds::wave(22050, 16, 1, 44100) << true;
+    QTest::addRow("half a minute") << HostileSounds::longWave(30) << false;
+}
+
+void TestSdlAudio::synchronousSoundLetsTheWindowRun() {
+    // The program waits for a synchronous sound while it is decoded and while it plays,
+    // its screens painting and its timers ticking meanwhile, a few seconds at most.
+    QFETCH(QByteArray, wav);
+    QFETCH(bool, toItsEnd);
+    const QString path = writeWave(QStringLiteral("Afscheid.wav"), wav);
+    SdlSound sound;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    resetMeasure();
+    QVERIFY(sound.play(path, Sound::Sync));
+    QVERIFY(ticks > 0);
+    QVERIFY(g_left > 0 || !toItsEnd);
+    QCOMPARE(sound.isPlaying(), !toItsEnd);
+    sound.stop();
+}
+
 void TestSdlAudio::deviceSleepsWhileNothingSounds() {
     // Mixing silence costs the program a share of a core all day long: the device stops
     // asking for sound while none plays, and mixes again for the next one.
@@ -913,6 +950,85 @@ void TestSdlAudio::musicRepeatsItself() {
     // Played once, it ends.
     QVERIFY(music.play(piece, false));
     QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(piece), 20000);
+}
+
+void TestSdlAudio::musicIsPreparedBesideTheWindowThread_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addRow("played when it is ready") << "";
+    QTest::addRow("stopped before it is ready") << "stop";
+    QTest::addRow("unloaded before it is ready") << "unload";
+}
+
+void TestSdlAudio::musicIsPreparedBesideTheWindowThread() {
+    // Preparing a piece reads the whole soundfont, beside the window thread: a piece
+    // asked to play as soon as it is loaded (before the window thread has heard of it
+    // since) starts once it is ready, unless the game stopped it or let it go meanwhile.
+    if (SdlMusic::soundFont().isEmpty()) QSKIP("no General MIDI soundfont installed");
+    QFETCH(QString, meanwhile);
+    SdlMusic music;
+    QVERIFY(music.open());
+    resetMeasure();
+    const int piece = music.load(m_midi);
+    QVERIFY(piece > 0);
+    QVERIFY(music.play(piece, true));
+    if (meanwhile.isEmpty()) {
+        QVERIFY(music.isPlaying(piece));
+        QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000, kSoundMs);
+        QVERIFY(music.isPlaying(piece));
+        music.stop(piece);
+        QVERIFY(!music.isPlaying(piece));
+        return;
+    }
+    if (meanwhile == QLatin1String("stop"))
+        music.stop(piece);
+    else
+        music.unload(piece);
+    QVERIFY(!music.isPlaying(piece));
+    // Pieces are prepared in turn: once one loaded later is ready, so is this one.
+    const int later = music.load(m_midi);
+    QVERIFY(later > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(music.preparing(), 0, kSoundMs);
+    pumpEvents();
+    QVERIFY(!music.isPlaying(piece));
+    QCOMPARE(Mix_PlayingMusic(), 0);
+    QCOMPARE(qint64(g_left), 0);
+    // Stopped, it plays again when asked; let go, it is gone.
+    QCOMPARE(music.play(piece, false), meanwhile == QLatin1String("stop"));
+    if (meanwhile == QLatin1String("stop")) QTRY_VERIFY_WITH_TIMEOUT(g_left > 100000, kSoundMs);
+    music.stop(piece);
+}
+
+void TestSdlAudio::aPieceTheSynthesizerRefusesStaysSilent() {
+    // The walk lets through what the synthesizer reads, and the library fails a piece
+    // only when it cannot make a synthesizer. Should it fail one all the same, the piece
+    // stays silent and the program's log says so, once for the file.
+    QTemporaryDir state;
+    const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    SdlMusic::prepareWith([](const QByteArray&) -> Mix_Music* {
+        Mix_SetError("no synthesizer");
+        return nullptr;
+    });
+    const auto restore = qScopeGuard([&] {
+        SdlMusic::prepareWith(nullptr);
+        qputenv("XDG_STATE_HOME", stateBefore);
+    });
+    SdlMusic music;
+    QVERIFY(music.open());
+    for (int round = 0; round < 2; ++round) {
+        const int piece = music.load(m_midi);
+        QVERIFY(piece > 0);
+        QVERIFY(music.play(piece, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!music.isPlaying(piece), kSoundMs);
+        QVERIFY(!music.play(piece, true));
+        QCOMPARE(Mix_PlayingMusic(), 0);
+        music.unload(piece);
+    }
+    QFile log(ProgramLog::path());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString told = QString::fromUtf8(log.readAll());
+    QCOMPARE(told.count(m_midi), 1);
+    QVERIFY(told.contains(QLatin1String("no synthesizer")));
 }
 
 void TestSdlAudio::aPipeIsNoContent() {

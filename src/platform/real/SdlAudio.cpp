@@ -2,24 +2,33 @@
 
 #include "platform/MidiCheck.h"
 #include "platform/Platform.h"
+#include "platform/ProgramLog.h"
 #include "platform/RegularFile.h"
 #include "platform/real/SteadyClock.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 constexpr int kChannel = 0;
-// A "synchronous" sound never holds the program longer than its own length plus this.
-constexpr Uint32 kSyncMargin = 2000;
+// A "synchronous" sound is never waited for longer than its own length plus this.
+constexpr qint64 kSyncMargin = 2000;
 constexpr qint64 kMaxMusicBytes = 4 * 1024 * 1024;
 // The decoded sounds kept for playing again: a few dozen words, at most this many bytes
 // of samples together.
@@ -65,13 +74,166 @@ void synthesizerLog(int level, const char* message, void*) {
 void quietSynthesizer() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, synthesizerLog, nullptr);
-    // The synthesizer reads its soundfont with a team of threads that spin while they
-    // wait: on a busy machine that costs many times the work. One thread reads it in a
-    // fraction of the time. (The setting holds for the thread that loads the pieces: this
-    // one.)
+}
+
+// The synthesizer reads its soundfont with a team of threads that spin while they wait:
+// on a busy machine that costs many times the work. One thread reads it in a fraction of
+// the time. The setting holds for the thread that calls this.
+void oneSynthesizerThread() {
     using SetThreads = void (*)(int);
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
+
+std::atomic<SdlMusic::Preparer> g_preparer{nullptr};
+
+// The one thread that prepares music pieces for the library, one at a time, and lets
+// them go again. It only makes and frees pieces that do not play: SDL_mixer makes a new
+// synthesizer for every piece it loads, which reads the whole soundfont, and offers no
+// way to share one. What it prepares waits for its player, whom the device's listeners
+// wake on the window thread.
+class PieceWorker {
+public:
+    struct Prepared {
+        quint64 job = 0;
+        Mix_Music* music = nullptr; // none: the library refused it, for this reason
+        QString refusal;
+    };
+
+    static PieceWorker& instance() {
+        static PieceWorker worker;
+        return worker;
+    }
+
+    // The worker unless the program's end has let it go already (a player that
+    // outlives it lets its pieces go with the process).
+    static PieceWorker* existing() { return s_gone ? nullptr : &instance(); }
+
+    ~PieceWorker() {
+        s_gone = true;
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+        // What nobody took any more.
+        for (const Done& d : m_done)
+            if (d.music) Mix_FreeMusic(d.music);
+    }
+
+    quint64 prepare(quint64 owner, const QByteArray& bytes) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_jobs.push_back(Job{++m_jobNumbers, owner, bytes});
+        wake();
+        return m_jobNumbers;
+    }
+
+    // A piece not started yet is dropped; one in the making is let go once it is made.
+    void cancel(quint64 job) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        std::erase_if(m_jobs, [job](const Job& j) { return j.id == job; });
+    }
+
+    // Lets a piece go that the library does not play (any more).
+    void release(Mix_Music* music) {
+        if (!music) return;
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_releases.push_back(music);
+        wake();
+    }
+
+    std::vector<Prepared> take(quint64 owner) {
+        std::vector<Prepared> mine;
+        const std::lock_guard<std::mutex> hold(m_lock);
+        std::erase_if(m_done, [&](const Done& d) {
+            if (d.owner != owner) return false;
+            mine.push_back(Prepared{d.job, d.music, d.refusal});
+            return true;
+        });
+        return mine;
+    }
+
+    // A player that goes: what it asked for and has not taken is let go.
+    void forget(quint64 owner) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_gone.insert(owner);
+        std::erase_if(m_jobs, [owner](const Job& j) { return j.owner == owner; });
+        std::erase_if(m_done, [&](const Done& d) {
+            if (d.owner != owner) return false;
+            if (d.music) m_releases.push_back(d.music);
+            return true;
+        });
+        wake();
+    }
+
+private:
+    struct Job {
+        quint64 id = 0;
+        quint64 owner = 0;
+        QByteArray bytes;
+    };
+    struct Done {
+        quint64 job = 0;
+        quint64 owner = 0;
+        Mix_Music* music = nullptr;
+        QString refusal;
+    };
+
+    PieceWorker() = default;
+
+    // With the lock held.
+    void wake() {
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        m_wake.notify_one();
+    }
+
+    void run() {
+        oneSynthesizerThread();
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_wake.wait(hold, [this] { return m_stopping || !m_jobs.empty() || !m_releases.empty(); });
+            if (!m_releases.empty()) {
+                const std::vector<Mix_Music*> releases = std::exchange(m_releases, {});
+                hold.unlock();
+                for (Mix_Music* m : releases)
+                    Mix_FreeMusic(m);
+                hold.lock();
+                continue;
+            }
+            if (m_stopping) return;
+            const Job job = m_jobs.front();
+            m_jobs.pop_front();
+            hold.unlock();
+            const SdlMusic::Preparer preparer = g_preparer;
+            Mix_Music* music =
+                preparer ? preparer(job.bytes)
+                         : Mix_LoadMUSType_RW(
+                               SDL_RWFromConstMem(job.bytes.constData(), int(job.bytes.size())), MUS_MID, 1);
+            // The library's errors are kept per thread.
+            const QString refusal = music ? QString() : QString::fromUtf8(Mix_GetError());
+            hold.lock();
+            if (m_gone.contains(job.owner)) {
+                if (music) m_releases.push_back(music);
+                continue;
+            }
+            m_done.push_back(Done{job.id, job.owner, music, refusal});
+            SdlAudioDevice::instance().post();
+        }
+    }
+
+    static inline std::atomic<bool> s_gone{false};
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::vector<Done> m_done;
+    std::vector<Mix_Music*> m_releases;
+    QSet<quint64> m_gone;
+    quint64 m_jobNumbers = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+std::atomic<quint64> g_players{0};
 
 // The devices open in this process, by the library's numbers.
 QList<SDL_AudioDeviceID> openDevices() {
@@ -241,6 +403,7 @@ void SdlSound::start(const Decoded& d) {
     if (m_playing.chunk && m_playing.chunk != d.chunk && !m_decoded.contains(m_playing))
         Mix_FreeChunk(m_playing.chunk);
     m_playing = d;
+    m_startedAt = steadyNowMs();
     applyLevel();
     if (Mix_PlayChannel(kChannel, d.chunk, 0) < 0) Mix_HaltChannel(kChannel);
 }
@@ -280,6 +443,7 @@ bool SdlSound::play(const QString& path, int flags) {
     if (!file) return false;
     const qint64 size = file->size;
     const qint64 modified = file->changedMs;
+    const bool sync = (flags & Async) == 0;
     const qint64 until = steadyNowMs() + kSyncMostMs;
     // A new sound replaces the one still being decoded.
     if (m_request) Platform::decoder().cancel(m_request);
@@ -297,11 +461,9 @@ bool SdlSound::play(const QString& path, int flags) {
         if (request == 0) return false;
         // A word or an effect is decoded in a few milliseconds: the sound waits what a
         // small one needs and starts at once, so that a file that gives no sound is told
-        // at once. A sound the program waits for anyway is waited for within its bound.
-        // Anything else starts when it is ready, beside the window thread.
-        const qint64 wait = (flags & Async) == 0     ? until - steadyNowMs()
-                            : size <= kDecodedAtOnce ? DecoderProcess::kAskWaitMs
-                                                     : 0;
+        // at once. So does a sound the program waits for. Anything else starts when it
+        // is ready, beside the window thread.
+        const qint64 wait = sync || size <= kDecodedAtOnce ? DecoderProcess::kAskWaitMs : 0;
         const std::optional<std::shared_ptr<const DecoderProcess::Samples>> now =
             wait > 0 ? Platform::decoder().waitForWave(request, int(wait)) : std::nullopt;
         if (!now) {
@@ -309,6 +471,7 @@ bool SdlSound::play(const QString& path, int flags) {
             Mix_HaltChannel(kChannel);
             m_wanted = token;
             m_request = request;
+            if (sync) waitForEnd(until);
             return true;
         }
         const std::optional<Decoded> d = decoded(path, size, modified, *now);
@@ -316,15 +479,34 @@ bool SdlSound::play(const QString& path, int flags) {
         keep(*d);
         start(*d);
     }
-    if ((flags & Async) == 0 && Mix_Playing(kChannel)) {
+    if (sync) waitForEnd(until);
+    return true;
+}
+
+void SdlSound::waitForEnd(qint64 until) {
+    // The window's events go on meanwhile: the screens paint and the timers tick, and
+    // what the user does waits until the call returns. The sound is waited for while it
+    // is decoded and while it plays, its length and a margin once it has started, and
+    // never past `until`.
+    const auto done = [this, until] {
+        const qint64 now = steadyNowMs();
+        if (now >= until || !isPlaying()) return true;
+        if (m_wanted != 0 || !m_playing.chunk) return false;
+        const auto& device = SdlAudioDevice::instance();
         const qint64 bytesPerMs =
             qint64(device.frequency()) * device.channels() * device.bytesPerSample() / 1000;
         const qint64 length = bytesPerMs ? qint64(m_playing.chunk->alen) / bytesPerMs : 0;
-        const qint64 end = std::min(until, steadyNowMs() + length + kSyncMargin);
-        while (Mix_Playing(kChannel) && steadyNowMs() < end)
-            SDL_Delay(5);
-    }
-    return true;
+        return now >= m_startedAt + length + kSyncMargin;
+    };
+    if (done()) return;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    look.start(5);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool SdlSound::isPlaying() const {
@@ -355,15 +537,19 @@ void SdlSound::applyLevel() {
 
 // --- SdlMusic
 
-SdlMusic::SdlMusic() {
+SdlMusic::SdlMusic() : m_owner(++g_players) {
     SdlAudioDevice::instance().listen(this, [this] { settle(); });
 }
 
 SdlMusic::~SdlMusic() {
     SdlAudioDevice::instance().forget(this);
     if (m_current) halt();
-    for (const Piece& p : std::as_const(m_pieces))
-        Mix_FreeMusic(p.music);
+    if (m_next == 1) return; // nothing was ever prepared for it
+    if (PieceWorker* worker = PieceWorker::existing()) {
+        worker->forget(m_owner);
+        for (const Piece& p : std::as_const(m_pieces))
+            worker->release(p.music);
+    }
 }
 
 QString SdlMusic::soundFont() {
@@ -390,21 +576,57 @@ int SdlMusic::load(const QString& path) {
     // header), so it is handed MIDI only, from the very bytes looked at here.
     const std::optional<QByteArray> read = RegularFile::read(path, kMaxMusicBytes + 1);
     if (!read || read->size() > kMaxMusicBytes) return 0;
-    QByteArray bytes = MidiCheck::playable(*read);
+    const QByteArray bytes = MidiCheck::playable(*read);
     if (bytes.isEmpty()) return 0;
-    Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), MUS_MID, 1);
-    if (!m) return 0;
     const int handle = m_next++;
-    m_pieces.insert(handle, Piece{m, std::move(bytes)});
+    m_pieces.insert(handle, Piece{nullptr, bytes, path, PieceWorker::instance().prepare(m_owner, bytes)});
     return handle;
 }
 
 void SdlMusic::unload(int handle) {
-    const Piece p = m_pieces.take(handle);
-    Mix_Music* m = p.music;
-    if (!m) return;
+    const auto it = m_pieces.constFind(handle);
+    if (it == m_pieces.cend()) return;
+    const Piece p = *it;
+    m_pieces.erase(it);
     if (m_current == handle) halt();
-    Mix_FreeMusic(m);
+    PieceWorker& worker = PieceWorker::instance();
+    if (p.job) worker.cancel(p.job);
+    worker.release(p.music);
+}
+
+void SdlMusic::takePrepared() {
+    if (m_next == 1) return; // nothing asked for yet
+    PieceWorker& worker = PieceWorker::instance();
+    for (const PieceWorker::Prepared& prepared : worker.take(m_owner)) {
+        auto it = std::find_if(m_pieces.begin(), m_pieces.end(),
+                               [&](const Piece& p) { return p.job == prepared.job; });
+        // Unloaded meanwhile.
+        if (it == m_pieces.end()) {
+            worker.release(prepared.music);
+            continue;
+        }
+        it->job = 0;
+        it->music = prepared.music;
+        const bool asked = m_waiting && m_current == it.key();
+        if (!prepared.music) {
+            it->refused = true;
+            if (asked) {
+                m_waiting = false;
+                m_current = 0;
+            }
+            if (!m_told.contains(it->path)) {
+                m_told.insert(it->path);
+                ProgramLog::note(
+                    QStringLiteral("Music: the synthesizer could not load %1 (%2); it stays silent")
+                        .arg(it->path, prepared.refusal));
+            }
+            continue;
+        }
+        if (asked) {
+            m_waiting = false;
+            start(prepared.music);
+        }
+    }
 }
 
 void SdlMusic::start(Mix_Music* m) {
@@ -424,16 +646,21 @@ void SdlMusic::start(Mix_Music* m) {
 }
 
 void SdlMusic::halt() {
+    const bool sounds = !m_waiting;
+    m_current = 0;
+    m_waiting = false;
+    // A piece still being prepared has not reached the library.
+    if (!sounds) return;
     SdlAudioDevice::instance().lock();
     g_startedEpoch = 0;
     Mix_HaltMusic();
     SdlAudioDevice::instance().unlock();
-    m_current = 0;
     SdlAudioDevice::instance().sleepIfSilent();
 }
 
 void SdlMusic::settle() {
-    if (m_current == 0 || g_endedEpoch.load() != m_epoch) return;
+    takePrepared();
+    if (m_current == 0 || m_waiting || g_endedEpoch.load() != m_epoch) return;
     Mix_Music* m = m_pieces.value(m_current).music;
     if (m && m_repeat && g_endedAt.load() - m_startedAt >= kPlayedMs) {
         start(m);
@@ -444,11 +671,20 @@ void SdlMusic::settle() {
 }
 
 bool SdlMusic::play(int handle, bool repeat) {
-    Mix_Music* m = m_pieces.value(handle).music;
-    if (!m) return false;
+    const auto it = m_pieces.constFind(handle);
+    if (it == m_pieces.cend() || it->refused) return false;
+    if (!it->music) {
+        // What plays stops now; this one starts as soon as it is ready.
+        if (m_current != 0) halt();
+        m_current = handle;
+        m_repeat = repeat;
+        m_waiting = true;
+        return true;
+    }
     m_current = handle;
     m_repeat = repeat;
-    start(m);
+    m_waiting = false;
+    start(it->music);
     return m_current != 0;
 }
 
@@ -458,10 +694,19 @@ void SdlMusic::stop(int handle) {
 
 bool SdlMusic::isPlaying(int handle) const {
     // Asked without the library's lock: the state is our own, brought up to date with
-    // what the mixing thread told.
+    // what the mixing thread and the preparing thread told.
     if (handle == 0 || handle != m_current) return false;
     const_cast<SdlMusic*>(this)->settle();
     return handle == m_current;
+}
+
+void SdlMusic::prepareWith(Preparer preparer) {
+    g_preparer = preparer;
+}
+
+int SdlMusic::preparing() const {
+    const_cast<SdlMusic*>(this)->settle();
+    return int(std::count_if(m_pieces.cbegin(), m_pieces.cend(), [](const Piece& p) { return p.job != 0; }));
 }
 
 void SdlMusic::setVolume(int centibels) {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,8 +70,8 @@ public:
     void stop() override;
     void setWaveLevel(quint16 left, quint16 right) override;
 
-    // A "synchronous" sound holds the program no longer than this, decoding included:
-    // the goodbye sound ends the program.
+    // A "synchronous" sound is waited for no longer than this, decoding included: the
+    // goodbye sound ends the program. The window's events go on meanwhile.
     static constexpr int kSyncMostMs = 4000;
 
 private:
@@ -92,6 +93,7 @@ private:
     void keep(Decoded d);
     void forget(const Decoded& d);
     void start(const Decoded& d);
+    void waitForEnd(qint64 until);
     void onDecoded(quint64 token, const QString& path, qint64 size, qint64 modified,
                    std::shared_ptr<const DecoderProcess::Samples> samples);
 
@@ -101,6 +103,7 @@ private:
     QList<Decoded> m_decoded;
     // The one playing: one too large to keep is held only while it plays.
     Decoded m_playing;
+    qint64 m_startedAt = 0;
     // The sound asked for last while it is decoded beside the window thread, and the
     // decoder's number for it.
     quint64 m_wanted = 0;
@@ -112,6 +115,12 @@ private:
     quint16 m_right = 0xFFFF;
 };
 
+// The pieces are prepared for the library beside the window thread: loading one makes
+// a synthesizer that reads the whole soundfont, tens of milliseconds on an idle PC and a
+// second or more on a busy one. load() checks the file and returns at once; a piece
+// asked to play before it is ready starts when it is, unless it was stopped or unloaded
+// meanwhile. Every call that plays, stops or asks about the playing piece stays on the
+// window thread.
 class SdlMusic : public Music {
 public:
     SdlMusic();
@@ -125,6 +134,16 @@ public:
     bool isPlaying(int handle) const override;
     void setVolume(int centibels) override;
 
+    // How many of the pieces loaded are still being prepared.
+    int preparing() const;
+
+    // Tests: what makes a piece for the library of the MIDI bytes that passed the walk,
+    // in place of the library's loader (nullptr: the library's again). The library's
+    // fails only when it cannot make a synthesizer at all; nothing returned is a piece
+    // it refused.
+    using Preparer = Mix_Music* (*)(const QByteArray& midi);
+    static void prepareWith(Preparer preparer);
+
     // Soundfonts tried in order; the first that exists is given to the MIDI decoder.
     static QString soundFont();
 
@@ -136,19 +155,31 @@ public:
 
 private:
     void settle();
+    void takePrepared();
     void start(Mix_Music* m);
     void halt();
 
     bool m_open = false;
+    // This player's number with the thread that prepares the pieces.
+    quint64 m_owner = 0;
     int m_next = 1;
+    // The piece asked to play last, until it ends or is stopped; waiting: not prepared
+    // yet, it starts when it is.
     int m_current = 0;
+    bool m_waiting = false;
     bool m_repeat = false;
     quint64 m_epoch = 0;
     qint64 m_startedAt = 0;
     // The library reads a piece from memory while it plays: the bytes live as long as it.
+    // Until it is prepared a piece has its job instead of its music.
     struct Piece {
         Mix_Music* music = nullptr;
         QByteArray bytes;
+        QString path;
+        quint64 job = 0;
+        bool refused = false;
     };
     QHash<int, Piece> m_pieces;
+    // The files the library refused, each told in the log once.
+    QSet<QString> m_told;
 };
