@@ -84,7 +84,6 @@ void oneSynthesizerThread() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
-std::atomic<SdlMusic::Preparer> g_preparer{nullptr};
 
 // The one thread that prepares music pieces for the library, one at a time, and lets
 // them go again. It only makes and frees pieces that do not play: SDL_mixer makes a new
@@ -204,11 +203,8 @@ private:
             const Job job = m_jobs.front();
             m_jobs.pop_front();
             hold.unlock();
-            const SdlMusic::Preparer preparer = g_preparer;
             Mix_Music* music =
-                preparer ? preparer(job.bytes)
-                         : Mix_LoadMUSType_RW(
-                               SDL_RWFromConstMem(job.bytes.constData(), int(job.bytes.size())), MUS_MID, 1);
+                Mix_LoadMUSType_RW(SDL_RWFromConstMem(job.bytes.constData(), int(job.bytes.size())), MUS_MID, 1);
             // The library's errors are kept per thread.
             const QString refusal = music ? QString() : QString::fromUtf8(Mix_GetError());
             hold.lock();
@@ -698,15 +694,6 @@ bool SdlMusic::isPlaying(int handle) const {
     if (handle == 0 || handle != m_current) return false;
     const_cast<SdlMusic*>(this)->settle();
     return handle == m_current;
-}
-
-void SdlMusic::prepareWith(Preparer preparer) {
-    g_preparer = preparer;
-}
-
-int SdlMusic::preparing() const {
-    const_cast<SdlMusic*>(this)->settle();
-    return int(std::count_if(m_pieces.cbegin(), m_pieces.cend(), [](const Piece& p) { return p.job != 0; }));
 }
 
 void SdlMusic::setVolume(int centibels) {

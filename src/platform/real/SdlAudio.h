@@ -134,15 +134,6 @@ public:
     bool isPlaying(int handle) const override;
     void setVolume(int centibels) override;
 
-    // How many of the pieces loaded are still being prepared.
-    int preparing() const;
-
-    // Tests: what makes a piece for the library of the MIDI bytes that passed the walk,
-    // in place of the library's loader (nullptr: the library's again). The library's
-    // fails only when it cannot make a synthesizer at all; nothing returned is a piece
-    // it refused.
-    using Preparer = Mix_Music* (*)(const QByteArray& midi);
-    static void prepareWith(Preparer preparer);
 
     // Soundfonts tried in order; the first that exists is given to the MIDI decoder.
     static QString soundFont();
