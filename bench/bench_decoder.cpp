@@ -12,11 +12,22 @@
 //                          children_after, its child processes then, and zombies_after,
 //                          those of them that ended unreaped (target: the same before and
 //                          after, no zombie)
+//   Decoder_OrdinaryBesideCostly/N
+//                          N copies of a photo that keeps a decoder at work for its whole
+//                          processor bound (every block refined again and again), each asked
+//                          at the four sizes the screens ask it at, then a board's six word
+//                          pictures: ordinary_ms, how long until all six came (one decoder
+//                          started for them included); costly_came, how many of the costly
+//                          asks had come by then (target: none, the board as quick beside
+//                          six costly files as beside none)
+#include "HostilePictures.h"
 #include "LoadWatch.h"
 #include "Processes.h"
 
 #include "platform/real/DecoderProcess.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -89,6 +100,64 @@ void Decoder_KilledInARow(benchmark::State& state) {
     if (!decoded) state.SkipWithError("a crash file gave a picture, or the next picture none");
 }
 BENCHMARK(Decoder_KilledInARow)->Unit(benchmark::kMillisecond)->Iterations(kills());
+
+void Decoder_OrdinaryBesideCostly(benchmark::State& state) {
+    const int costlyFiles = int(state.range(0));
+    World& w = *g_world;
+    static const QByteArray costly = HostilePictures::progressiveRefinements(QSize(4096, 4096), 20000);
+    QStringList board;
+    for (int k = 0; k < 6; ++k) {
+        QImage img(40 + k, 30, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(k * 60, 200, 200));
+        board << w.dir.filePath(QStringLiteral("word-%1.png").arg(k));
+        img.save(board.last(), "PNG");
+    }
+    QStringList costlyPaths;
+    for (int f = 0; f < costlyFiles; ++f) {
+        costlyPaths << w.dir.filePath(QStringLiteral("costly-%1.jpg").arg(f));
+        QFile out(costlyPaths.last());
+        if (!out.open(QIODevice::WriteOnly) || out.write(costly) != costly.size()) {
+            state.SkipWithError("no costly file");
+            return;
+        }
+    }
+    double costlyCame = 0;
+    for (auto _ : state) {
+        // A decoder of its own each time: the costly files are known as slow to none.
+        DecoderProcess decoder;
+        if (picture(decoder, w.picture).isNull()) {
+            state.SkipWithError("the decoder decodes nothing");
+            return;
+        }
+        QObject context;
+        int came = 0, costlyDone = 0;
+        for (const QString& path : std::as_const(costlyPaths))
+            for (const QSize& box : {QSize(160, 160), QSize(), QSize(100, 100), QSize(122, 122)})
+                if (decoder.picture({path, box, Qt::white, !box.isEmpty()}, &context,
+                                    [&costlyDone](const DecoderProcess::Picture&) { ++costlyDone; }))
+                    ++costlyDone;
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& path : std::as_const(board))
+            if (decoder.picture({path, QSize(), Qt::white, false}, &context,
+                                [&came](const DecoderProcess::Picture&) { ++came; }))
+                ++came;
+        while (came < board.size() && clock.elapsed() < 120'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["ordinary_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        costlyCame = costlyDone;
+    }
+    state.counters["costly_came"] = costlyCame;
+}
+BENCHMARK(Decoder_OrdinaryBesideCostly)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

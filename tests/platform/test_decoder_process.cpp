@@ -23,16 +23,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <SDL_audio.h>
 #include <csignal>
-#include <sched.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -281,14 +280,6 @@ QByteArray bytesOfFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The processor policies of the process's threads.
-QSet<int> policies(pid_t pid) {
-    QSet<int> seen;
-    for (const QString& t : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        seen << ::sched_getscheduler(pid_t(t.toInt()));
-    return seen;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Ask)
@@ -498,23 +489,34 @@ private slots:
         QVERIFY(nothingAtOnce(decoder, Ask::Boxed, file));
     }
 
-    // A file that keeps its decoder at work longer than an ordinary picture needs goes on
-    // at the lowest processor priority, every thread of it: the pictures asked meanwhile
-    // come from decoders at the ordinary priority, never waiting for a processor behind
-    // it. The log names the file once.
-    void slowFilesGoOnAtTheLowestPriority() {
+    // A file that keeps its decoder at work longer than an ordinary picture needs gives
+    // way to ordinary ones: its decoder is held while one of them is at work (it can take
+    // no processor from them), and goes on once none is. The pictures asked meanwhile come.
+    // The log names the file once.
+    void slowFilesGiveWayToOrdinaryOnes() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         const QString spinning = m_files->misbehaving("spin");
         const Coming spin = askLater(decoder, Ask::Picture, spinning);
         QTRY_COMPARE_WITH_TIMEOUT(logged(*m_files, "taken").size(), 1, kDeadlineMs);
         const pid_t slow = pid_t(logged(*m_files, "taken").first());
         QTRY_VERIFY_WITH_TIMEOUT(
-            programLogText().contains(QStringLiteral("takes longer on %1 than on an ordinary picture").arg(spinning)),
+            programLogText().contains(
+                QStringLiteral("takes longer on %1 than on an ordinary picture").arg(spinning)),
             kDeadlineMs);
-        QCOMPARE(policies(slow), QSet<int>{SCHED_IDLE});
+        const auto state = [slow] {
+            for (const Processes::Child& c : Processes::children())
+                if (c.pid == slow) return c.state;
+            return char(0);
+        };
+        QVERIFY(state() != 'T');
+        // An ordinary file at work (one that keeps its decoder waiting until the stall
+        // bound ends it): the slow one is held meanwhile.
+        const Coming waiting = askLater(decoder, Ask::Picture, m_files->misbehaving("sleep"));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), 'T', kDeadlineMs);
         decodesOrdinary(decoder);
-        for (const pid_t pid : running(kStandInName, Ask::Picture))
-            if (pid != slow) QCOMPARE(policies(pid), QSet<int>{SCHED_OTHER});
+        // Nobody waits for it any more: the slow one goes on.
+        decoder.cancel(waiting.request);
+        QTRY_VERIFY_WITH_TIMEOUT(state() != 'T', kDeadlineMs);
         QVERIFY(!spin.came());
         QCOMPARE(programLogText().count(QStringLiteral("than on an ordinary picture")), 1);
         decoder.cancel(spin.request);
@@ -523,8 +525,8 @@ private slots:
     // A decoder that works past the processor bound on a file is ended; the file is tried
     // once more with a new decoder and, crossing it again, remembered for every size it is
     // asked at. The log says which bound ended the decoders, and names the file once as
-    // remembered. (A channel of short bounds, whose files are never lowered: a file at the
-    // lowest priority may wait for a processor for long on a busy machine.)
+    // remembered. (A channel of a short processor bound, whose files are never taken as
+    // slow ones: the file asked after it comes beside it, not before it.)
     void crossesTheProcessorBound() {
         DecoderChannel::Bounds bounds = DecoderProcess::pictureBounds();
         bounds.cpuMs = 1000;
@@ -535,8 +537,7 @@ private slots:
         const auto askChannel = [&channel](const QString& path, std::shared_ptr<std::optional<QImage>> got) {
             DecodeProtocol::Message m;
             m.kind = DecodeProtocol::Kind::Picture;
-            return channel.ask(m, path, nullptr,
-                               [got](const DecoderChannel::Result& r) { *got = r.image; });
+            return channel.ask(m, path, nullptr, [got](const DecoderChannel::Result& r) { *got = r.image; });
         };
         const auto spin = std::make_shared<std::optional<QImage>>();
         QVERIFY(askChannel(spinning, spin) != 0);
@@ -575,7 +576,8 @@ private slots:
         for (int k = 0; k < 6; ++k) {
             QImage img(40 + k, 30, QImage::Format_RGB32);
             img.fill(QColor::fromHsv(k * 60, 200, 200));
-            board << m_files->write(QStringLiteral("word-%1.png").arg(k), HostilePictures::encoded(img, "png"));
+            board << m_files->write(QStringLiteral("word-%1.png").arg(k),
+                                    HostilePictures::encoded(img, "png"));
         }
         std::vector<Coming> held;
         for (int f = 0; f < costlyFiles; ++f) {
@@ -631,7 +633,8 @@ private slots:
         };
         QVERIFY(!later(QStringLiteral("hidden"), DecoderProcess::Want::Later));
         QVERIFY(!later(QStringLiteral("shown"), DecoderProcess::Want::Now));
-        const std::optional<DecoderProcess::Picture> gone = later(QStringLiteral("gone"), DecoderProcess::Want::Gone);
+        const std::optional<DecoderProcess::Picture> gone =
+            later(QStringLiteral("gone"), DecoderProcess::Want::Gone);
         // Nothing at once, not lasting, unless the window thread's short wait told it.
         if (gone) {
             QVERIFY(gone->image.isNull());
@@ -734,8 +737,8 @@ private slots:
         for (int k = 0; k < 4; ++k)
             QCOMPARE(ask(decoder, Ask::Picture, m_files->bmp).image.convertToFormat(QImage::Format_RGB32),
                      m_files->picture);
-        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("after its work on %1").arg(spoiler)),
-                                 kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            programLogText().contains(QStringLiteral("after its work on %1").arg(spoiler)), kDeadlineMs);
         QVERIFY(!programLogText().contains(remembered));
         QVERIFY(!programLogText().contains(QStringLiteral("started again later")));
         // Once more, in a decoder that took nothing before: it spoils that one too, which
@@ -747,7 +750,8 @@ private slots:
             for (int k = 0; k < 3; ++k)
                 next.push_back(askLater(decoder, Ask::Picture, m_files->misbehaving("work-100")));
             for (const Coming& c : next)
-                if (!QTest::qWaitFor([&c] { return c.came(); }, kDeadlineMs) || c.result->empty()) return false;
+                if (!QTest::qWaitFor([&c] { return c.came(); }, kDeadlineMs) || c.result->empty())
+                    return false;
             return programLogText().contains(remembered);
         };
         QTRY_VERIFY_WITH_TIMEOUT(spoiledAgain(), kDeadlineMs);
@@ -790,7 +794,8 @@ private slots:
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
         QVERIFY(!ask(decoder, Ask::Picture, m_files->misbehaving("say")).empty());
         const qint64 speaker = logged(*m_files, "taken").value(0);
-        QTRY_COMPARE_WITH_TIMEOUT(programLogText().count(QStringLiteral("standin says %1").arg(speaker)), 2, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(programLogText().count(QStringLiteral("standin says %1").arg(speaker)), 2,
+                                  kDeadlineMs);
         // Every decoder's streams were a pipe, which cannot be emptied.
         const QList<qint64> pipes = logged(*m_files, "pipe");
         QCOMPARE(pipes.count(1), starts(*m_files));
@@ -799,7 +804,8 @@ private slots:
 
         // Far more than the log takes: the rest is left out, and the decoder goes on.
         QVERIFY(!ask(decoder, Ask::Picture, m_files->misbehaving("flood")).empty());
-        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("said more, which is left out")), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("said more, which is left out")),
+                                 kDeadlineMs);
         QVERIFY(QFileInfo(programLog()).size() < 64 * 1024);
         decodesOrdinary(decoder);
     }
@@ -807,7 +813,8 @@ private slots:
     void roomsHold_data() {
         QTest::addColumn<QByteArray>("what");
         QTest::addColumn<QByteArray>("tried");
-        QTest::addRow("written once it was handed over") << QByteArray("room-scribble") << QByteArray("scribbled");
+        QTest::addRow("written once it was handed over")
+            << QByteArray("room-scribble") << QByteArray("scribbled");
         QTest::addRow("made shorter before the answer") << QByteArray("room-shrink") << QByteArray("shrunk");
     }
 
@@ -986,8 +993,8 @@ private slots:
             const QImage next = ask(decoder, Ask::Picture, m_files->bmp).image;
             QCOMPARE(next.convertToFormat(QImage::Format_RGB32), m_files->picture);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(programLogText().contains(QStringLiteral("%1 is not decoded again").arg(dying)),
-                                 kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            programLogText().contains(QStringLiteral("%1 is not decoded again").arg(dying)), kDeadlineMs);
         QVERIFY(nothingAtOnce(decoder, Ask::Picture, dying));
         decodesOrdinary(decoder);
     }

@@ -287,6 +287,7 @@ void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
         c.cpuAtTakeNs = c.cpuNs = w.process.cpuNsWithin(kCpuStaleNs);
         c.movedAtMs = now;
         ++w.taken;
+        paceSlowLane();
         return;
     }
     case Action::NoteFound:
@@ -378,12 +379,11 @@ void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
     case Action::Demote: {
         Current& c = *w.current;
         const FileKey key = c.request.key.known(c.drawnAtSize);
-        w.process.lowerPriority();
         w.lane = Lane::Slow;
         if (!m_slowFiles.contains(key)) {
             m_slowFiles.insert(key);
-            note(QStringLiteral("takes longer on %1 than on an ordinary picture: it goes on at the lowest "
-                                "priority")
+            note(QStringLiteral("takes longer on %1 than on an ordinary picture: it goes on while no "
+                                "ordinary file is decoded")
                      .arg(c.request.path));
         }
         // One decoder stays for ordinary files: a slow file beyond the lane's share waits.
@@ -608,7 +608,43 @@ void DecoderChannel::pump() {
         send(*chosen, std::move(taken));
     }
     m_pumping = false;
+    paceSlowLane();
     updateTimers();
+}
+
+bool DecoderChannel::ordinaryAtWork() const {
+    const qint64 now = steadyNowMs();
+    const bool waits = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
+        return !r.cancelled && !slow(r) && runnable(r, now);
+    });
+    return waits || std::any_of(m_workers.begin(), m_workers.end(), [](const std::unique_ptr<Worker>& w) {
+               return w->process.running() && !w->gone && w->lane == Lane::Normal && w->current &&
+                      !w->current->request.cancelled;
+           });
+}
+
+void DecoderChannel::paceSlowLane() {
+    if (m_closing) return;
+    const qint64 now = steadyNowMs();
+    const bool giveWay = ordinaryAtWork() || (m_beside && m_beside());
+    for (const std::unique_ptr<Worker>& w : m_workers) {
+        if (!w->process.running() || w->gone || w->lane != Lane::Slow || w->state != State::Working) continue;
+        Current& c = *w->current;
+        if (giveWay && !c.heldAtMs) {
+            w->process.hold();
+            c.heldAtMs = now;
+        } else if (!giveWay && c.heldAtMs) {
+            w->process.letGo();
+            c.heldMs += now - *c.heldAtMs;
+            c.heldAtMs.reset();
+            // Its stall counts from here: it could do nothing while it was held.
+            c.movedAtMs = now;
+        }
+    }
+}
+
+void DecoderChannel::setBeside(std::function<bool()> ordinaryBeside) {
+    m_beside = std::move(ordinaryBeside);
 }
 
 bool DecoderChannel::fileBusy(const Request& r) const {
@@ -673,10 +709,7 @@ void DecoderChannel::send(Worker& w, Request r) {
         complete(r, Result());
         return;
     }
-    if (slow(r) && w.lane == Lane::Normal) {
-        w.process.lowerPriority();
-        w.lane = Lane::Slow;
-    }
+    if (slow(r)) w.lane = Lane::Slow;
     Message message = r.message;
     message.id = r.id;
     w.process.letGo();
@@ -910,15 +943,16 @@ void DecoderChannel::checkBounds(Worker& w) {
                            .arg(seconds(m_bounds.cpuMs), path)});
     if (m_bounds.slowCpuMs > 0 && w.lane == Lane::Normal && workedMs > m_bounds.slowCpuMs)
         return handle(w, Event::Slow);
+    // Held while ordinary files are decoded: the time it is held is not its own.
+    if (c.heldAtMs) return;
     // No work on the request, or far too long however it was spent: the decoder waits on
-    // something that is not the file's doing. (One at the lowest priority may wait for a
-    // processor that long on a busy machine: only the wall bound holds it.)
-    if (w.lane == Lane::Normal && now - c.movedAtMs > m_bounds.stallMs)
+    // something that is not the file's doing.
+    if (now - c.movedAtMs > m_bounds.stallMs)
         return handle(
             w, Event::Stalled,
             {QStringLiteral("did no work on %1 for %2 s: it was ended, and the file is asked again later")
                  .arg(path, seconds(m_bounds.stallMs))});
-    if (now - c.sentAtMs > m_bounds.wallMs)
+    if (now - c.sentAtMs - c.heldMs > m_bounds.wallMs)
         handle(w, Event::Stalled,
                {QStringLiteral("was at %1 for over %2 s: it was ended, and the file is asked again later")
                     .arg(path, seconds(m_bounds.wallMs))});

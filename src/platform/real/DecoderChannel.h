@@ -56,10 +56,13 @@ class QTimer;
 //    work at all on it for the stall bound, or works on it past the wall bound, waits on
 //    something that is not the file's doing (a stalled network share): it is ended, and
 //    the request is asked again a little later (a picture; a sound stays silent now).
-//  - A request that works longer than an ordinary picture needs goes on at the lowest
-//    processor priority, and its file is known as a slow one: its other asks go the same
-//    way, behind every ordinary ask. Slow files take one decoder fewer than the pool has,
-//    so one is always there for the others.
+//  - A request that works longer than an ordinary picture needs makes its file a slow
+//    one: it is held while an ordinary file is decoded (here, or in the channel beside),
+//    and goes on, at the ordinary priority, once none is; its file's other asks go the
+//    same way, behind every ordinary ask. Ordinary files never wait for a processor
+//    behind slow ones, and a slow file still gets its share of a busy machine: the time
+//    it is held does not count toward its bounds. Slow files take one decoder fewer than
+//    the pool has, so one is always there for the others.
 //  - A decoder without work is held (stopped): it can spend nothing then.
 //  - Every byte a decoder is given counts: a room is exactly the answer it is for, and a
 //    decoder that was given its share of rooms is replaced before its next file, so that
@@ -83,8 +86,8 @@ public:
         qint64 startMs = 0;
         // Processor time a decoder may spend while it has no request.
         qint64 idleCpuMs = 0;
-        // Processor time on one request past which it goes on at the lowest priority (0:
-        // never): longer than any ordinary picture needs.
+        // Processor time on one request past which its file is a slow one, which gives way
+        // to ordinary files (0: never): longer than any ordinary picture needs.
         qint64 slowCpuMs = 0;
     };
     // How many decoders the channel keeps: `least` (the first from the start, the others
@@ -152,6 +155,11 @@ public:
     bool pending(quint64 id) const;
     // Whether a decoder may be had now (one runs, or may be started).
     bool available() const;
+    // Whether an ordinary request waits or is at work.
+    bool ordinaryAtWork() const;
+    // What else the channel's slow files give way to: whether the channel beside (the
+    // sounds, for the pictures) has ordinary work.
+    void setBeside(std::function<bool()> ordinaryBeside);
 
 private:
     // What the program knows of a file it passed over, and what was asked of it. With
@@ -211,6 +219,10 @@ private:
         qint64 cpuAtTakeNs = -1; // its clock when it took the request
         qint64 movedAtMs = 0;    // when it was last seen to move
         qint64 cancelledAtMs = 0;
+        // Held while ordinary files are decoded (a slow file's): since when, and for how
+        // long in all before.
+        std::optional<qint64> heldAtMs;
+        qint64 heldMs = 0;
         bool roomAsked = false;
         bool roomRefused = false; // the program could make no room: nothing lasting
         std::unique_ptr<DecodedAnswer::Room> room;
@@ -255,7 +267,7 @@ private:
         BlameLast,    // ended; the file it worked on last blamed, its request sent again
         Replace,      // ended; started again at once, its request sent again
         GiveUpForNow, // ended; its request asked again later
-        Demote,       // on at the lowest priority; its file known as slow
+        Demote,       // its file known as slow: it gives way to ordinary files
         Drop,         // ended; nobody wanted what it did
         Retire,       // ended, quietly
     };
@@ -266,7 +278,8 @@ private:
     };
     static Action ruleFor(State state, Event event);
 
-    // The decoder's lane: ordinary files, or slow ones (at the lowest priority, for good).
+    // The decoder's lane: ordinary files, or slow ones (held while ordinary files are
+    // decoded, for good).
     enum class Lane { Normal, Slow };
     // The file a decoder worked on last, blamed for what it does before its next.
     struct Last {
@@ -366,6 +379,9 @@ private:
     // Nothing for now: asked again after `delayMs` where the channel waits for decoders.
     void nothingForNow(Request r, qint64 delayMs);
     void updateTimers();
+    // Holds the decoders of slow files while an ordinary file is decoded; lets them go on
+    // once none is.
+    void paceSlowLane();
     // Adds a line about this channel's decoders to the program's log.
     void note(const QString& what) const;
 
@@ -378,6 +394,7 @@ private:
     QList<pid_t> m_ending; // ended, not reaped yet
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
+    std::function<bool()> m_beside;
     bool m_restartNow = false; // a decoder was ended from outside: its place is taken at once
     qint64 m_busyAtMs = 0;     // when a request last waited or was at work
     quint64 m_ids = 0;

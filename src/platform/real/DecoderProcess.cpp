@@ -36,7 +36,8 @@ constexpr qint64 kSlowness = 1;
 // one, held: a quarter of a second of work then is none of ours. A picture that takes
 // more than a fifth of a second of processor time is no ordinary one (a board's word
 // picture takes some milliseconds, the largest photo at an eighth a tenth of a second):
-// it goes on at the lowest priority, so that the ordinary ones never wait for a processor.
+// it gives way to the ordinary ones (and to the sounds), which never wait for a processor
+// behind it.
 // A long wave is no less ordinary for a sound: it has a decoder of its own beside it.
 const DecoderChannel::Bounds kPictureBounds{
     20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 5000 * kSlowness, 250 * kSlowness, 200 * kSlowness};
@@ -69,7 +70,10 @@ quint64 soundAsk(quint64 id) {
 
 DecoderProcess::DecoderProcess(QString executable)
     : m_pictures(executable, "pictures", kPictureBounds, kPicturePool),
-      m_sounds(executable, "sounds", kSoundBounds, kSoundPool) {}
+      m_sounds(executable, "sounds", kSoundBounds, kSoundPool) {
+    // A sound asked is ordinary work too: slow pictures give way to it.
+    m_pictures.setBeside([this] { return m_sounds.ordinaryAtWork(); });
+}
 
 DecoderProcess::~DecoderProcess() {
     delete m_turns;
@@ -180,7 +184,8 @@ quint64 DecoderProcess::wave(const QString& path, const WaveFormat& format, QObj
             head->size() < WaveHeader::kHeadBytes ? std::nullopt : RegularFile::version(path);
         if (head->size() < WaveHeader::kHeadBytes || now) {
             const auto size = std::uint64_t(now ? std::max<qint64>(now->size, head->size()) : head->size());
-            most = WaveHeader::mostBytes(WaveHeader::read(*head, size), size, format.frequency, int(frameBytes));
+            most =
+                WaveHeader::mostBytes(WaveHeader::read(*head, size), size, format.frequency, int(frameBytes));
         }
     }
     return soundAsk(m_sounds.ask(

@@ -2,7 +2,6 @@
 
 #include "platform/real/SteadyClock.h"
 
-#include <QDir>
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -10,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -278,19 +276,6 @@ void DecoderWorker::hold() {
 void DecoderWorker::letGo() {
     if (m_held) signal(SIGCONT);
     m_held = false;
-}
-
-bool DecoderWorker::lowerPriority() {
-    if (m_pid <= 0) return false;
-    // Every thread by its own number: a process's policy is its threads' each.
-    const QStringList threads =
-        QDir(QStringLiteral("/proc/%1/task").arg(m_pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty()) return false;
-    const sched_param none{};
-    bool all = true;
-    for (const QString& t : threads)
-        if (::sched_setscheduler(pid_t(t.toInt()), SCHED_IDLE, &none) != 0) all = false;
-    return all;
 }
 
 bool DecoderWorker::reap(int* status) {

@@ -65,11 +65,6 @@ public:
     void hold();
     void letGo();
     bool held() const { return m_held; }
-    // Puts every thread of the process at the lowest processor priority (SCHED_IDLE): it
-    // then runs only where no other work of the machine wants a processor. There is no
-    // way back for a process without privileges: the channel ends it once its work is
-    // done. Whether every thread it has now could be lowered.
-    bool lowerPriority();
     // Stops reading its output (the channel's bound is reached): what it writes then fails.
     void stopListening();
 
