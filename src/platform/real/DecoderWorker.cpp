@@ -54,9 +54,11 @@ std::vector<QByteArray> decoderEnvironment() {
     // Under AddressSanitizer freed memory is held back for a while: a little of it, so the
     // decoder's memory bound is its decoding's, not the sanitizer's. An allocation that
     // the bound refuses gives nothing, as it does without the sanitizer (which would end
-    // the decoder instead), so the decoder says the file is unreadable and goes on.
+    // the decoder instead), so the decoder says the file is unreadable and goes on. Its
+    // leaks are not looked for: it is ended, not left to end, and the check at its end
+    // would need threads its confinement refuses.
     env.push_back("ASAN_OPTIONS=" + (asan.isEmpty() ? QByteArray() : asan + ':') +
-                  "quarantine_size_mb=16:allocator_may_return_null=1");
+                  "quarantine_size_mb=16:allocator_may_return_null=1:detect_leaks=0");
     return env;
 }
 
