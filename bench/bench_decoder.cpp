@@ -19,7 +19,7 @@
 //                          pictures: ordinary_ms, how long until all six came (one decoder
 //                          started for them included); costly_came, how many of the costly
 //                          asks had come by then (target: none, the board as quick beside
-//                          six costly files as beside none)
+//                          six or twelve costly files as beside none)
 #include "HostilePictures.h"
 #include "LoadWatch.h"
 #include "Processes.h"
@@ -155,6 +155,7 @@ BENCHMARK(Decoder_OrdinaryBesideCostly)
     ->Arg(2)
     ->Arg(4)
     ->Arg(6)
+    ->Arg(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

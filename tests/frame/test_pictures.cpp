@@ -629,6 +629,7 @@ void TestPictures::oddButValidPicturesShow() {
 // next picture shows.
 void TestPictures::aWordPictureFarBeyondEveryBound() {
     TestProgram t;
+    const PictureChecks::SmallBounds small;
     const QStringList words = {kFolder + "Woord 1.bmp", kFolder + "Woord 2.bmp", kFolder + "Woord 3.jpg"};
     t.writePicture(words[0], QSize(40, 30), Qt::red);
     t.writePicture(words[1], QSize(30, 40), Qt::blue);

@@ -33,7 +33,6 @@ private slots:
     void refusedFileAfterAPlayingOne();
 };
 
-
 namespace {
 const QString kName = QStringLiteral("Afbeeldingen/Ani Gif/Ani 01.GIF");
 
@@ -423,6 +422,7 @@ void TestToolkitGif::animationsFarBeyondEveryBound() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, frames);
     TestProgram t;
+    const PictureChecks::SmallBounds small;
     const QString next = QStringLiteral("Afbeeldingen/Ani Gif/Ani 02.GIF");
     t.writeFile(next, Gif::animated(Drawing::gifFrames(2), 2));
     t.writeFile(kName, bytes);

@@ -226,4 +226,14 @@ void HeldDecoder::release() {
     m_pids.clear();
 }
 
+SmallBounds::SmallBounds() {
+    DecoderChannel::Bounds pictures = DecoderProcess::pictureBounds();
+    pictures.cpuMs = 5 * pictures.slowCpuMs;
+    Platform::decoder().setBounds(pictures, DecoderProcess::soundBounds());
+}
+
+SmallBounds::~SmallBounds() {
+    Platform::decoder().setBounds(DecoderProcess::pictureBounds(), DecoderProcess::soundBounds());
+}
+
 } // namespace PictureChecks

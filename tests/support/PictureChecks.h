@@ -126,4 +126,15 @@ private:
 // they all came (and so came to the screen).
 bool heldAsksCame(HeldDecoder& held, const QStringList& paths, const QSize& size, const QColor& background);
 
+// For its life, the program's picture decoders cross their processor bound five times as
+// far as an ordinary picture goes (a second, three under the sanitizers), not at twenty:
+// a test of a file beyond every bound waits seconds for it, not minutes.
+class SmallBounds {
+public:
+    SmallBounds();
+    ~SmallBounds();
+    SmallBounds(const SmallBounds&) = delete;
+    SmallBounds& operator=(const SmallBounds&) = delete;
+};
+
 } // namespace PictureChecks

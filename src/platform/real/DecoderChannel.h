@@ -113,6 +113,8 @@ public:
 
     // Starts the decoders when they do not run (and may be started), without waiting.
     void start();
+    // The bounds its decoders are held to from now on.
+    void setBounds(const Bounds& bounds) { m_bounds = bounds; }
 
     // What a request gave: a picture or frame (its image null when none), or samples.
     struct Result {

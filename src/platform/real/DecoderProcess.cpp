@@ -93,6 +93,11 @@ const DecoderChannel::Bounds& DecoderProcess::soundBounds() {
     return kSoundBounds;
 }
 
+void DecoderProcess::setBounds(const DecoderChannel::Bounds& pictures, const DecoderChannel::Bounds& sounds) {
+    m_pictures.setBounds(pictures);
+    m_sounds.setBounds(sounds);
+}
+
 void DecoderProcess::start() {
     m_pictures.start();
     m_sounds.start();

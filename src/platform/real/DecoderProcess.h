@@ -47,6 +47,9 @@ public:
     // The decoders' bounds (DecoderChannel): backstops that no valid file comes near.
     static const DecoderChannel::Bounds& pictureBounds();
     static const DecoderChannel::Bounds& soundBounds();
+    // Holds its decoders to other bounds from now on (those above until then): the tests
+    // of what crosses them use small ones, which a file crosses in a second, not in twenty.
+    void setBounds(const DecoderChannel::Bounds& pictures, const DecoderChannel::Bounds& sounds);
 
     using Want = DecoderChannel::Want;
     struct PictureAsk {
