@@ -33,6 +33,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -668,7 +669,8 @@ struct Session {
 };
 
 // Runs the helper on the desktop: the scenario and its words. The exit code is -1 when
-// it did not end by itself.
+// it did not end by itself. What it says goes to the test's output line by line as it
+// comes: a test ended from outside (its time up) still shows how far each helper got.
 QByteArray runHelper(Desktop& desktop, Session& session, const QStringList& scenario, const WindowManager* wm,
                      int* exitCode) {
     QProcess helper;
@@ -677,15 +679,30 @@ QByteArray runHelper(Desktop& desktop, Session& session, const QStringList& scen
     QStringList args = QStringList{QStringLiteral("--desktop-helper")} + scenario;
     if (wm) args << QStringLiteral("--window-manager") << wm->showDesktopKey;
     helper.start(QCoreApplication::applicationFilePath(), args);
+    QByteArray said;
+    const auto pass = [&](bool all) {
+        while (helper.canReadLine() || (all && helper.bytesAvailable() > 0)) {
+            const QByteArray line = helper.canReadLine() ? helper.readLine() : helper.readAll();
+            said += line;
+            qInfo().noquote() << line.trimmed();
+        }
+    };
     // Each step of the helper has its own deadline; this one only stops a helper that
     // hangs past all of them.
-    if (!helper.waitForFinished(4 * kDeadline)) {
+    const QDeadlineTimer deadline(4 * kDeadline);
+    while (helper.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        helper.waitForReadyRead(100);
+        pass(false);
+    }
+    if (helper.state() != QProcess::NotRunning) {
         helper.kill();
         helper.waitForFinished(kDeadline);
-        return helper.readAll() + "\nthe helper did not finish";
+        pass(true);
+        return said + "\nthe helper did not finish";
     }
+    pass(true);
     *exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
-    return helper.readAll();
+    return said;
 }
 } // namespace
 
@@ -762,7 +779,6 @@ void TestDesktop::run(const QList<Step>& steps) {
     for (const Step& step : steps) {
         int exitCode = -1;
         const QByteArray said = runHelper(*desktop, session, step.scenario, wm, &exitCode);
-        qInfo().noquote() << said;
         QVERIFY2(exitCode == step.exitCode && !said.contains("FAIL: "), said.constData());
     }
 }

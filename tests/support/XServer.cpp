@@ -12,6 +12,10 @@
 #include <sys/prctl.h>
 
 namespace {
+// How long a server may take to start: a generous deadline on a machine busy several
+// times over, never a time that is waited out.
+constexpr int kServerStartMs = 120000;
+
 // A server or window manager ends with the test that started it, even one that crashes.
 void endWithTheTest(QProcess& process) {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -76,6 +80,10 @@ QString TestXServer::start(const QSize& size) {
                          QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                          QStringLiteral("-nolisten"),
                          QStringLiteral("tcp"),
+                         // No test draws with OpenGL, and the server's GL loads a software
+                         // renderer at each start: most of its start on a busy machine.
+                         QStringLiteral("-extension"),
+                         QStringLiteral("GLX"),
                          // As a desktop's server: one that lost its last client would start
                          // afresh and meanwhile refuse new ones, and the tests' looks come
                          // and go while a window manager or the program connects.
@@ -92,13 +100,24 @@ QString TestXServer::startServer(const QStringList& arguments) {
     endWithTheTest(m_server);
     m_server.setArguments(arguments);
     m_server.start();
-    if (!m_server.waitForStarted(5000)) return m_server.errorString();
-    const QDeadlineTimer deadline(30000);
+    if (!m_server.waitForStarted(kServerStartMs)) return m_server.errorString();
+    // The server names its display once it takes connections: its keyboard compiled and
+    // its sockets listening. Under a fully busy machine with a dozen servers starting,
+    // that took 10 s; the deadline is far beyond it, and below the test's own.
+    QDeadlineTimer deadline(kServerStartMs);
     while (!m_server.canReadLine()) {
         if (m_server.state() != QProcess::Running || deadline.hasExpired()) {
-            const QString said = QString::fromLocal8Bit(m_server.readAllStandardError());
+            const bool ended = m_server.state() != QProcess::Running;
+            QString how = QStringLiteral("named no display within %1 s").arg(kServerStartMs / 1000);
+            if (ended)
+                how = m_server.exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("was ended by a signal before it named its display")
+                          : QStringLiteral("ended with %1 before it named its display")
+                                .arg(m_server.exitCode());
             end(m_server);
-            return QStringLiteral("Xvfb did not start: ") + said;
+            const QString said = QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
+            return QStringLiteral("Xvfb ") + how +
+                   (said.isEmpty() ? QStringLiteral(", saying nothing") : QStringLiteral(": ") + said);
         }
         m_server.waitForReadyRead(100);
     }
