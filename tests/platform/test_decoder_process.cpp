@@ -893,6 +893,10 @@ private slots:
         qputenv("OVANTA_STANDIN_START", start);
         const Files& f = *m_files;
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER_STANDIN"));
+        // A start bound that a decoder which never says it is ready crosses in seconds.
+        DecoderChannel::Bounds pictures = DecoderProcess::pictureBounds();
+        pictures.startMs = 3000;
+        decoder.setBounds(pictures, DecoderProcess::soundBounds());
         std::vector<Coming> waiting{askLater(decoder, Ask::Picture, f.bmp)};
         QTRY_COMPARE_WITH_TIMEOUT(starts(f), 1, kDeadlineMs);
         QTRY_COMPARE_WITH_TIMEOUT(Processes::children().size(), 0, kDeadlineMs);

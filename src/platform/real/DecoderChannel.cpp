@@ -380,6 +380,8 @@ void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
         Current& c = *w.current;
         const FileKey key = c.request.key.known(c.drawnAtSize);
         w.lane = Lane::Slow;
+        // Its place among the ordinary files' decoders is taken at once.
+        m_restartNow = true;
         if (!m_slowFiles.contains(key)) {
             m_slowFiles.insert(key);
             note(QStringLiteral("takes longer on %1 than on an ordinary picture: it goes on while no "
@@ -434,7 +436,7 @@ void DecoderChannel::keepWorkers() {
     // The least: the first at once, the others one after the other once the channel is
     // quiet, so that their starts fall neither on the program's own nor on its first
     // screens; one ended from outside at once.
-    if (normal < m_pool.least && (quiet() || m_restartNow)) {
+    if (normal < m_pool.least && total < m_pool.most && (quiet() || m_restartNow)) {
         m_restartNow = false;
         spawn();
         return;
@@ -610,6 +612,17 @@ void DecoderChannel::pump() {
     m_pumping = false;
     paceSlowLane();
     updateTimers();
+}
+
+bool DecoderChannel::ordinaryWaitsForDecoder() const {
+    const bool idle = std::any_of(m_workers.begin(), m_workers.end(), [](const std::unique_ptr<Worker>& w) {
+        return w->process.running() && !w->gone && w->lane == Lane::Normal && w->state == State::Idle;
+    });
+    if (idle) return false;
+    const qint64 now = steadyNowMs();
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
+        return !r.cancelled && !slow(r) && !struck(r) && runnable(r, now);
+    });
 }
 
 bool DecoderChannel::ordinaryAtWork() const {
@@ -941,7 +954,10 @@ void DecoderChannel::checkBounds(Worker& w) {
         return handle(w, Event::Crossed,
                       {QStringLiteral("worked past %1 s of processor time on %2: it was ended")
                            .arg(seconds(m_bounds.cpuMs), path)});
-    if (m_bounds.slowCpuMs > 0 && w.lane == Lane::Normal && workedMs > m_bounds.slowCpuMs)
+    // While ordinary files wait for a decoder, a request is taken as a slow one sooner: at
+    // a quarter of the way, still far longer than a board's picture needs.
+    if (m_bounds.slowCpuMs > 0 && w.lane == Lane::Normal &&
+        workedMs > (ordinaryWaitsForDecoder() ? m_bounds.slowCpuMs / 4 : m_bounds.slowCpuMs))
         return handle(w, Event::Slow);
     // Held while ordinary files are decoded: the time it is held is not its own.
     if (c.heldAtMs) return;

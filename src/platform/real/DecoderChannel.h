@@ -384,6 +384,8 @@ private:
     // Holds the decoders of slow files while an ordinary file is decoded; lets them go on
     // once none is.
     void paceSlowLane();
+    // Whether an ordinary request waits while no decoder of ordinary files is free.
+    bool ordinaryWaitsForDecoder() const;
     // Adds a line about this channel's decoders to the program's log.
     void note(const QString& what) const;
 
@@ -397,8 +399,10 @@ private:
     qint64 m_retryAtMs = 0;
     int m_backOffMs = 0;
     std::function<bool()> m_beside;
-    bool m_restartNow = false; // a decoder was ended from outside: its place is taken at once
-    qint64 m_busyAtMs = 0;     // when a request last waited or was at work
+    // A decoder was ended from outside, or went to the slow files: its place is taken at
+    // once.
+    bool m_restartNow = false;
+    qint64 m_busyAtMs = 0; // when a request last waited or was at work
     quint64 m_ids = 0;
     // What the decoders said into the log so far; past a bound, no more is read.
     qint64 m_saidBytes = 0;

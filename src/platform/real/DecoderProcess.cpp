@@ -39,10 +39,13 @@ constexpr qint64 kSlowness = 1;
 // it gives way to the ordinary ones (and to the sounds), which never wait for a processor
 // behind it.
 // A long wave is no less ordinary for a sound: it has a decoder of its own beside it.
+// A decoder's start (its readers and fonts loaded) takes a tenth of a second of a
+// processor; with every processor of a PC busy several times over and other programs
+// starting beside it, seconds: its bound is far beyond that.
 const DecoderChannel::Bounds kPictureBounds{
-    20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 5000 * kSlowness, 250 * kSlowness, 200 * kSlowness};
-const DecoderChannel::Bounds kSoundBounds{40'000 * kSlowness, 5000, 240'000 * kSlowness, 20, 5000 * kSlowness,
-                                          250 * kSlowness,    0};
+    20'000 * kSlowness, 5000, 120'000 * kSlowness, 500, 30'000 * kSlowness, 250 * kSlowness, 200 * kSlowness};
+const DecoderChannel::Bounds kSoundBounds{
+    40'000 * kSlowness, 5000, 240'000 * kSlowness, 20, 30'000 * kSlowness, 250 * kSlowness, 0};
 
 // What a decoder is given in rooms in its life (four of the largest pictures, four of the
 // longest sounds) before it is replaced: what a decoder could keep of them is no more.

@@ -244,19 +244,19 @@ pid_t DecoderWorker::end() {
     if (m_pidfd >= 0) ::close(m_pidfd);
     m_pidfd = -1;
     pid_t left = 0;
-    if (m_pid > 0) {
+    // Once reaped, its number (and its group's) may be another process's already: only one
+    // not reaped yet is ended, whose number stays its own until it is.
+    if (m_pid > 0 && !m_reaped) {
         // The whole group: a decoder could have started something.
         ::kill(-m_pid, SIGKILL);
         ::kill(m_pid, SIGKILL);
-        if (!m_reaped) {
-            // Reaped now when it is gone at once (it nearly always is), else later: a
-            // decoder held in the system (a stalled share) never holds the window thread.
-            pid_t got;
-            do {
-                got = ::waitpid(m_pid, nullptr, WNOHANG);
-            } while (got < 0 && errno == EINTR);
-            if (got == 0) left = m_pid;
-        }
+        // Reaped now when it is gone at once (it nearly always is), else later: a decoder
+        // held in the system (a stalled share) never holds the window thread.
+        pid_t got;
+        do {
+            got = ::waitpid(m_pid, nullptr, WNOHANG);
+        } while (got < 0 && errno == EINTR);
+        if (got == 0) left = m_pid;
     }
     m_pid = -1;
     m_reaped = false;
