@@ -8,10 +8,11 @@
 // confines itself, as the program hands the decoder its files, and <file> for writing, as
 // a process started with the program's output would hold it.
 //
-// It prints "confined <bits>", then "<attempt>: allowed" or "<attempt>: refused" for each
-// attempt, then what its own work gave afterwards: "picture" and "text" (a picture
-// decoded and a metafile drawn: "<width> <height> <format> <bytes a row> <pixels in
-// base64>") and "thread ran" when a thread of Qt's pool ran.
+// It confines itself as the test builds' decoder does (a call the filter does not list
+// ends it). It prints "confined <bits>", then "<attempt>: allowed" or "<attempt>:
+// refused" for each attempt, then what its own work gave afterwards: "picture" and "text"
+// (a picture decoded and a metafile drawn: "<width> <height> <format> <bytes a row>
+// <pixels in base64>") and "thread ran" when a thread of Qt's pool ran.
 #include "platform/decode/Confinement.h"
 #include "platform/decode/MappedFile.h"
 #include "platform/decode/Metafile.h"
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     const int parentNice = ::getpriority(PRIO_PROCESS, id_t(parent));
     if (errno != 0) return 4;
 
-    std::printf("confined %u\n", Confinement::confine());
+    // Under the filter of the test builds' decoder: what it refuses on purpose is refused
+    // with an error, and any other call not in its list would end the probe.
+    std::printf("confined %u\n", Confinement::confine(true, {SystemCallFilter::Unlisted::Ends, -1}));
 
     tell("open a file", ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0);
     tell("create a file",

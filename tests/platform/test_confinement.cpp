@@ -232,6 +232,7 @@ void TestConfinement::initTestCase() {
                 {file, local.fullServerName(), QString::number(tcp.serverPort()),
                  m_dir.filePath(QStringLiteral("photo.jpg")), m_dir.filePath(QStringLiteral("text.wmf"))});
     QVERIFY(probe.waitForFinished(kDeadlineMs));
+    QVERIFY2(probe.exitStatus() == QProcess::NormalExit, probe.readAllStandardError().constData());
     QCOMPARE(probe.exitCode(), 0);
     m_lines = probe.readAllStandardOutput().split('\n');
     for (const QByteArray& line : std::as_const(m_lines)) {

@@ -377,6 +377,7 @@ private slots:
         qunsetenv("OVANTA_STANDIN_LOG");
         qunsetenv("OVANTA_STANDIN_CRASH_EVERY");
         qunsetenv("XDG_STATE_HOME");
+        qunsetenv("OVANTA_DECODER_UNLISTED");
         // No decoder outlives its test.
         QTRY_COMPARE_WITH_TIMEOUT(Processes::children().size(), 0, kDeadlineMs);
     }
@@ -1218,6 +1219,47 @@ private slots:
         for (const pid_t pid : serving)
             QVERIFY(running(kDecoderName, asked).contains(pid));
         decodesOrdinary(decoder);
+    }
+
+    void unlistedCallIsHeard_data() {
+        QTest::addColumn<Ask>("asked");
+        QTest::addColumn<QByteArray>("call");
+        // Small files are read, not mapped: the call comes once the decoder took the file.
+        QTest::addRow("a picture") << Ask::Picture << QByteArray("pread64");
+        QTest::addRow("a frame of an animation") << Ask::Frame << QByteArray("pread64");
+        QTest::addRow("a wave") << Ask::Wave << QByteArray("pread64");
+    }
+
+    // In the builds with the tests a decoder that makes a call its filter does not list is
+    // ended by it, not refused in silence: with the call the library reads the file with
+    // left out of the list, a valid file gives nothing, and the log names the call and
+    // blames the file, as for any crash. The others go on decoding.
+    void unlistedCallIsHeard() {
+        QFETCH(Ask, asked);
+        QFETCH(QByteArray, call);
+        const QString ordinary = m_files->ordinary(asked);
+        const QString file = m_files->write(
+            QStringLiteral("unlisted-%1.%2").arg(++m_files->made).arg(QFileInfo(ordinary).suffix()),
+            bytesOfFile(ordinary));
+        {
+            qputenv("OVANTA_DECODER_UNLISTED", call);
+            DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
+            const Result got = ask(decoder, asked, file);
+            QVERIFY(got.came);
+            QVERIFY(got.empty());
+        }
+        qunsetenv("OVANTA_DECODER_UNLISTED");
+        const QString log = programLogText();
+        QVERIFY2(log.contains(QStringLiteral("said: its filter does not list the system call %1 (")
+                                  .arg(QString::fromLatin1(call))),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("was ended by its confinement (a system call it made is not "
+                                             "allowed) in %1")
+                                  .arg(file)),
+                 qPrintable(log));
+        // With the whole list, the same file decodes.
+        DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
+        QVERIFY(!ask(decoder, asked, file).empty());
     }
 
     // The real decoder ends with the program that started it, even one killed at once.

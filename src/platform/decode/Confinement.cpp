@@ -198,7 +198,7 @@ std::size_t startThreads() {
 
 namespace Confinement {
 
-std::uint32_t confine(bool pictures) {
+std::uint32_t confine(bool pictures, SystemCallFilter::Rules filter) {
     using DecodeProtocol::Confined;
     // A decoder of sounds has no use for them: it starts quicker and smaller without.
     if (pictures) {
@@ -221,7 +221,7 @@ std::uint32_t confine(bool pictures) {
     const std::size_t stacks = pictures ? startThreads() : 0;
     DecoderBounds::set(held, stacks);
     // The filter binds every thread, and bars new privileges to them too.
-    if (SystemCallFilter::install())
+    if (SystemCallFilter::install(filter))
         holds |= std::uint32_t(Confined::Filter) | std::uint32_t(Confined::NoNewPrivileges);
     else if (alone)
         holds |= std::uint32_t(Confined::NoNewPrivileges);

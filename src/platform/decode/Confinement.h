@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/decode/SystemCallFilter.h"
+
 #include <cstdint>
 
 // The decoder's walls. Its pictures and waves come from outside and are read by
@@ -17,7 +19,8 @@ namespace Confinement {
 // decoding and answering make (no new thread or process among them), and no file system
 // at all (Landlock, where the kernel has it). Returns the DecodeProtocol::Confined bits
 // that hold. The process must have no other thread yet: the file system is closed to the
-// calling thread and those it starts.
-std::uint32_t confine(bool pictures = true);
+// calling thread and those it starts. `filter` says what becomes of a call the filter does
+// not list.
+std::uint32_t confine(bool pictures = true, SystemCallFilter::Rules filter = {});
 
 } // namespace Confinement

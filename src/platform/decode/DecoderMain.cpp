@@ -20,6 +20,27 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+namespace {
+
+// What the decoder's filter does with a call it does not list.
+SystemCallFilter::Rules filterRules() {
+#ifdef OVANTA_STRICT_FILTER
+    // The test builds' decoder ends, saying which call it was: a library that came to need
+    // one more call fails the tests instead of losing pictures or sounds without a word.
+    SystemCallFilter::Rules rules{SystemCallFilter::Unlisted::Ends, -1};
+    // A test may take one listed call out of the list, to see what the program makes of a
+    // decoder ended so. (Not in the build a school runs: its decoder refuses what it does
+    // not list and goes on.)
+    if (const char* name = std::getenv("OVANTA_DECODER_UNLISTED"))
+        rules.leftOut = SystemCallFilter::callNamed(name);
+    return rules;
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     int socket = -1;
     int arena = -1;
@@ -42,7 +63,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // Its readers and fonts are loaded before the first file's time is counted.
-    DecodeServer server(socket, arena, Confinement::confine(pictures));
+    DecodeServer server(socket, arena, Confinement::confine(pictures, filterRules()));
     // The arena stays mapped; its descriptor is of no more use.
     if (arena >= 0) ::close(arena);
     server.run();

@@ -108,6 +108,10 @@ bool endedFromOutside(int status) {
 }
 
 QString howItEnded(int status) {
+    // The test builds' filter ends a decoder so for a call it does not list (its own line
+    // before this one names the call); no crash of its own raises it.
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
+        return QStringLiteral("was ended by its confinement (a system call it made is not allowed)");
     if (WIFSIGNALED(status)) return QStringLiteral("crashed (signal %1)").arg(WTERMSIG(status));
     if (WIFEXITED(status)) return QStringLiteral("ended (exit %1)").arg(WEXITSTATUS(status));
     return QStringLiteral("ended");
@@ -892,6 +896,8 @@ void DecoderChannel::onEnded(Worker& w) {
     const qint64 until = steadyNowMs() + kEndingMs;
     while (!(reaped = w.process.reap(&status)) && steadyNowMs() < until)
         ::usleep(1000);
+    // Its last words (what made it end, often) before the word of its end.
+    w.process.readLeftOutput();
     if (reaped && endedFromOutside(status))
         return handle(w, Event::Killed, {QStringLiteral("was ended from outside")});
     const QString how = reaped ? howItEnded(status) : QStringLiteral("closed its end");

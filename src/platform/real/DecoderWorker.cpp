@@ -203,18 +203,18 @@ bool DecoderWorker::spawn(const QByteArray& executable, const QByteArray& name, 
     return true;
 }
 
-void DecoderWorker::readOutput() {
+bool DecoderWorker::readOutput() {
     char chunk[kReadAtOnce];
     ssize_t n;
     do {
         n = ::read(m_output, chunk, sizeof chunk);
     } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     if (n <= 0) {
         // Its end closed: what is left of a line is told, and nothing more is read.
         if (!m_partLine.isEmpty()) m_events.said(std::exchange(m_partLine, {}));
         stopListening();
-        return;
+        return false;
     }
     m_partLine.append(chunk, n);
     qsizetype end;
@@ -222,10 +222,17 @@ void DecoderWorker::readOutput() {
         const QByteArray line = m_partLine.left(end);
         m_partLine.remove(0, end + 1);
         m_events.said(line);
-        if (m_output < 0) return; // the channel stopped listening
+        if (m_output < 0) return false; // the channel stopped listening
     }
     // A line without end is told in parts rather than kept growing.
     if (m_partLine.size() > kLongestLine) m_events.said(std::exchange(m_partLine, {}));
+    return m_output >= 0;
+}
+
+void DecoderWorker::readLeftOutput() {
+    // A pipe holds far less than this many reads.
+    for (int n = 0; n < 64 && m_output >= 0 && readOutput(); ++n) {
+    }
 }
 
 void DecoderWorker::stopListening() {

@@ -67,12 +67,15 @@ public:
     bool held() const { return m_held; }
     // Stops reading its output (the channel's bound is reached): what it writes then fails.
     void stopListening();
+    // Reads what is left of its output now, without waiting for it to be told: a process
+    // that ended wrote all it will.
+    void readLeftOutput();
 
 private:
     bool makeArena();
     bool signal(int sig);
     qint64 cpuNs() const;
-    void readOutput();
+    bool readOutput();
 
     int m_serial;
     pid_t m_pid = -1;
