@@ -447,7 +447,8 @@ private slots:
         QVERIFY(h.w->QProGIF->isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(h.s().HuidigeGif != 1, 30000);
         QVERIFY(!h.w->QProGIF->file().endsWith(QStringLiteral("Ani 01.GIF")));
-        QVERIFY(h.shown(h.w->QProGIF));
+        // Shown once its first frame is there (on a busy machine, after the short wait).
+        QTRY_VERIFY_WITH_TIMEOUT(h.shown(h.w->QProGIF), kComingMs);
     }
 
     // A GIF whose first frame comes later stays hidden until it is there, then takes
