@@ -170,17 +170,3 @@ function(ovanta_test_property)
   set_property(TEST ${tests} ${append} PROPERTY ${ARG_PROPERTY})
 endfunction()
 
-# Tests that spend their time waiting out a decoder's processor bound (a stand-in that
-# works for ever, a file far beyond every bound): the sanitizers see nothing in a wait,
-# and their decoder's bounds are three times as long. Under them these do not run; the
-# first build's suite runs them, with time for a machine busy several times over, where
-# the seconds of processor time a bound counts take several times as long to pass.
-function(ovanta_bound_waits)
-  if(OVANTA_SANITIZE)
-    ovanta_test_property(${ARGN} PROPERTY DISABLED TRUE)
-  else()
-    ovanta_test_property(${ARGN} PROPERTY TIMEOUT 900)
-    # Qt's own watchdog ends a test function after 5 minutes: it gets the same time.
-    ovanta_test_property(${ARGN} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=900000)
-  endif()
-endfunction()

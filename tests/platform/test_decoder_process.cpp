@@ -603,6 +603,8 @@ private slots:
     // starts, standing by for the next board.
     void secondDecoderWhenQuiet() {
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
+        // The first decoder started (on a busy machine, in seconds).
+        QVERIFY(!ask(decoder, Ask::Picture, m_files->bmp).image.isNull());
         QElapsedTimer asking;
         asking.start();
         int asks = 0;
