@@ -497,10 +497,15 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
     fullScreenNow(QStringLiteral("back full screen and active after being minimised"));
     Checks::shot(QStringLiteral("minimised"));
 
+    // The program leaves "show desktop" as soon as it sees it, at times before its own
+    // window was told that it was hidden: the window manager's word is watched as well.
+    XWindows::PropertyWrites showing(0, "_NET_SHOWING_DESKTOP");
+    const QString watched = QStringLiteral("the window manager's writes are watched ");
+    c.check(showing.error().isEmpty(), watched + showing.error());
     c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
                               {QStringLiteral("key"), showDesktopKey}) == 0,
             QStringLiteral("pressed ") + showDesktopKey);
-    c.check(Checks::waitFor([&] { return hidden.times == 2; }),
+    c.check(Checks::waitFor([&] { return hidden.times == 2 || showing.written(1u); }),
             QStringLiteral("the full-screen window was hidden to show the desktop"));
     fullScreenNow(QStringLiteral("back full screen and active after \"show desktop\""));
     Checks::shot(QStringLiteral("desktop"));

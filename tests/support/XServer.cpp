@@ -396,6 +396,7 @@ XWindows::PropertyWrites::PropertyWrites(quint64 window, const char* property) :
         m_error = QStringLiteral("the X server has no RECORD extension");
         return;
     }
+    if (!m_window) m_window = xcb_setup_roots_iterator(xcb_get_setup(m_control)).data->root;
     m_property = atomOf(m_control, property);
     // A context that takes every client's requests to set a property, present and to come.
     const quint32 context = xcb_generate_id(m_control);
@@ -437,6 +438,10 @@ XWindows::PropertyWrites::~PropertyWrites() {
 }
 
 bool XWindows::PropertyWrites::written(const char* atom) {
+    return written(atomOf(m_control, atom));
+}
+
+bool XWindows::PropertyWrites::written(quint32 value) {
     if (m_error.isEmpty()) {
         void* reply = nullptr;
         xcb_generic_error_t* e = nullptr;
@@ -456,7 +461,7 @@ bool XWindows::PropertyWrites::written(const char* atom) {
             reply = nullptr;
         }
     }
-    return m_atoms.contains(atomOf(m_control, atom));
+    return m_values.contains(value);
 }
 
 // The requests of one client, one after another, each its length in four-byte units at
@@ -480,7 +485,7 @@ void XWindows::PropertyWrites::take(const quint8* data, quint32 size, bool swapp
             read32(body + 8, swapped) == m_property && body[16] == 32) {
             const quint32 items = std::min(read32(body + 20, swapped), (length - 24 - header) / 4);
             for (quint32 i = 0; i < items; ++i)
-                m_atoms.append(read32(body + 24 + i * 4, swapped));
+                m_values.append(read32(body + 24 + i * 4, swapped));
         }
         at += length;
     }

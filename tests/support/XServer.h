@@ -81,7 +81,8 @@ quint64 inputFocus();
 // back before anyone could read it, is seen as surely as one that stays.
 class PropertyWrites {
 public:
-    // Watches from now on, on connections of its own to $DISPLAY.
+    // Watches from now on, on connections of its own to $DISPLAY; window 0 is the root
+    // window.
     PropertyWrites(quint64 window, const char* property);
     ~PropertyWrites();
     PropertyWrites(const PropertyWrites&) = delete;
@@ -92,6 +93,9 @@ public:
     // Whether one of the values written since holds the atom (of a list of atoms, as
     // _NET_WM_STATE is). Takes in what the server has reported so far without waiting.
     bool written(const char* atom);
+    // Whether one of the values written since holds the number (of a list of 32-bit
+    // numbers, as _NET_SHOWING_DESKTOP is).
+    bool written(quint32 value);
 
 private:
     void take(const quint8* data, quint32 size, bool swapped);
@@ -101,7 +105,7 @@ private:
     unsigned int m_enabled = 0; // the request whose replies carry the writes
     quint32 m_window = 0;
     quint32 m_property = 0;
-    QList<quint32> m_atoms; // every atom written, in order
+    QList<quint32> m_values; // every value written, in order
     QString m_error;
 };
 } // namespace XWindows
