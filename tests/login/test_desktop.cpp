@@ -31,7 +31,6 @@
 #include "platform/real/QtSystem.h"
 #include "platform/real/RandrDisplayModes.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -55,7 +54,6 @@
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace {
 // The Motif functions a window asks for.
@@ -189,37 +187,16 @@ void checkWindow(Checks& c, QWidget* w, const QString& name) {
             name + QStringLiteral(" comes back after being minimised"));
 }
 
-// Counts the times the window manager rolled a window up to its title bar. The program
-// rolls it down again as soon as it sees it; a filter installed later is asked first, so
-// this one sees the window still rolled up.
-class RolledUpWatch : public QAbstractNativeEventFilter {
-public:
-    explicit RolledUpWatch(quint64 window) : m_window(window) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~RolledUpWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    int times = 0;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_window &&
-            XWindows::atoms(m_window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SHADED")))
-            ++times;
-        return false;
-    }
-
-private:
-    quint64 m_window;
-};
-
 // A window rolled up by the window manager (as a pupil's click on a button of its title
 // bar does) is rolled down again at once, where it was.
 void checkRolledDown(Checks& c, QWidget* w, const QString& name) {
     const quint64 id = w->winId();
     const QRect where = XWindows::geometry(id);
-    RolledUpWatch rolled(id);
+    // The program rolls the window down as soon as it sees it rolled up, often before a
+    // look at the window could find it so: what the window manager writes is watched.
+    XWindows::PropertyWrites state(id, "_NET_WM_STATE");
+    const QString watched = name + QStringLiteral(": the window manager's writes are watched ");
+    if (!c.check(state.error().isEmpty(), watched + state.error())) return;
     if (c.windowManager)
         Checks::waitFor([&] { return !XWindows::atoms(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); });
     const bool offered =
@@ -229,7 +206,7 @@ void checkRolledDown(Checks& c, QWidget* w, const QString& name) {
         c.say(name + (offered ? QStringLiteral(": the window manager offers to roll it up")
                               : QStringLiteral(": the window manager offers no roll-up")));
         if (offered)
-            c.check(Checks::waitFor([&] { return rolled.times > 0; }),
+            c.check(Checks::waitFor([&] { return state.written("_NET_WM_STATE_SHADED"); }),
                     name + QStringLiteral(" was rolled up by the window manager"));
     }
     c.check(
@@ -520,10 +497,15 @@ int fullScreenHelper(Checks& c, const QString& showDesktopKey) {
     fullScreenNow(QStringLiteral("back full screen and active after being minimised"));
     Checks::shot(QStringLiteral("minimised"));
 
+    // The program leaves "show desktop" as soon as it sees it, at times before its own
+    // window was told that it was hidden: the window manager's word is watched as well.
+    XWindows::PropertyWrites showing(0, "_NET_SHOWING_DESKTOP");
+    const QString watched = QStringLiteral("the window manager's writes are watched ");
+    c.check(showing.error().isEmpty(), watched + showing.error());
     c.check(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
                               {QStringLiteral("key"), showDesktopKey}) == 0,
             QStringLiteral("pressed ") + showDesktopKey);
-    c.check(Checks::waitFor([&] { return hidden.times == 2; }),
+    c.check(Checks::waitFor([&] { return hidden.times == 2 || showing.written(1u); }),
             QStringLiteral("the full-screen window was hidden to show the desktop"));
     fullScreenNow(QStringLiteral("back full screen and active after \"show desktop\""));
     Checks::shot(QStringLiteral("desktop"));

@@ -6,6 +6,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/recordconst.h>
+#include <cstring>
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <algorithm>
 #include <csignal>
 #include <initializer_list>
@@ -339,4 +344,149 @@ quint64 XWindows::inputFocus() {
     int revert = 0;
     if (c) XGetInputFocus(c.dpy, &focus, &revert);
     return focus;
+}
+
+namespace {
+xcb_extension_t recordExtension = {"RECORD", 0};
+
+// The RECORD requests used here (the extension's minor codes).
+constexpr quint8 kRecordCreateContext = 1;
+constexpr quint8 kRecordEnableContext = 5;
+constexpr quint8 kChangeProperty = 18; // the core request that sets a property
+
+// Sends a RECORD request whose bytes after the four of its header are given; the header
+// is filled in by XCB.
+unsigned int sendRecord(xcb_connection_t* c, quint8 minor, QByteArray body, bool replies) {
+    body.prepend(4, '\0');
+    iovec parts[3] = {};
+    parts[2].iov_base = body.data();
+    parts[2].iov_len = size_t(body.size());
+    xcb_protocol_request_t request{1, &recordExtension, minor, !replies};
+    return xcb_send_request(c, replies ? 0 : XCB_REQUEST_CHECKED, parts + 2, &request);
+}
+
+void append32(QByteArray& bytes, quint32 value) {
+    bytes.append(reinterpret_cast<const char*>(&value), 4);
+}
+
+quint32 read32(const quint8* at, bool swapped) {
+    quint32 v = 0;
+    std::memcpy(&v, at, 4);
+    return swapped ? __builtin_bswap32(v) : v;
+}
+
+quint32 atomOf(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+    const quint32 atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+} // namespace
+
+XWindows::PropertyWrites::PropertyWrites(quint64 window, const char* property) : m_window(quint32(window)) {
+    m_control = xcb_connect(nullptr, nullptr);
+    m_data = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_control) || xcb_connection_has_error(m_data)) {
+        m_error = QStringLiteral("no connection to the X server");
+        return;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_control, &recordExtension);
+    if (!extension || !extension->present) {
+        m_error = QStringLiteral("the X server has no RECORD extension");
+        return;
+    }
+    if (!m_window) m_window = xcb_setup_roots_iterator(xcb_get_setup(m_control)).data->root;
+    m_property = atomOf(m_control, property);
+    // A context that takes every client's requests to set a property, present and to come.
+    const quint32 context = xcb_generate_id(m_control);
+    QByteArray create;
+    append32(create, context);
+    append32(create, 0); // no headers before the requests
+    append32(create, 1); // one client specification ...
+    append32(create, 1); // ... and one range
+    append32(create, XRecordAllClients);
+    QByteArray range(24, '\0');
+    range[0] = char(kChangeProperty); // the core requests, from ...
+    range[1] = char(kChangeProperty); // ... to
+    create += range;
+    if (xcb_generic_error_t* e =
+            xcb_request_check(m_control, {sendRecord(m_control, kRecordCreateContext, create, false)})) {
+        m_error = QStringLiteral("the X server made no RECORD context (error %1)").arg(e->error_code);
+        std::free(e);
+        return;
+    }
+    // Enabled on a connection of its own, which the server answers with one reply to say
+    // it has begun, then one for the writes as they come.
+    QByteArray enable;
+    append32(enable, context);
+    m_enabled = sendRecord(m_data, kRecordEnableContext, enable, true);
+    xcb_flush(m_data);
+    xcb_generic_error_t* e = nullptr;
+    void* begun = xcb_wait_for_reply(m_data, m_enabled, &e);
+    if (!begun || static_cast<const quint8*>(begun)[1] != XRecordStartOfData)
+        m_error =
+            QStringLiteral("the X server did not begin to report (error %1)").arg(e ? e->error_code : 0);
+    std::free(begun);
+    std::free(e);
+}
+
+XWindows::PropertyWrites::~PropertyWrites() {
+    // The context goes with the connection that made it.
+    if (m_control) xcb_disconnect(m_control);
+    if (m_data) xcb_disconnect(m_data);
+}
+
+bool XWindows::PropertyWrites::written(const char* atom) {
+    return written(atomOf(m_control, atom));
+}
+
+bool XWindows::PropertyWrites::written(quint32 value) {
+    if (m_error.isEmpty()) {
+        void* reply = nullptr;
+        xcb_generic_error_t* e = nullptr;
+        while (xcb_poll_for_reply(m_data, m_enabled, &reply, &e)) {
+            if (!reply) {
+                m_error =
+                    QStringLiteral("the X server stopped reporting (error %1)").arg(e ? e->error_code : 0);
+                std::free(e);
+                break;
+            }
+            const auto* bytes = static_cast<const quint8*>(reply);
+            if (bytes[1] == XRecordFromClient) {
+                const bool swapped = bytes[9] != 0;
+                take(bytes + 32, read32(bytes + 4, false) * 4, swapped);
+            }
+            std::free(reply);
+            reply = nullptr;
+        }
+    }
+    return m_values.contains(value);
+}
+
+// The requests of one client, one after another, each its length in four-byte units at
+// its third byte (or, when that is 0, in the four bytes after its header).
+void XWindows::PropertyWrites::take(const quint8* data, quint32 size, bool swapped) {
+    quint32 at = 0;
+    while (at + 4 <= size) {
+        const quint8* request = data + at;
+        quint16 units = quint16(request[2] | request[3] << 8);
+        if (swapped) units = quint16(units >> 8 | units << 8);
+        quint32 header = 0, length = units * 4u;
+        if (units == 0) {
+            if (at + 8 > size) return;
+            header = 4;
+            length = read32(request + 4, swapped) * 4;
+        }
+        if (length < 24 + header || at + length > size) return;
+        const quint8* body = request + header;
+        // window, property, type, format, the number of items, then the items
+        if (request[0] == kChangeProperty && read32(body + 4, swapped) == m_window &&
+            read32(body + 8, swapped) == m_property && body[16] == 32) {
+            const quint32 items = std::min(read32(body + 20, swapped), (length - 24 - header) / 4);
+            for (quint32 i = 0; i < items; ++i)
+                m_values.append(read32(body + 24 + i * 4, swapped));
+        }
+        at += length;
+    }
 }

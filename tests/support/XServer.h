@@ -40,6 +40,8 @@ private:
     int m_display = -1;
 };
 
+struct xcb_connection_t;
+
 // What an X server says about its windows, each question on a connection of its own to
 // the server named by $DISPLAY (the one the asking program's windows are on).
 namespace XWindows {
@@ -73,4 +75,37 @@ void requestRollUp(quint64 window);
 void requestLeaveFullScreen(quint64 window);
 // The window with the keyboard focus.
 quint64 inputFocus();
+
+// Every value any program on the server gives a property of a window, as the server takes
+// the request (through its RECORD extension): a value that stands for a moment only, put
+// back before anyone could read it, is seen as surely as one that stays.
+class PropertyWrites {
+public:
+    // Watches from now on, on connections of its own to $DISPLAY; window 0 is the root
+    // window.
+    PropertyWrites(quint64 window, const char* property);
+    ~PropertyWrites();
+    PropertyWrites(const PropertyWrites&) = delete;
+    PropertyWrites& operator=(const PropertyWrites&) = delete;
+
+    // Empty while the server reports every write, else why it does not.
+    QString error() const { return m_error; }
+    // Whether one of the values written since holds the atom (of a list of atoms, as
+    // _NET_WM_STATE is). Takes in what the server has reported so far without waiting.
+    bool written(const char* atom);
+    // Whether one of the values written since holds the number (of a list of 32-bit
+    // numbers, as _NET_SHOWING_DESKTOP is).
+    bool written(quint32 value);
+
+private:
+    void take(const quint8* data, quint32 size, bool swapped);
+
+    xcb_connection_t* m_control = nullptr;
+    xcb_connection_t* m_data = nullptr;
+    unsigned int m_enabled = 0; // the request whose replies carry the writes
+    quint32 m_window = 0;
+    quint32 m_property = 0;
+    QList<quint32> m_values; // every value written, in order
+    QString m_error;
+};
 } // namespace XWindows
