@@ -913,7 +913,10 @@ private slots:
         for (const Coming& c : waiting)
             QVERIFY(!c.came());
 
-        // A decoder that starts decodes every picture asked meanwhile.
+        // A decoder that starts decodes every picture asked meanwhile (given the
+        // program's start bound: on a busy machine under the sanitizers, a start takes
+        // seconds).
+        decoder.setBounds(DecoderProcess::pictureBounds(), DecoderProcess::soundBounds());
         qunsetenv("OVANTA_STANDIN_START");
         for (const Coming& c : waiting) {
             QTRY_VERIFY_WITH_TIMEOUT(c.came(), kDeadlineMs);
