@@ -403,7 +403,7 @@ XWindows::PropertyWrites::PropertyWrites(quint64 window, const char* property) :
     QByteArray create;
     append32(create, context);
     append32(create, 0); // no headers before the requests
-    append32(create, 1); // one client specification ...
+    append32(create, 1); // one set of clients (all of them) ...
     append32(create, 1); // ... and one range
     append32(create, XRecordAllClients);
     QByteArray range(24, '\0');

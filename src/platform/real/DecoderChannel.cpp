@@ -475,10 +475,7 @@ void DecoderChannel::keepWorkers() {
     // Ordinary files wait behind decoders at work for longer than a small picture needs:
     // one more. (Not behind one that has not even taken its request: one more would be
     // no better.)
-    const bool ordinaryWaits = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
-        return !r.cancelled && !slow(r) && !struck(r) && runnable(r, now);
-    });
-    if (ordinaryWaits && std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Normal))) {
+    if (ordinaryWaitsForDecoder()) {
         const bool held =
             std::any_of(m_workers.begin(), m_workers.end(), [&](const std::unique_ptr<Worker>& w) {
                 return alive(w) && w->lane == Lane::Normal && w->state == State::Working &&
