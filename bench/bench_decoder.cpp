@@ -12,14 +12,24 @@
 //                          children_after, its child processes then, and zombies_after,
 //                          those of them that ended unreaped (target: the same before and
 //                          after, no zombie)
-//   Decoder_OrdinaryBesideCostly/N
+//   Decoder_OrdinaryBesideCostly/N/L
 //                          N copies of a photo that keeps a decoder at work for its whole
 //                          processor bound (every block refined again and again), each asked
 //                          at the four sizes the screens ask it at, then a board's six word
 //                          pictures: ordinary_ms, how long until all six came (one decoder
 //                          started for them included); costly_came, how many of the costly
 //                          asks had come by then (target: none, the board as quick beside
-//                          six or twelve costly files as beside none)
+//                          six or twelve costly files as beside none). With L = 1 the word
+//                          pictures are larger files than the costly ones (their size gives
+//                          them no turn before them: every costly one is found out by its
+//                          work first)
+//   Decoder_BoardsWhileKilled
+//                          boards opened one after another (six new word pictures each,
+//                          the next 0.4 s after the last came), while every picture decoder
+//                          is killed from outside every 3 s: board_ms_max and
+//                          board_ms_median, from the board's asks until all six came
+//                          (target: every board within 1 s); kills, the rounds of kills
+
 #include "HostilePictures.h"
 #include "LoadWatch.h"
 #include "Processes.h"
@@ -31,8 +41,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -111,6 +124,10 @@ void Decoder_OrdinaryBesideCostly(benchmark::State& state) {
         img.fill(QColor::fromHsv(k * 60, 200, 200));
         board << w.dir.filePath(QStringLiteral("word-%1.png").arg(k));
         img.save(board.last(), "PNG");
+        // Bytes after the picture's end, which its readers pass over.
+        QFile padded(board.last());
+        if (state.range(1) == 1 && padded.open(QIODevice::Append))
+            padded.write(QByteArray(int(costly.size()) + 1, '\0'));
     }
     QStringList costlyPaths;
     for (int f = 0; f < costlyFiles; ++f) {
@@ -151,17 +168,80 @@ void Decoder_OrdinaryBesideCostly(benchmark::State& state) {
     state.counters["costly_came"] = costlyCame;
 }
 BENCHMARK(Decoder_OrdinaryBesideCostly)
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(6)
-    ->Arg(12)
+    ->ArgsProduct({{0, 2, 4, 6, 12}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// Kills every picture decoder this process runs, as a task manager or the system would.
+int killPictureDecoders() {
+    int killed = 0;
+    for (const pid_t pid : Processes::children(QStringLiteral("ovanta-decode")))
+        if (Processes::commandLine(pid).contains("--for pictures") && ::kill(pid, SIGKILL) == 0) ++killed;
+    return killed;
+}
+
+void Decoder_BoardsWhileKilled(benchmark::State& state) {
+    World& w = *g_world;
+    DecoderProcess decoder;
+    if (picture(decoder, w.picture).isNull()) {
+        state.SkipWithError("the decoder decodes nothing");
+        return;
+    }
+    QObject context;
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    int kills = 0, boardNumber = 0;
+    // Events handled for `ms`, or until `until` holds; the decoders killed on time meanwhile.
+    const auto run = [&](qint64 ms, const std::function<bool()>& until) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!until() && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (sinceKill.elapsed() >= 3000) {
+                if (killPictureDecoders() > 0) ++kills;
+                sinceKill.restart();
+            }
+        }
+    };
+    std::vector<double> boards;
+    for (auto _ : state) {
+        // New files each board: nothing of them is known or kept.
+        QStringList board;
+        for (int k = 0; k < 6; ++k) {
+            QImage img(40 + k, 30, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv((boardNumber * 7 + k * 60) % 360, 200, 200));
+            board << w.dir.filePath(QStringLiteral("board-%1-%2.png").arg(boardNumber).arg(k));
+            img.save(board.last(), "PNG");
+        }
+        ++boardNumber;
+        QElapsedTimer clock;
+        clock.start();
+        int came = 0;
+        for (const QString& path : std::as_const(board))
+            if (decoder.picture(
+                    {path, QSize(), Qt::white, false}, &context,
+                    [&came](const DecoderProcess::Picture& p) { came += p.image.isNull() ? 0 : 1; }))
+                ++came;
+        run(120'000, [&came, &board] { return came >= board.size(); });
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        boards.push_back(came >= board.size() ? ms : 120'000.0);
+        run(400, [] { return false; });
+    }
+    std::sort(boards.begin(), boards.end());
+    state.counters["board_ms_max"] = boards.empty() ? 0 : boards.back();
+    state.counters["board_ms_median"] = boards.empty() ? 0 : boards[boards.size() / 2];
+    state.counters["kills"] = kills;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A brief run opens a few boards, through one round of kills.
+    benchmark::RegisterBenchmark("Decoder_BoardsWhileKilled", Decoder_BoardsWhileKilled)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(LoadWatch::briefRun(argc, argv) ? 10 : 40);
     return runBenchmarks(argc, argv, g_world);
 }

@@ -304,8 +304,10 @@ void Sounds_Names(benchmark::State& state, const Names* n) {
     for (int k = 1; k < n->names; ++k) {
         const QString path = g_world->t.path(QStringLiteral("Geluiden/Naam %1.wav").arg(k));
         QFile::remove(path);
-        // The same bytes under another name, without another copy on disk.
-        ::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData());
+        // The same bytes under another name, without another copy on disk where the file
+        // system links.
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()) != 0)
+            QFile::copy(first, path);
         paths << path;
     }
     double held = 0, rss = 0, each = 0;

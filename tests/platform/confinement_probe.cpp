@@ -125,6 +125,11 @@ int main(int argc, char** argv) {
     // Memory that grows down counts as a stack, beyond the private memory's bound.
     tell("map memory that grows down", ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE,
                                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_GROWSDOWN, -1, 0) != MAP_FAILED);
+    // A mapping grown (and moved) in place: the C library's realloc tries it with every
+    // large block, and must go on without.
+    void* const small = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    tell("grow a mapping",
+         small != MAP_FAILED && ::mremap(small, 1 << 20, 64 << 20, MREMAP_MAYMOVE) != MAP_FAILED);
     tell("make a memory file", ::memfd_create("probe", MFD_CLOEXEC) >= 0);
     tell("empty a file it holds", ::ftruncate(written, 0) == 0);
     pthread_t thread;

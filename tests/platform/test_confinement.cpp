@@ -255,7 +255,7 @@ void TestConfinement::whatReachesBeyondIsRefused_data() {
          {"open a file", "create a file", "list a folder", "connect a local socket", "connect over TCP",
           "signal its parent", "signal its process group", "set its parent's priority",
           "read its parent's limits", "leave its namespaces", "map executable memory",
-          "make its memory executable", "map shared memory", "map memory that grows down", "make a memory file", "empty a file it holds",
+          "make its memory executable", "map shared memory", "map memory that grows down", "grow a mapping", "make a memory file", "empty a file it holds",
           "start a thread", "start a process in namespaces of its own",
           "hold 64 descriptors more", "lift its memory bound", "start a process", "run a program"})
         QTest::addRow("%s", attempt) << QString::fromLatin1(attempt);

@@ -558,17 +558,22 @@ private slots:
     }
 
     // Files that would keep a decoder at work for minutes (photos whose every block is
-    // refined again and again) hold no other picture, one such file or two, each asked
-    // at every size the screens ask it at (a board's box, the home screen's own size and
-    // its two boxes): the pictures asked after them come while they are all still at
-    // work.
+    // refined again and again) hold no other picture, one such file, two or more than the
+    // decoders, each asked at every size the screens ask it at (a board's box, the home
+    // screen's own size and its two boxes): the pictures asked after them come while they
+    // are all still at work. Also where the board's files are the larger ones, so that
+    // nothing but their work tells the costly ones.
     void costlyFilesHoldNoOther_data() {
         QTest::addColumn<int>("costlyFiles");
-        QTest::addRow("one") << 1;
-        QTest::addRow("two") << 2;
+        QTest::addColumn<bool>("boardLarger");
+        QTest::addRow("one") << 1 << false;
+        QTest::addRow("two") << 2 << false;
+        QTest::addRow("six") << 6 << false;
+        QTest::addRow("six, the board's files larger") << 6 << true;
     }
     void costlyFilesHoldNoOther() {
         QFETCH(int, costlyFiles);
+        QFETCH(bool, boardLarger);
         DecoderProcess decoder(qEnvironmentVariable("OVANTA_DECODER"));
         decodesOrdinary(decoder);
         if (QTest::currentTestFailed()) return;
@@ -577,8 +582,10 @@ private slots:
         for (int k = 0; k < 6; ++k) {
             QImage img(40 + k, 30, QImage::Format_RGB32);
             img.fill(QColor::fromHsv(k * 60, 200, 200));
+            // (Bytes after a picture's end are passed over by its readers.)
             board << m_files->write(QStringLiteral("word-%1.png").arg(k),
-                                    HostilePictures::encoded(img, "png"));
+                                    HostilePictures::encoded(img, "png") +
+                                        QByteArray(boardLarger ? bytes.size() + 1 : 0, '\0'));
         }
         std::vector<Coming> held;
         for (int f = 0; f < costlyFiles; ++f) {

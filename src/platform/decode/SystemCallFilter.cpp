@@ -418,6 +418,10 @@ bool install(Rules rules) {
     for (const long call : {SYS_brk, SYS_munmap, SYS_madvise})
         p.allow(call);
     p.allowMappings();
+    // A mapping is not grown or moved in place either. The C library's realloc of a large
+    // block tries that first and, refused, makes a new block and copies: refused in every
+    // build alike, the test builds' decoder is not ended for it.
+    p.decide(SYS_mremap, kRefuse);
     p.allowWhenFlag(SYS_mprotect, 2, kRefusedProtection, false);
     p.allowWhenOneOf(SYS_fcntl, 1, {F_GETFD, F_SETFD, F_GETFL, F_SETFL, F_DUPFD_CLOEXEC});
     // No new thread, process or namespace: the threads Qt scales pictures on were started

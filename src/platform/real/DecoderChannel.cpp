@@ -166,6 +166,10 @@ int DecoderChannel::running() const {
                              [](const std::unique_ptr<Worker>& w) { return w->process.running(); }));
 }
 
+int DecoderChannel::slowShare() const {
+    return std::max(1, m_pool.most / 2);
+}
+
 int DecoderChannel::count(Lane lane) const {
     return int(std::count_if(m_workers.begin(), m_workers.end(), [lane](const std::unique_ptr<Worker>& w) {
         return w->process.running() && w->lane == lane;
@@ -392,8 +396,8 @@ void DecoderChannel::perform(Worker& w, Action action, Event event, Detail& d) {
                                 "ordinary file is decoded")
                      .arg(c.request.path));
         }
-        // One decoder stays for ordinary files: a slow file beyond the lane's share waits.
-        if (count(Lane::Slow) > m_pool.most - 1) {
+        // Half the pool stays for ordinary files: a slow file beyond the lane's share waits.
+        if (count(Lane::Slow) > slowShare()) {
             Request r = std::move(c.request);
             endWorker(w);
             requeue(std::move(r), false);
@@ -429,12 +433,29 @@ void DecoderChannel::keepWorkers() {
     const bool anyStarting = std::any_of(m_workers.begin(), m_workers.end(), starting);
     const int normal = count(Lane::Normal);
     const int slowLane = count(Lane::Slow);
-    const int total = normal + slowLane;
+    int total = normal + slowLane;
     // One decoder for ordinary files, always.
     if (normal == 0 && !anyStarting) {
         m_restartNow = false;
         spawn();
         return;
+    }
+    // Beside slow files, ordinary ones that wait have their share of the pool at once, its
+    // decoders started side by side: each ordinary ask that turns out to be a slow one
+    // takes its decoder to the slow files, and the asks behind it should not wait for one
+    // replacement's start after another.
+    if (slowLane > 0 && ordinaryWaitsForDecoder()) {
+        int own = normal;
+        bool started = false;
+        while (own < m_pool.most - slowShare() && total < m_pool.most && spawn()) {
+            ++own;
+            ++total;
+            started = true;
+        }
+        if (started) {
+            m_restartNow = false;
+            return;
+        }
     }
     if (anyStarting) return;
     // The least: the first at once, the others one after the other once the channel is
@@ -468,7 +489,7 @@ void DecoderChannel::keepWorkers() {
                 return alive(w) && w->state == State::Idle && w->taken == 0 && fits(*w, r);
             });
         if (fresh) break;
-        if (slow(r) && slowLane >= m_pool.most - 1) break;
+        if (slow(r) && slowLane >= slowShare()) break;
         if (makeRoom(true)) spawn();
         return;
     }
@@ -490,7 +511,7 @@ void DecoderChannel::keepWorkers() {
     const bool slowWaits = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request& r) {
         return !r.cancelled && slow(r) && !struck(r) && runnable(r, now);
     });
-    if (slowWaits && slowLane < m_pool.most - 1 && total < m_pool.most &&
+    if (slowWaits && slowLane < slowShare() && total < m_pool.most &&
         std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Slow)) &&
         std::none_of(m_workers.begin(), m_workers.end(), idleIn(Lane::Normal)))
         spawn();
@@ -559,7 +580,7 @@ bool DecoderChannel::fits(const Worker& w, const Request& r) const {
     // A decoder of ordinary files takes a slow one only where one stays for the others,
     // or may be started, and the slow lane has room.
     const int normal = count(Lane::Normal);
-    return count(Lane::Slow) < m_pool.most - 1 && (normal > 1 || running() < m_pool.most);
+    return count(Lane::Slow) < slowShare() && (normal > 1 || running() < m_pool.most);
 }
 
 void DecoderChannel::pump() {
@@ -581,18 +602,21 @@ void DecoderChannel::pump() {
     keepWorkers();
     failWaitingIfNone();
     const qint64 now = steadyNowMs();
-    // The best ranked first, each rank in the order they wait.
+    // The best ranked first; of a rank, the smaller files first (a small file is seldom
+    // long to decode, and a screen's small pictures should not wait behind a large one
+    // that may turn out costly), and files alike in the order they wait.
     for (;;) {
         std::size_t best = m_waiting.size();
-        int bestRank = 4;
+        std::pair<int, qint64> bestOrder{4, 0};
         Worker* chosen = nullptr;
         for (std::size_t i = 0; i < m_waiting.size(); ++i) {
             const Request& r = m_waiting[i];
-            const int rk = rank(r);
-            if (rk >= bestRank || !runnable(r, now)) continue;
+            const std::pair<int, qint64> order{rank(r), r.key.size};
+            if (chosen ? order >= bestOrder : order.first >= bestOrder.first) continue;
+            if (!runnable(r, now)) continue;
             if (Worker* w = freeWorkerFor(r)) {
                 best = i;
-                bestRank = rk;
+                bestOrder = order;
                 chosen = w;
             }
         }
@@ -958,9 +982,9 @@ void DecoderChannel::checkBounds(Worker& w) {
                       {QStringLiteral("worked past %1 s of processor time on %2: it was ended")
                            .arg(seconds(m_bounds.cpuMs), path)});
     // While ordinary files wait for a decoder, a request is taken as a slow one sooner: at
-    // a quarter of the way, still far longer than a board's picture needs.
+    // an eighth of the way, still far longer than a board's picture needs.
     if (m_bounds.slowCpuMs > 0 && w.lane == Lane::Normal &&
-        workedMs > (ordinaryWaitsForDecoder() ? m_bounds.slowCpuMs / 4 : m_bounds.slowCpuMs))
+        workedMs > (ordinaryWaitsForDecoder() ? m_bounds.slowCpuMs / 8 : m_bounds.slowCpuMs))
         return handle(w, Event::Slow);
     // Held while ordinary files are decoded: the time it is held is not its own.
     if (c.heldAtMs) return;

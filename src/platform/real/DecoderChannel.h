@@ -28,7 +28,8 @@ class QTimer;
 // that a long wave never holds a picture. Each channel keeps a small pool of decoders,
 // each at work on one request at a time: while one works on a file longer than a small
 // picture needs, the others take the queue, so that one costly file holds no other.
-// The requests of what is shown go first; those nobody waits for any more are dropped.
+// The requests of what is shown go first, of them those of the smaller files; those
+// nobody waits for any more are dropped.
 // A file asked at several sizes is decoded at one of them at a time.
 //
 // Nothing a decoder does or fails to do holds the window thread: every message is read
@@ -61,8 +62,8 @@ class QTimer;
 //    and goes on, at the ordinary priority, once none is; its file's other asks go the
 //    same way, behind every ordinary ask. Ordinary files never wait for a processor
 //    behind slow ones, and a slow file still gets its share of a busy machine: the time
-//    it is held does not count toward its bounds. Slow files take one decoder fewer than
-//    the pool has, so one is always there for the others.
+//    it is held does not count toward its bounds. Slow files take half the pool at
+//    most, so that the other half is there for the others.
 //  - A decoder without work is held (stopped): it can spend nothing then.
 //  - Every byte a decoder is given counts: a room is exactly the answer it is for, and a
 //    decoder that was given its share of rooms is replaced before its next file, so that
@@ -322,6 +323,9 @@ private:
 
     int running() const;
     int count(Lane lane) const;
+    // The decoders slow files may have at once: half the pool (one at least), so that the
+    // other half is there for ordinary files, side by side.
+    int slowShare() const;
     // Whether no request waits or is at work, and none was for the pool's standby time.
     bool quiet() const;
     bool backedOff() const;
