@@ -120,6 +120,9 @@ struct Hostile {
     const char* name;
     QByteArray (*make)();
     QSize size; // as asked: empty for the file's own
+    // Decoded until the processor bound ends it, twice (a minute or more of a processor):
+    // left out of a brief run, whose tests end such files under small bounds.
+    bool toTheBound = false;
 };
 using namespace HostilePictures;
 const Hostile kHostile[] = {
@@ -207,14 +210,15 @@ const Hostile kBeyondNeed[] = {
     {"Codes 1x1 264K.gif", [] { return gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 264 * 1024); },
      QSize()},
     {"Notities 250x64K.jpg", [] { return jpegWithComments(smallJpeg(), 250, 65533); }, QSize()},
-    {"Notities 1M leeg.jpg", [] { return jpegWithComments(smallJpeg(), 1 << 20, 0); }, QSize()},
+    {"Notities 1M leeg.jpg", [] { return jpegWithComments(smallJpeg(), 1 << 20, 0); }, QSize(), true},
     {"Icoon kapot 200.ico", [] { return iconOfBrokenPictures(200); }, QSize()},
 };
 const Hostile kBeyondNeedAnimations[] = {
     {"Codes 1x1 264K.gif", [] { return gifOfLongCodes(QSize(1, 1), QRect(0, 0, 1, 1), 1, 264 * 1024); },
      QSize()},
     {"Full HD codes 7M.gif",
-     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
+     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize(),
+     true},
 };
 
 QString hostilePath(const Hostile& h) {
@@ -699,17 +703,20 @@ void Animation_HomeScreen(benchmark::State& state, const Hostile* h) {
 const Hostile kHomeAnimations[] = {
     {"Voorbeeld.gif", [] { return Gif::animated(Drawing::gifFrames(1), 12); }, QSize()},
     {"Full HD codes 7M.gif",
-     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize()},
+     [] { return gifOfLongCodes(QSize(1920, 1080), QRect(0, 0, 1920, 1080), 15, 480 * 1024); }, QSize(),
+     true},
 };
 
-// One benchmark for each file of `files` (for the first `most`), named after it.
+// One benchmark for each file of `files` (in a brief run, not those decoded to the
+// bound), named after it.
 template <std::size_t N>
 void registerEach(const std::string& group, const Hostile (&files)[N],
-                  void (*run)(benchmark::State&, const Hostile*), int iterations, std::size_t most = N) {
-    for (std::size_t k = 0; k < std::min(most, N); ++k)
-        benchmark::RegisterBenchmark((group + files[k].name).c_str(), run, &files[k])
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations);
+                  void (*run)(benchmark::State&, const Hostile*), int iterations, bool brief) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (!(brief && files[k].toTheBound))
+            benchmark::RegisterBenchmark((group + files[k].name).c_str(), run, &files[k])
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
 }
 
 const Hostile kShown[] = {
@@ -783,22 +790,21 @@ void Pictures_Shown(benchmark::State& state, const Hostile* h) {
 
 const char* const kSampleKinds[] = {"bitmaps", "jpegs", "gifs", "icons", "backgrounds"};
 
-// A brief run loads each hostile picture once, and leaves out the home screen's hostile
-// animation: the same file plays in Animation_BeyondNeed, and each costs the decoder up to
-// its bounds.
+// A brief run loads each hostile picture once, and leaves out the files decoded until the
+// processor bound ends them (a minute and more each): the tests end such files under
+// small bounds.
 void registerAll(bool brief) {
     for (const char* kind : kSampleKinds)
         benchmark::RegisterBenchmark((std::string("Pictures_Sample/") + kind).c_str(), Pictures_Sample, kind)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-    registerEach("Pictures_Hostile/", kHostile, Pictures_Hostile, brief ? 1 : 3);
-    registerEach("Animation_Hostile/", kHostileAnimations, Animation_Hostile, 1);
-    registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1);
-    registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1);
-    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1,
-                 brief ? 1 : std::size(kHomeAnimations));
-    registerEach("Pictures_Shown/", kShown, Pictures_Shown, brief ? 1 : 5);
+    registerEach("Pictures_Hostile/", kHostile, Pictures_Hostile, brief ? 1 : 3, brief);
+    registerEach("Animation_Hostile/", kHostileAnimations, Animation_Hostile, 1, brief);
+    registerEach("Pictures_BeyondNeed/", kBeyondNeed, Pictures_Hostile, 1, brief);
+    registerEach("Animation_BeyondNeed/", kBeyondNeedAnimations, Animation_Hostile, 1, brief);
+    registerEach("Animation_HomeScreen/", kHomeAnimations, Animation_HomeScreen, 1, brief);
+    registerEach("Pictures_Shown/", kShown, Pictures_Shown, brief ? 1 : 5, brief);
     if (brief) return;
     for (const int files : {1, 2})
         benchmark::RegisterBenchmark((std::string("Pictures_BesideCostly/") + std::to_string(files)).c_str(),
