@@ -176,8 +176,8 @@ BENCHMARK(Decoder_OrdinaryBesideCostly)
 // Kills every picture decoder this process runs, as a task manager or the system would.
 int killPictureDecoders() {
     int killed = 0;
-    for (const pid_t pid : Processes::children(QStringLiteral("ovanta-decode")))
-        if (Processes::commandLine(pid).contains("--for pictures") && ::kill(pid, SIGKILL) == 0) ++killed;
+    for (const pid_t pid : LoadWatch::decoders("pictures"))
+        if (::kill(pid, SIGKILL) == 0) ++killed;
     return killed;
 }
 

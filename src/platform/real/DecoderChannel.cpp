@@ -612,8 +612,7 @@ void DecoderChannel::pump() {
         for (std::size_t i = 0; i < m_waiting.size(); ++i) {
             const Request& r = m_waiting[i];
             const std::pair<int, qint64> order{rank(r), r.key.size};
-            if (chosen ? order >= bestOrder : order.first >= bestOrder.first) continue;
-            if (!runnable(r, now)) continue;
+            if (order >= bestOrder || !runnable(r, now)) continue;
             if (Worker* w = freeWorkerFor(r)) {
                 best = i;
                 bestOrder = order;
